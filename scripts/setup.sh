@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Everything a fresh Debian 12 machine needs before the build: the packages (installed with apt-get
+# when run as root, otherwise the exact command is printed) and the three display fonts.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+packages=(cmake ninja-build g++ pkg-config
+          qt6-base-dev qt6-base-dev-tools libgl-dev
+          nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+          woff2 ca-certificates)
+# The fonts come from the npm registry; any working npm will do, Debian's is the fallback.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+    if [ "$(id -u)" = 0 ]; then
+        echo "setup: installing ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -q
+        apt-get install -y -q --no-install-recommends "${missing[@]}"
+    else
+        echo "setup: these Debian packages are missing. Run this, then try again:" >&2
+        echo "  sudo apt-get install -y ${missing[*]}" >&2
+        exit 1
+    fi
+fi
+
+"$root/scripts/fetch_fonts.sh"

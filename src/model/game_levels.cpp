@@ -1,0 +1,111 @@
+// Experience levels shared by surveying, hunting and piloting, and the formatters every screen
+// uses for durations, credits, directions and distances.
+
+#include <cmath>
+#include <cstdio>
+
+#include "model/formats.h"
+#include "model/game.h"
+
+const std::array<int, 10> Game::LEVEL_XP = {0, 150, 400, 800, 1400, 2200, 3300, 4700, 6500, 9000};
+
+int Game::level_for(int64_t xp) {
+    int n = 0;
+    for (int t : LEVEL_XP)
+        if (t <= xp) ++n;
+    return n < 1 ? 1 : n;
+}
+
+int Game::next_level_xp(int64_t xp) {
+    const int l = level_for(xp);
+    return l >= 10 ? -1 : LEVEL_XP[static_cast<size_t>(l)];
+}
+
+int Game::survey_level() const {
+    return level_for(s.survey_xp);
+}
+int Game::hunt_level() const {
+    return level_for(s.hunt_xp);
+}
+int Game::pilot_level() const {
+    return level_for(s.space.pilot_xp);
+}
+int Game::craft_level() const {
+    return static_cast<int>(s.skills.size());
+}
+
+std::string Game::add_xp(const std::string& key, int64_t amount) {
+    int* counter = nullptr;
+    const char* name = nullptr;
+    if (key == "survey_xp") {
+        counter = &s.survey_xp;
+        name = "Surveying";
+    } else if (key == "hunt_xp") {
+        counter = &s.hunt_xp;
+        name = "Hunter";
+    } else {
+        return "";
+    }
+    const int before = level_for(*counter);
+    *counter += static_cast<int>(round_int(static_cast<double>(amount) * dev_f("xp_mult")));
+    announce("xp");
+    const int after = level_for(*counter);
+    if (after <= before) return "";
+    char msg[64];
+    std::snprintf(msg, sizeof msg, "%s level %d reached!", name, after);
+    notify.emit(msg);
+    return msg;
+}
+
+std::string Game::fmt_time(double seconds) {
+    if (std::isnan(seconds) || std::isinf(seconds) || seconds > 8553600.0) return "--";
+    if (seconds < 0.0) seconds = 0.0;
+    const int64_t total = cut(seconds);
+    const int64_t h = total / 3600;
+    const int64_t m = (total / 60) % 60;
+    const int64_t sec = total % 60;
+    char buf[48];
+    if (h >= 24)
+        std::snprintf(buf, sizeof buf, "%lldd %lldh", static_cast<long long>(h / 24),
+                      static_cast<long long>(h % 24));
+    else if (h >= 1)
+        std::snprintf(buf, sizeof buf, "%lldh %02lldm", static_cast<long long>(h),
+                      static_cast<long long>(m));
+    else
+        std::snprintf(buf, sizeof buf, "%lldm %02llds", static_cast<long long>(m),
+                      static_cast<long long>(sec));
+    return buf;
+}
+
+std::string Game::fmt_num(int64_t n) {
+    // Plain byte work, no locale: the same text everywhere.
+    const bool neg = n < 0;
+    const uint64_t mag = neg ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    std::string digits = std::to_string(mag);
+    std::string out;
+    const size_t len = digits.size();
+    for (size_t i = 0; i < len; ++i) {
+        if (i > 0 && (len - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return neg ? "-" + out : out;
+}
+
+std::string Game::compass(Vec2 d) {
+    static const char* POINTS[8] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+    if (d.x == 0.0 && d.y == 0.0) return "N";
+    double angle = std::atan2(d.x, d.y) * 180.0 / M_PI;
+    if (angle < 0.0) angle += 360.0;
+    if (angle >= 360.0) angle -= 360.0;
+    const int64_t idx = round_int(angle / 45.0) % 8;
+    return POINTS[idx];
+}
+
+std::string Game::fmt_dist(double metres) {
+    char buf[48];
+    if (metres >= 1000.0)
+        std::snprintf(buf, sizeof buf, "%.1f km", metres / 1000.0);
+    else
+        std::snprintf(buf, sizeof buf, "%lld m", static_cast<long long>(cut(metres)));
+    return buf;
+}

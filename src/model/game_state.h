@@ -1,0 +1,244 @@
+#pragma once
+// The whole persistent state of a game and its records. Members carry their JSON key as their name,
+// so the code reads like the save file. JSON reading and writing lives in game_state.cpp only.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+using json = nlohmann::json;
+
+// A saved file that cannot be used as a game: wrong type of a field, not an object, and so on.
+struct SaveFormatError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Vec2 {
+    double x = 0.0;
+    double y = 0.0;
+    bool operator==(const Vec2&) const = default;
+};
+
+// One resource deposit, keyed by id in "spawns".
+struct ResourceSpawn {
+    std::string id;
+    std::string name;
+    std::string cls;
+    std::string planet;
+    std::map<std::string, int> attrs;
+    double start = 0.0;
+    double end = 0.0;
+    // Each hotspot: centre x, centre y, radius (m), peak concentration (%).
+    std::vector<std::array<double, 4>> blobs;
+    int seed = 0;
+};
+
+// A crafted, bought or starting thing. The common fields come first; the fields of a kind are only
+// read and written for items of that kind. Keys this version does not know survive in `extra`.
+struct Item {
+    std::string uid;
+    int count = 1;
+    std::string schem;
+    std::string name;
+    std::string kind;
+    std::map<std::string, double> props;
+    double quality = 0.3;
+    int value = 0;
+    std::string stack_key;
+
+    // harvester
+    std::string tool;
+    int ber = 0;
+    int hopper_cap = 0;
+    // weapon
+    int wmin = 0;
+    int wmax = 0;
+    double speed = 0.0;
+    double hit = 0.0;
+    std::string dtype;
+    std::vector<std::string> quals;
+    std::string wclass;
+    // armor
+    std::string slot;
+    double armor = 0.0;
+    double mobility = 0.0;
+    std::optional<double> b_hit;
+    std::optional<double> b_dmg;
+    std::optional<double> b_stride;
+    std::optional<double> b_hp;
+    // medicine, food
+    int heal = 0;
+    int restore = 0;
+    // scanner
+    double prec = 0.0;
+    double reach = 0.0;
+    // vehicle
+    double speed_mult = 0.0;
+    // ship
+    int hull = 0;
+    int shield = 0;
+    double laser = 0.0;
+    double rof = 0.0;
+    double agility = 0.0;
+    bool twin = false;
+    // ordnance
+    int bomb = 0;
+
+    json extra = json::object();
+
+    // An empty record stands for "no such item" (find_item of an unknown uid).
+    bool empty() const { return uid.empty() && name.empty() && kind.empty(); }
+};
+
+// A deployed harvester, in deployment order in "harvesters".
+struct Harvester {
+    std::string uid;
+    Item item;
+    std::string name;
+    std::string tool;
+    int ber = 0;
+    int hopper_cap = 0;
+    std::string planet;
+    double x = 0.0;
+    double y = 0.0;
+    std::string spawn;
+    double conc = 0.0;
+    bool active = true;
+    double hopper = 0.0;
+    double power = 0.0;
+    double maint = 0.0;
+    std::string status;
+    json extra = json::object();
+};
+
+struct Factory {
+    std::string uid;
+    std::string bp;
+    int runs = 0;
+    double progress = 0.0;
+    bool active = false;
+    std::string status;
+    json extra = json::object();
+};
+
+// A resource choice has type "res" and a spawn; a component choice has type "comp" and a schematic.
+struct BlueprintChoice {
+    std::string type;
+    std::string spawn;
+    std::string schem;
+    int qty = 0;
+};
+
+struct Blueprint {
+    std::string id;
+    std::string schem;
+    std::string name;
+    std::vector<BlueprintChoice> choices;
+    Item item;
+    json extra = json::object();
+};
+
+// The most recent survey; `empty()` when there is none (saved as an empty map).
+struct SurveyRecord {
+    std::string spawn;
+    int range = 0;
+    Vec2 center;
+    std::vector<double> grid;
+    std::string planet;
+    bool empty() const { return spawn.empty(); }
+};
+
+struct PlayerVitals {
+    double hp = 0.0;
+    double action = 0.0;
+};
+
+struct Creature {
+    std::string id;
+    std::string species;
+    int lvl = 1;
+    double x = 0.0;
+    double y = 0.0;
+};
+
+struct SpaceProgress {
+    int pilot_xp = 0;
+    std::vector<std::string> cleared;
+    std::map<std::string, int> best;
+    std::vector<std::string> medals;
+};
+
+// A developer setting holds either a multiplier or a switch.
+using DevValue = std::variant<double, bool>;
+
+struct GameState {
+    int version = 1;
+    std::string planet = "kessra";
+    int64_t credits = 0;
+    double game_time = 0.0;
+    double last_real = 0.0;
+    double time_scale = 1.0;
+    std::map<std::string, Vec2> pos;
+    std::map<std::string, ResourceSpawn> spawns;
+    int64_t next_id = 1;
+    std::map<std::string, int> inventory;
+    std::vector<Item> items;
+    std::vector<Harvester> harvesters;
+    std::vector<Factory> factories;
+    std::vector<Blueprint> blueprints;
+    int survey_xp = 0;
+    int craft_xp = 0;
+    std::vector<std::string> skills;
+    std::map<std::string, int> cxp;
+    std::map<std::string, double> demand;
+    double demand_until = 0.0;
+    SurveyRecord last_survey;
+    std::vector<std::string> names;
+    int hunt_xp = 0;
+    std::map<std::string, std::string> equip;
+    PlayerVitals player;
+    std::map<std::string, std::vector<Creature>> creatures;
+    std::map<std::string, Vec2> creature_anchor;
+    std::map<std::string, double> creature_until;
+    int kills = 0;
+    std::map<std::string, bool> settings;
+    SpaceProgress space;
+    // Absent until a developer setting is first changed.
+    std::optional<std::map<std::string, DevValue>> dev;
+
+    // Top-level keys this version does not know; written back unchanged.
+    json extra = json::object();
+
+    // Keys the loaded file (or the new-game map) did not hold. Migration adds exactly these and
+    // never touches a key that exists. Not saved.
+    std::set<std::string> missing;
+    bool has(const std::string& key) const { return missing.count(key) == 0; }
+    void mark_present(const std::string& key) { missing.erase(key); }
+};
+
+// The 32 top-level keys, in the order the save file writes them.
+extern const std::array<const char*, 32> STATE_KEYS;
+
+// JSON of each record. Reading throws SaveFormatError on a field of the wrong type.
+json to_json(const GameState& s);
+GameState state_from_json(const json& j);
+json item_to_json(const Item& it);
+Item item_from_json(const json& j);
+json spawn_to_json(const ResourceSpawn& sp);
+ResourceSpawn spawn_from_json(const json& j);
+json harvester_to_json(const Harvester& h);
+Harvester harvester_from_json(const json& j);
+
+// Numbers may come back from JSON as reals where integers were written; these accept either and
+// refuse anything else. A real that holds a whole number converts exactly; other reals round.
+int64_t as_int(const json& v, const char* what);
+double as_real(const json& v, const char* what);
+// A real that is safe to write: NaN becomes 0 and infinities the largest finite value.
+double finite_real(double x);

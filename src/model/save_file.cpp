@@ -1,0 +1,104 @@
+#include "model/save_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+bool SaveFile::exists() const {
+    std::error_code ec;
+    return fs::is_regular_file(path_, ec);
+}
+
+bool SaveFile::backup_exists() const {
+    std::error_code ec;
+    return fs::is_regular_file(backup_path(), ec);
+}
+
+std::optional<std::string> SaveFile::read_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return ss.str();
+}
+
+bool SaveFile::write(const std::string& text, std::string& error) {
+    const std::string tmp = path_ + ".tmp";
+    auto fail = [&](const char* what, int err) {
+        error = std::string(what) + ": " + std::strerror(err ? err : EIO);
+        ::unlink(tmp.c_str());
+        return false;
+    };
+
+    if (failing(SaveStage::open)) return fail("open", EACCES);
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("open", errno);
+
+    size_t done = 0;
+    const bool cut_short = failing(SaveStage::write);
+    // A failed write is shown by stopping half-way, as a full disk would.
+    const size_t goal = cut_short ? text.size() / 2 : text.size();
+    while (done < goal) {
+        const ssize_t n = ::write(fd, text.data() + done, goal - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            return fail("write", err);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (cut_short) {
+        ::close(fd);
+        return fail("write", ENOSPC);
+    }
+    if (failing(SaveStage::flush) || ::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail("flush", err);
+    }
+    if (::close(fd) != 0) return fail("close", errno);
+
+    // Keep the save we are about to replace as the backup. A hard link costs nothing and leaves the
+    // save in place the whole time; where links are not possible, copy it.
+    if (exists()) {
+        const std::string bak_tmp = backup_path() + ".tmp";
+        std::error_code ec;
+        fs::remove(bak_tmp, ec);
+        fs::create_hard_link(path_, bak_tmp, ec);
+        if (ec) fs::copy_file(path_, bak_tmp, fs::copy_options::overwrite_existing, ec);
+        if (!ec) fs::rename(bak_tmp, backup_path(), ec);
+        if (ec) fs::remove(bak_tmp, ec);
+    }
+
+    if (failing(SaveStage::rename)) return fail("rename", EIO);
+    if (std::rename(tmp.c_str(), path_.c_str()) != 0) return fail("rename", errno);
+    return true;
+}
+
+bool SaveFile::remove() {
+    std::error_code ec;
+    return fs::remove(path_, ec);
+}
+
+std::string SaveFile::move_aside(const std::string& path, long long stamp) {
+    std::string target = path + ".bad-" + std::to_string(stamp);
+    std::error_code ec;
+    for (int n = 1; fs::exists(target, ec); ++n)
+        target = path + ".bad-" + std::to_string(stamp) + "-" + std::to_string(n);
+    fs::rename(path, target, ec);
+    if (ec) {
+        fs::copy_file(path, target, ec);
+        if (ec) return "";
+    }
+    return target;
+}

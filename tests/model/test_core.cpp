@@ -1,0 +1,333 @@
+// The state as a whole: a new game, the save file, unusable saves, migration and the settings.
+
+#include <fstream>
+#include <sstream>
+
+#include "game_fixture.h"
+
+namespace {
+
+std::string read_file(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void write_file(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+json read_json(const std::filesystem::path& p) {
+    return json::parse(read_file(p));
+}
+
+// Files beside the save whose names start with `prefix`.
+std::vector<std::filesystem::path> files_starting(const std::filesystem::path& dir,
+                                                  const std::string& prefix) {
+    std::vector<std::filesystem::path> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path());
+    return out;
+}
+
+}  // namespace
+
+using CoreTest = GameFixture;
+
+TEST_F(CoreTest, FirstStartWritesACompleteSaveAtOnce) {
+    Game& g = start_game();
+    ASSERT_TRUE(std::filesystem::exists(save_path()));
+    const json j = read_json(save_path());
+    for (const char* key : STATE_KEYS) {
+        if (std::string(key) == "dev")
+            EXPECT_FALSE(j.contains(key));
+        else
+            EXPECT_TRUE(j.contains(key)) << key;
+    }
+    EXPECT_EQ(j["version"], 1);
+    EXPECT_EQ(j["credits"], 3000);
+    EXPECT_EQ(j["planet"], "kessra");
+    EXPECT_EQ(j["skills"], json::array({"art_novice"}));
+    EXPECT_EQ(j["settings"], json({{"auto_pickup", false}}));
+    EXPECT_EQ(j["space"], json({{"pilot_xp", 0},
+                                {"cleared", json::array()},
+                                {"best", json::object()},
+                                {"medals", json::array()}}));
+    EXPECT_EQ(j["equip"].size(), 10u);
+    EXPECT_EQ(j["last_survey"], json::object());
+    ASSERT_EQ(g.pending_notes.size(), 1u);
+    EXPECT_EQ(g.pending_notes[0].rfind("Welcome to Port Halvek, ferrovane.", 0), 0u);
+    EXPECT_NE(g.pending_notes[0].find("\n\nDeposits near towns are thin"), std::string::npos);
+    EXPECT_EQ(g.craft_level(), 1);
+    EXPECT_DOUBLE_EQ(g.s.last_real, clock);
+}
+
+TEST_F(CoreTest, SaveAndLoadRoundTrip) {
+    Game& g = start_game();
+    g.s.credits = 1234;
+    g.s.survey_xp = 77;
+    g.s.extra["from_a_later_version"] = json({{"kept", true}});
+    ASSERT_TRUE(g.save_game());
+    Game& again = restart_after(1.0);
+    EXPECT_EQ(again.s.credits, 1234);
+    EXPECT_EQ(again.s.survey_xp, 77);
+    EXPECT_TRUE(again.pending_notes.empty());
+    // A key this version does not know is written back, not dropped.
+    ASSERT_TRUE(again.save_game());
+    EXPECT_EQ(read_json(save_path())["from_a_later_version"]["kept"], true);
+}
+
+// Every form of unusable file: the game starts new, the file is kept aside untouched and the
+// player is told where.
+TEST_F(CoreTest, UnusableSaveIsKeptAsideAndANewGameStarts) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"not json", "{\"version\": 1, \"credits\": "},
+        {"empty file", ""},
+        {"an array", "[1, 2, 3]"},
+        {"version 2", "{\"version\": 2, \"credits\": 99}"},
+        {"no version", "{\"credits\": 99}"},
+        {"wrong-typed field", "{\"version\": 1, \"credits\": \"lots\"}"},
+        {"wrong-typed record", "{\"version\": 1, \"items\": {\"a\": 1}}"},
+        {"wrong-typed nested field", "{\"version\": 1, \"player\": {\"hp\": \"full\"}}"},
+    };
+    for (const auto& [what, text] : cases) {
+        SCOPED_TRACE(what);
+        fresh_dir();
+        write_file(save_path(), text);
+
+        Game& g = start_game();
+        EXPECT_EQ(g.s.credits, 3000);
+        const auto kept = files_starting(dir, "ferrovane_save.json.bad-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(read_file(kept[0]), text);
+        // The new game's save replaced nothing the player had.
+        EXPECT_EQ(read_json(save_path())["credits"], 3000);
+        ASSERT_EQ(g.pending_notes.size(), 2u);
+        EXPECT_NE(g.pending_notes[0].find(kept[0].string()), std::string::npos);
+        EXPECT_EQ(g.pending_notes[1].rfind("Welcome", 0), 0u);
+    }
+}
+
+TEST_F(CoreTest, UnusableSaveFallsBackToTheBackup) {
+    Game& g = start_game();
+    g.s.credits = 4242;
+    ASSERT_TRUE(g.save_game());  // the new game's save becomes the backup
+    g.s.credits = 5151;
+    ASSERT_TRUE(g.save_game());  // and this one's predecessor replaces it
+    game.reset();
+    EXPECT_EQ(read_json(save_path() + ".bak")["credits"], 4242);
+
+    write_file(save_path(), "{\"version\": 1, \"credits\": [");
+    Game& loaded = start_game();
+    EXPECT_EQ(loaded.s.credits, 4242);
+    EXPECT_EQ(files_starting(dir, "ferrovane_save.json.bad-").size(), 1u);
+    ASSERT_EQ(loaded.pending_notes.size(), 1u);
+    EXPECT_NE(loaded.pending_notes[0].find("the save before it was loaded"), std::string::npos);
+}
+
+TEST_F(CoreTest, BackupIsLoadedWhenTheSaveIsMissing) {
+    // A crash between keeping the backup and renaming the new save leaves only the backup.
+    Game& g = start_game();
+    g.s.credits = 777;
+    ASSERT_TRUE(g.save_game());
+    ASSERT_TRUE(g.save_game());
+    game.reset();
+    std::filesystem::remove(save_path());
+    EXPECT_EQ(start_game().s.credits, 777);
+}
+
+// Failing each stage of a save on purpose leaves the previous save whole and loadable.
+TEST_F(CoreTest, InterruptedSaveLeavesThePreviousSave) {
+    for (SaveStage stage :
+         {SaveStage::open, SaveStage::write, SaveStage::flush, SaveStage::rename}) {
+        SCOPED_TRACE(static_cast<int>(stage));
+        Game& g = start_game();
+        g.s.credits = 1111;
+        ASSERT_TRUE(g.save_game());
+        const std::string before = read_file(save_path());
+        logs.clear();
+
+        g.s.credits = 2222;
+        g.save_file().fault = [stage](SaveStage st) { return st == stage; };
+        EXPECT_FALSE(g.save_game());
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_EQ(logs[0].first, "warning");
+        EXPECT_EQ(logs[0].second.rfind("Could not save: ", 0), 0u);
+        EXPECT_EQ(read_file(save_path()), before);
+        EXPECT_TRUE(files_starting(dir, "ferrovane_save.json.tmp").empty());
+        EXPECT_EQ(g.s.credits, 2222);  // play goes on with the state in memory
+
+        EXPECT_EQ(restart_after(1.0).s.credits, 1111);
+    }
+}
+
+TEST_F(CoreTest, NumbersWrittenAsRealsBehaveAsIntegers) {
+    start_game();
+    game.reset();
+    json j = read_json(save_path());
+    j["credits"] = 3000.0;
+    j["next_id"] = 40.0;
+    j["survey_xp"] = 150.0;
+    j["version"] = 1.0;
+    write_file(save_path(), j.dump());
+
+    Game& g = start_game();
+    EXPECT_EQ(g.s.credits, 3000);
+    EXPECT_EQ(g.survey_level(), 2);
+    EXPECT_EQ(g._new_id("i"), "i40");
+}
+
+TEST_F(CoreTest, NonFiniteRealsAreNeverWritten) {
+    Game& g = start_game();
+    g.s.game_time = std::nan("");
+    g.s.player.hp = std::numeric_limits<double>::infinity();
+    ASSERT_TRUE(g.save_game());
+    const json j = read_json(save_path());
+    EXPECT_TRUE(j["game_time"].is_number());
+    EXPECT_TRUE(j["player"]["hp"].is_number());
+    // ... so the file loads again instead of being refused as damaged.
+    restart_after(1.0);
+    EXPECT_TRUE(files_starting(dir, "ferrovane_save.json.bad-").empty());
+}
+
+// A save from an older version lacks keys; migration adds each one and leaves the rest alone.
+TEST_F(CoreTest, MigrationAddsEachMissingKey) {
+    struct Case {
+        const char* key;
+        std::function<void(const Game&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"hunt_xp", [](const Game& g) { EXPECT_EQ(g.s.hunt_xp, 0); }},
+        {"player",
+         [](const Game& g) {
+             EXPECT_DOUBLE_EQ(g.s.player.hp, g.max_hp());
+             EXPECT_DOUBLE_EQ(g.s.player.action, g.max_action());
+         }},
+        {"kills", [](const Game& g) { EXPECT_EQ(g.s.kills, 0); }},
+        {"settings", [](const Game& g) { EXPECT_FALSE(g.setting("auto_pickup")); }},
+        {"space", [](const Game& g) { EXPECT_EQ(g.s.space.pilot_xp, 0); }},
+        {"creatures", [](const Game& g) { EXPECT_TRUE(g.s.creatures.empty()); }},
+        {"equip",
+         [](const Game& g) {
+             EXPECT_EQ(g.s.equip.size(), 10u);
+             const std::string& uid = g.s.equip.at("weapon");
+             ASSERT_FALSE(uid.empty());
+             int found = 0;
+             for (const auto& it : g.s.items) found += it.uid == uid;
+             EXPECT_EQ(found, 1);
+         }},
+        {"skills",
+         [](const Game& g) {
+             EXPECT_EQ(g.s.skills, std::vector<std::string>{"art_novice"});
+             // The crafting lines' experience that the old save held is kept.
+             EXPECT_EQ(g.s.cxp.at("weapons"), 40);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        fresh_dir();
+        start_game();
+        game->s.cxp["weapons"] = 40;
+        game->s.credits = 1999;
+        ASSERT_TRUE(game->save_game());
+        game.reset();
+
+        json j = read_json(save_path());
+        j.erase(c.key);
+        write_file(save_path(), j.dump());
+        Game& g = start_game();
+        EXPECT_EQ(g.s.credits, 1999);
+        c.check(g);
+        ASSERT_TRUE(g.save_game());
+        EXPECT_TRUE(read_json(save_path()).contains(c.key));
+    }
+}
+
+TEST_F(CoreTest, MigrationFillsMissingEquipmentSlotsOnly) {
+    start_game();
+    game->save_game();
+    game.reset();
+    json j = read_json(save_path());
+    const std::string weapon = j["equip"]["weapon"];
+    j["equip"] = json({{"weapon", weapon}, {"armor", ""}});
+    write_file(save_path(), j.dump());
+    Game& g = start_game();
+    EXPECT_EQ(g.s.equip.size(), 10u);
+    EXPECT_EQ(g.s.equip.at("weapon"), weapon);
+    EXPECT_EQ(g.s.equip.at("feet"), "");
+}
+
+TEST_F(CoreTest, DeveloperSettingsReadDefaultsUntilSet) {
+    Game& g = start_game();
+    EXPECT_FALSE(g.s.dev.has_value());
+    EXPECT_EQ(Game::DEV_DEFAULTS().size(), 16u);
+    EXPECT_DOUBLE_EQ(g.dev_f("harvest_mult"), 1.0);
+    EXPECT_FALSE(g.dev_on("god_mode"));
+    EXPECT_FALSE(g.dev_active());
+
+    std::vector<std::string> kinds;
+    auto conn = g.changed.connect([&](const std::string& k) { kinds.push_back(k); });
+    g.dev_set("xp_mult", 1.0);
+    EXPECT_TRUE(g.s.dev.has_value());
+    EXPECT_FALSE(g.dev_active()) << "a key stored with its default does not count";
+    g.dev_set("xp_mult", 2.0);
+    EXPECT_TRUE(g.dev_active());
+    EXPECT_DOUBLE_EQ(g.dev_f("xp_mult"), 2.0);
+    g.dev_set("god_mode", true);
+    EXPECT_TRUE(g.dev_on("god_mode"));
+    g.dev_set("not_a_setting", 5.0);
+    EXPECT_EQ(g.s.dev->count("not_a_setting"), 0u);
+    g.dev_reset();
+    ASSERT_TRUE(g.s.dev.has_value());
+    EXPECT_TRUE(g.s.dev->empty());
+    EXPECT_FALSE(g.dev_active());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"all", "all", "all", "all"}));
+
+    // Set values survive a save.
+    g.dev_set("maint_mult", 0.0);
+    g.save_game();
+    EXPECT_DOUBLE_EQ(restart_after(1.0).dev_f("maint_mult"), 0.0);
+}
+
+TEST_F(CoreTest, PlayerSettings) {
+    Game& g = start_game();
+    g.s.settings.clear();
+    EXPECT_FALSE(g.setting("auto_pickup"));
+    std::vector<std::string> kinds;
+    auto conn = g.changed.connect([&](const std::string& k) { kinds.push_back(k); });
+    g.set_setting("auto_pickup", true);
+    EXPECT_TRUE(g.setting("auto_pickup"));
+    EXPECT_EQ(kinds, std::vector<std::string>{"settings"});
+}
+
+TEST_F(CoreTest, ResetStartsOverWithTheWelcomeNote) {
+    Game& g = start_game();
+    g.s.credits = 5;
+    g.save_game();
+    g.pending_notes.clear();
+    g.reset_game();
+    EXPECT_EQ(g.s.credits, 3000);
+    ASSERT_EQ(g.pending_notes.size(), 1u);
+    EXPECT_EQ(g.pending_notes[0].rfind("Welcome", 0), 0u);
+    EXPECT_EQ(read_json(save_path())["credits"], 3000);
+}
+
+TEST_F(CoreTest, IdsShareOneCounter) {
+    Game& g = start_game();
+    const int64_t n = g.s.next_id;
+    EXPECT_EQ(g._new_id("h"), "h" + std::to_string(n));
+    EXPECT_EQ(g._new_id("f"), "f" + std::to_string(n + 1));
+}
+
+// Only the two lines of the game are ever logged; normal play logs nothing.
+TEST_F(CoreTest, NormalPlayLogsNothing) {
+    Game& g = start_game();
+    for (int i = 0; i < 1300; ++i) {
+        clock += 1.0 / 60.0;
+        g.frame(1.0 / 60.0);
+    }
+    g.save_game();
+    EXPECT_TRUE(logs.empty());
+}
