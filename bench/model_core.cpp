@@ -71,7 +71,8 @@ void BM_FrameWithTick(benchmark::State& st) {
     BenchGame b;
     for (auto _ : st) {
         b.clock += 1.0;
-        b.game->frame(1.0);  // a frame that gathers a whole game second: one tick
+        b.game->_save_accum = 0.0;  // the autosave is measured on its own above
+        b.game->frame(1.0);         // a frame that gathers a whole game second: one tick
     }
 }
 BENCHMARK(BM_FrameWithTick)->Unit(benchmark::kMicrosecond);
