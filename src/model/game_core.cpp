@@ -228,7 +228,10 @@ bool Game::load_game() {
 }
 
 void Game::reset_game() {
+    // Starting over forgets the old game's backup too, so it can never come back in place of the
+    // new one.
     save_.remove();
+    save_.remove_backup();
     pending_notes.clear();
     _next_spawn_check = -1.0;
     new_game();

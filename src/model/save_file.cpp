@@ -90,6 +90,11 @@ bool SaveFile::remove() {
     return fs::remove(path_, ec);
 }
 
+bool SaveFile::remove_backup() {
+    std::error_code ec;
+    return fs::remove(backup_path(), ec);
+}
+
 std::string SaveFile::move_aside(const std::string& path, long long stamp) {
     std::string target = path + ".bad-" + std::to_string(stamp);
     std::error_code ec;

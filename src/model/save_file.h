@@ -28,6 +28,7 @@ class SaveFile {
 
     // Removes the save (not its backup). A failure is ignored by the caller.
     bool remove();
+    bool remove_backup();
 
     // Moves a file that could not be used out of the way, keeping it; returns the new path, or an
     // empty text when nothing could be moved.

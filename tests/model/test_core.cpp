@@ -306,12 +306,15 @@ TEST_F(CoreTest, ResetStartsOverWithTheWelcomeNote) {
     Game& g = start_game();
     g.s.credits = 5;
     g.save_game();
+    g.save_game();
+    ASSERT_TRUE(std::filesystem::exists(save_path() + ".bak"));
     g.pending_notes.clear();
     g.reset_game();
     EXPECT_EQ(g.s.credits, 3000);
     ASSERT_EQ(g.pending_notes.size(), 1u);
     EXPECT_EQ(g.pending_notes[0].rfind("Welcome", 0), 0u);
     EXPECT_EQ(read_json(save_path())["credits"], 3000);
+    EXPECT_FALSE(std::filesystem::exists(save_path() + ".bak"));
 }
 
 TEST_F(CoreTest, IdsShareOneCounter) {
