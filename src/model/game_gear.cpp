@@ -1,0 +1,226 @@
+// The player's vitals and the gear they wear: weapon, six armour pieces, scanner, vehicle, ship.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "model/formats.h"
+#include "model/game.h"
+
+namespace {
+
+const char* const EQUIP_KEYS[] = {"weapon", "armor",     "scanner", "vehicle", "ship",
+                                  "head",   "shoulders", "hands",   "legs",    "feet"};
+
+bool is_equip_key(const std::string& key) {
+    return std::any_of(std::begin(EQUIP_KEYS), std::end(EQUIP_KEYS),
+                       [&](const char* k) { return key == k; });
+}
+
+Item make_fists() {
+    Item it;
+    it.name = "Bare Hands";
+    it.kind = "weapon";
+    it.wmin = 5;
+    it.wmax = 10;
+    it.speed = 1.8;
+    it.hit = 0.0;
+    return it;
+}
+
+}  // namespace
+
+const Item Game::FISTS = make_fists();
+
+double Game::max_hp() const {
+    return 250.0 + 50.0 * hunt_level() + gear_bonus("hp");
+}
+
+double Game::max_action() const {
+    return 100.0 + 20.0 * hunt_level();
+}
+
+const Item* Game::_worn(const std::string& key) const {
+    auto e = s.equip.find(key);
+    if (e == s.equip.end() || e->second.empty()) return nullptr;
+    for (const auto& it : s.items)
+        if (it.uid == e->second) return &it;
+    // The item was sold or used up: the slot reads as empty until something else goes there.
+    return nullptr;
+}
+
+Item Game::weapon() const {
+    const Item* w = _worn("weapon");
+    return w ? *w : FISTS;
+}
+
+Item Game::armor() const {
+    const Item* a = _worn("armor");
+    return a ? *a : Item{};
+}
+
+std::string Game::armor_key(const std::string& slot) const {
+    // A piece with no slot, or one this version does not know, is worn on the chest.
+    if (slot == "chest" ||
+        std::find(db.ARMOR_SLOTS.begin(), db.ARMOR_SLOTS.end(), slot) == db.ARMOR_SLOTS.end())
+        return "armor";
+    return slot;
+}
+
+Item Game::armor_piece(const std::string& slot) const {
+    const Item* a = _worn(armor_key(slot));
+    return a ? *a : Item{};
+}
+
+std::vector<Item> Game::worn_armor() const {
+    std::vector<Item> out;
+    for (const auto& slot : db.ARMOR_SLOTS)
+        if (const Item* a = _worn(armor_key(slot))) out.push_back(*a);
+    return out;
+}
+
+double Game::armor_reduction() const {
+    double keep = 1.0;
+    for (const auto& slot : db.ARMOR_SLOTS)
+        if (const Item* a = _worn(armor_key(slot))) keep *= 1.0 - a->armor;
+    return clampd(1.0 - keep, 0.0, 0.85);
+}
+
+double Game::armor_mobility() const {
+    double sum = 0.0, weight = 0.0;
+    for (const auto& slot : db.ARMOR_SLOTS) {
+        const Item* a = _worn(armor_key(slot));
+        if (!a) continue;
+        const double w = db.ARMOR_SLOT_INFO.at(slot).mob;
+        sum += w * a->mobility;
+        weight += w;
+    }
+    return weight > 0.0 ? clampd(sum / weight, 0.0, 1.0) : 0.0;
+}
+
+double Game::gear_bonus(const std::string& key) const {
+    const std::optional<double> Item::*field = nullptr;
+    if (key == "hit")
+        field = &Item::b_hit;
+    else if (key == "dmg")
+        field = &Item::b_dmg;
+    else if (key == "hp")
+        field = &Item::b_hp;
+    else if (key == "stride")
+        field = &Item::b_stride;
+    else
+        return 0.0;
+    double total = 0.0;
+    for (const auto& slot : db.ARMOR_SLOTS)
+        if (const Item* a = _worn(armor_key(slot))) total += (a->*field).value_or(0.0);
+    return total;
+}
+
+std::string Game::armor_bonus_text(const Item& it) const {
+    char buf[48];
+    if (it.b_hit) {
+        std::snprintf(buf, sizeof buf, "Hit +%.1f%%", *it.b_hit * 100.0);
+    } else if (it.b_dmg) {
+        std::snprintf(buf, sizeof buf, "Dmg +%.1f%%", *it.b_dmg * 100.0);
+    } else if (it.b_hp) {
+        std::snprintf(buf, sizeof buf, "Health +%d", static_cast<int>(cut(*it.b_hp)));
+    } else if (it.b_stride) {
+        std::snprintf(buf, sizeof buf, "Stride +%d%%",
+                      static_cast<int>(round_int(*it.b_stride * 100.0)));
+    } else {
+        return "";
+    }
+    return buf;
+}
+
+std::string Game::equip(const std::string& uid) {
+    const Item it = find_item(uid);
+    if (it.empty()) return "";
+    static const char* const wearable[] = {"weapon", "armor", "scanner", "vehicle", "ship"};
+    if (std::none_of(std::begin(wearable), std::end(wearable),
+                     [&](const char* k) { return it.kind == k; }))
+        return "That can't be equipped.";
+    const std::string key = it.kind == "armor" ? armor_key(it.slot) : it.kind;
+    s.equip[key] = uid;
+    announce("equip");
+    return "Equipped " + it.name + ".";
+}
+
+void Game::unequip(const std::string& key) {
+    // Only the ten slots exist; any other key would add a slot no screen knows.
+    if (!is_equip_key(key)) return;
+    s.equip[key] = "";
+    announce("equip");
+}
+
+bool Game::is_equipped(const std::string& uid) const {
+    if (uid.empty()) return false;
+    return std::any_of(s.equip.begin(), s.equip.end(),
+                       [&](const auto& e) { return e.second == uid; });
+}
+
+std::vector<Item> Game::consumables(const std::string& kind) const {
+    std::vector<Item> out;
+    for (const auto& it : s.items)
+        if (it.kind == kind) out.push_back(it);
+    const bool medicine = kind == "medicine";
+    std::stable_sort(out.begin(), out.end(), [medicine](const Item& a, const Item& b) {
+        return medicine ? a.heal > b.heal : a.restore > b.restore;
+    });
+    return out;
+}
+
+int Game::consumable_count(const std::string& kind) const {
+    int n = 0;
+    for (const auto& it : s.items)
+        if (it.kind == kind) n += it.count;
+    return n;
+}
+
+std::string Game::weapon_dtype(const Item& w) const {
+    if (!w.dtype.empty()) return w.dtype;
+    // Crafted weapons that predate the field take their schematic's damage type once the
+    // catalogue is in; until then everything but bare hands cuts.
+    return _is_fists(w) ? "blunt" : "slashing";
+}
+
+std::vector<std::string> Game::weapon_quals(const Item& w) const {
+    return w.quals;
+}
+
+bool Game::_is_fists(const Item& w) {
+    return w.uid.empty() && w.name == FISTS.name;
+}
+
+Item Game::scanner() const {
+    const Item* sc = _worn("scanner");
+    return sc ? *sc : Item{};
+}
+
+double Game::scanner_precision() const {
+    const Item* sc = _worn("scanner");
+    return sc ? sc->prec : 0.0;
+}
+
+int Game::scanner_extra_ranges_for(double reach) {
+    if (reach >= 0.85) return 2;
+    if (reach >= 0.5) return 1;
+    return 0;
+}
+
+int Game::scanner_extra_ranges() const {
+    const Item* sc = _worn("scanner");
+    return sc ? scanner_extra_ranges_for(sc->reach) : 0;
+}
+
+Item Game::vehicle() const {
+    const Item* v = _worn("vehicle");
+    return v ? *v : Item{};
+}
+
+double Game::vehicle_mult() const {
+    const Item* v = _worn("vehicle");
+    // A vehicle without a usable speed factor is no faster than walking, and never a divisor of 0.
+    if (!v || !(v->speed_mult > 0.0) || !std::isfinite(v->speed_mult)) return 1.0;
+    return v->speed_mult;
+}

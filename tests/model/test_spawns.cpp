@@ -1,0 +1,298 @@
+// Resource spawns: the set a new game starts with, how records are drawn, replacement of ended
+// spawns, cleanup, and the concentration field.
+
+#include <cctype>
+#include <cmath>
+#include <set>
+
+#include "game_fixture.h"
+
+namespace {
+
+struct Kinds {
+    explicit Kinds(Game& g)
+        : conn(g.changed.connect([this](const std::string& k) { list.push_back(k); })) {}
+    int count(const std::string& k) const {
+        return static_cast<int>(std::count(list.begin(), list.end(), k));
+    }
+    std::vector<std::string> list;
+    Connection conn;
+};
+
+int live_count(const Game& g, const std::string& planet, const std::string& cls) {
+    int n = 0;
+    for (const auto& [id, sp] : g.s.spawns)
+        if (sp.planet == planet && sp.cls == cls && g.is_active(sp)) ++n;
+    return n;
+}
+
+// A spawn of one hotspot, placed by hand so the field can be computed on paper.
+ResourceSpawn hand_spawn(Game& g, const std::string& id, const std::string& planet,
+                         std::vector<std::array<double, 4>> blobs, int seed) {
+    ResourceSpawn sp;
+    sp.id = id;
+    sp.name = "Handmade";
+    sp.cls = "iron";
+    sp.planet = planet;
+    sp.attrs = {{"OQ", 500}};
+    sp.start = g.gt() - 10;
+    sp.end = g.gt() + 1e6;
+    sp.blobs = std::move(blobs);
+    sp.seed = seed;
+    g.s.spawns[id] = sp;
+    return sp;
+}
+
+}  // namespace
+
+using SpawnTest = GameFixture;
+
+TEST_F(SpawnTest, NewGameHoldsEveryPlanetAtFullStrength) {
+    Game& g = start_game();
+    const std::map<std::string, int> per_planet = {{"kessra", 39}, {"valun", 39}, {"orrin", 41}};
+    int total = 0;
+    for (const auto& planet : g.db.PLANET_ORDER) {
+        int n = 0;
+        for (const auto& [id, sp] : g.s.spawns) n += sp.planet == planet && g.is_active(sp);
+        EXPECT_EQ(n, per_planet.at(planet)) << planet;
+        total += n;
+        for (const auto& cls : g.db.PLANETS.at(planet).classes)
+            EXPECT_EQ(live_count(g, planet, cls), 2) << planet << " " << cls;
+        for (const auto& cls : g.db.CREATURE_CLASSES.at(planet))
+            EXPECT_EQ(live_count(g, planet, cls), 1) << planet << " " << cls;
+    }
+    EXPECT_EQ(total, 119);
+    EXPECT_EQ(g.s.spawns.size(), 119u);
+
+    std::set<std::string> names;
+    for (const auto& [id, sp] : g.s.spawns) {
+        names.insert(sp.name);
+        if (sp.name.rfind("Spawn", 0) != 0) {
+            EXPECT_NE(std::find(g.s.names.begin(), g.s.names.end(), sp.name), g.s.names.end());
+        }
+    }
+    EXPECT_EQ(names.size(), 119u);
+    EXPECT_EQ(g.s.names.size(), 119u);
+}
+
+TEST_F(SpawnTest, RecordsAreDrawnWithinTheirBounds) {
+    Game& g = start_game();
+    for (const auto& [id, sp] : g.s.spawns) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(id, sp.id);
+        EXPECT_EQ(id[0], 'r');
+        const ResourceClass& c = g.db.CLASSES.at(sp.cls);
+        ASSERT_EQ(sp.attrs.size(), c.attrs.size());
+        for (const auto& [code, range] : c.attrs) {
+            ASSERT_TRUE(sp.attrs.count(code)) << code;
+            EXPECT_GE(sp.attrs.at(code), range.low);
+            EXPECT_LE(sp.attrs.at(code), range.high);
+        }
+        // Initial spawns are already partway through their lives, at most 70 % of the way.
+        const double life = sp.end - sp.start;
+        EXPECT_LE(sp.start, 0.0);
+        EXPECT_GT(sp.end, 0.3 * life - 1e-6);
+        const bool creature = g.db.is_creature_res(sp.cls);
+        EXPECT_GE(life, (creature ? 12 : 4) * 3600.0);
+        EXPECT_LE(life, (creature ? 120 : 216) * 3600.0);
+
+        ASSERT_GE(sp.blobs.size(), 4u);
+        ASSERT_LE(sp.blobs.size(), 8u);
+        for (std::size_t i = 0; i < sp.blobs.size(); ++i) {
+            const auto& b = sp.blobs[i];
+            EXPECT_GE(b[0], -5400.0);
+            EXPECT_LT(b[0], 5400.0);
+            EXPECT_GE(b[1], -5400.0);
+            EXPECT_LT(b[1], 5400.0);
+            EXPECT_GE(b[2], 250.0);
+            EXPECT_LT(b[2], 1100.0);
+            EXPECT_GE(b[3], i == 0 ? 70.0 : 25.0);
+            EXPECT_LT(b[3], i == 0 ? 100.0 : 85.0);
+        }
+        EXPECT_GE(sp.seed, 0);
+        EXPECT_LE(sp.seed, 9999);
+
+        ASSERT_GE(sp.name.size(), 5u);
+        EXPECT_LE(sp.name.size(), 12u);
+        EXPECT_TRUE(std::isupper(static_cast<unsigned char>(sp.name[0])));
+        for (std::size_t i = 1; i < sp.name.size(); ++i)
+            EXPECT_TRUE(std::islower(static_cast<unsigned char>(sp.name[i]))) << sp.name;
+    }
+}
+
+TEST_F(SpawnTest, AboutOneSpawnInEightIsGreat) {
+    Game& g = start_game();
+    // Igneous ore draws all seven attributes over 1 to 1000, so a great spawn has every one at
+    // 550 or more; an ordinary spawn does that only about once in 270.
+    const int n = 1600;
+    int great = 0;
+    for (int i = 0; i < n; ++i) {
+        const ResourceSpawn sp = g.create_spawn("kessra", "igneous", false);
+        bool all_high = true;
+        for (const auto& [code, v] : sp.attrs) all_high = all_high && v >= 550;
+        great += all_high;
+        // Made during play, not back-dated.
+        ASSERT_DOUBLE_EQ(sp.start, g.gt());
+    }
+    EXPECT_GT(great, n * 0.09);
+    EXPECT_LT(great, n * 0.16);
+}
+
+TEST_F(SpawnTest, NotAClassOrPlanetMakesNoSpawn) {
+    Game& g = start_game();
+    const auto before = g.s.spawns.size();
+    const auto next = g.s.next_id;
+    EXPECT_TRUE(g.create_spawn("kessra", "metal", false).id.empty());  // inner class
+    EXPECT_TRUE(g.create_spawn("kessra", "unobtainium", false).id.empty());
+    EXPECT_TRUE(g.create_spawn("nowhere", "iron", false).id.empty());
+    EXPECT_EQ(g.s.spawns.size(), before);
+    EXPECT_EQ(g.s.next_id, next);
+}
+
+TEST_F(SpawnTest, EndedSpawnsAreReplacedAtTheNextTick) {
+    Game& g = start_game();
+    std::vector<std::string> ending;
+    for (auto& [id, sp] : g.s.spawns)
+        if (sp.planet == "valun" && sp.cls == "hardwood") {
+            sp.end = g.gt() + 5.0;
+            ending.push_back(id);
+        }
+    ASSERT_EQ(ending.size(), 2u);
+    g.ensure_spawns(false);
+    EXPECT_DOUBLE_EQ(g._next_spawn_check, g.gt() + 5.0);
+
+    Kinds kinds(g);
+    g.advance(6.0);
+    EXPECT_EQ(kinds.count("spawns"), 1);
+    int fresh = 0;
+    for (const auto& [id, sp] : g.s.spawns)
+        if (sp.planet == "valun" && sp.cls == "hardwood" && g.is_active(sp)) {
+            EXPECT_DOUBLE_EQ(sp.start, g.gt());
+            ++fresh;
+        }
+    EXPECT_EQ(fresh, 2);
+    // The ended ones are still known until a cleanup finds nothing that refers to them.
+    for (const auto& id : ending) EXPECT_TRUE(g.s.spawns.count(id));
+
+    // The next check falls at the earliest end of what is live now.
+    double earliest = 1e300;
+    for (const auto& [id, sp] : g.s.spawns)
+        if (g.is_active(sp)) earliest = std::min(earliest, sp.end);
+    EXPECT_DOUBLE_EQ(g._next_spawn_check, earliest);
+
+    // A tick with nothing ended creates nothing and says nothing.
+    kinds.list.clear();
+    EXPECT_FALSE(g.ensure_spawns(false));
+    EXPECT_EQ(kinds.count("spawns"), 0);
+}
+
+TEST_F(SpawnTest, CleanupKeepsEndedSpawnsThatSomethingRefersTo) {
+    Game& g = start_game();
+    std::vector<std::string> ids;
+    for (const auto& [id, sp] : g.s.spawns)
+        if (ids.size() < 5) ids.push_back(id);
+    for (const auto& id : ids) g.s.spawns[id].end = g.gt() - 1.0;  // all five have ended
+
+    g.s.inventory[ids[0]] = 12;
+    Harvester h;
+    h.uid = "h900";
+    h.spawn = ids[1];
+    g.s.harvesters.push_back(h);
+    Blueprint bp;
+    bp.id = "b901";
+    bp.choices.push_back({.type = "res", .spawn = ids[2], .schem = "", .qty = 3});
+    g.s.blueprints.push_back(bp);
+    g.s.last_survey.spawn = ids[3];  // a survey alone does not keep a spawn
+
+    g.cleanup_spawns();
+    EXPECT_TRUE(g.s.spawns.count(ids[0]));
+    EXPECT_TRUE(g.s.spawns.count(ids[1]));
+    EXPECT_TRUE(g.s.spawns.count(ids[2]));
+    EXPECT_FALSE(g.s.spawns.count(ids[3]));
+    EXPECT_FALSE(g.s.spawns.count(ids[4]));
+    // Live spawns are never pruned.
+    EXPECT_EQ(g.s.spawns.size(), 119u - 2u);
+
+    // Once the stack is used up, its spawn goes at the next cleanup.
+    ASSERT_TRUE(g.remove_resource(ids[0], 12));
+    g.cleanup_spawns();
+    EXPECT_FALSE(g.s.spawns.count(ids[0]));
+}
+
+TEST_F(SpawnTest, TheOldestNameMakesRoomForTheSixHundredAndFirst) {
+    Game& g = start_game();
+    g.s.names.clear();
+    for (int i = 0; i < 600; ++i) g.s.names.push_back("Old" + std::to_string(i));
+    const ResourceSpawn sp = g.create_spawn("kessra", "iron", false);
+    ASSERT_EQ(g.s.names.size(), 600u);
+    EXPECT_EQ(g.s.names.front(), "Old1");
+    EXPECT_EQ(g.s.names.back(), sp.name);
+}
+
+TEST_F(SpawnTest, ConcentrationField) {
+    Game& g = start_game();
+    // (0, -3500) on Valun lies beyond every settlement's reach; with seed 0 the ripple there is
+    // sin(0) x cos(..) + 1, times 3: exactly 3.
+    const ResourceSpawn ripple_only = hand_spawn(g, "r9001", "valun", {}, 0);
+    EXPECT_DOUBLE_EQ(g.civ_factor("valun", 0, -3500), 1.0);
+    EXPECT_DOUBLE_EQ(g.concentration(ripple_only, 0, -3500), 3.0);
+
+    const ResourceSpawn peak = hand_spawn(g, "r9002", "valun", {{0, -3500, 500, 40}}, 0);
+    EXPECT_DOUBLE_EQ(g.concentration(peak, 0, -3500), 43.0);
+    // One radius out the hotspot has fallen to exp(-1/2) of its peak.
+    EXPECT_NEAR(g.concentration(peak, 500, -3500) - g.concentration(ripple_only, 500, -3500),
+                40.0 * std::exp(-0.5), 1e-9);
+
+    // The field never goes above 100, however hotspot and ripple stack up.
+    const double ripple = g.concentration(hand_spawn(g, "r9003", "valun", {}, 1234), 0, -3500);
+    ASSERT_GT(ripple, 1.0);
+    const ResourceSpawn hot = hand_spawn(g, "r9004", "valun", {{0, -3500, 800, 99.0}}, 1234);
+    EXPECT_DOUBLE_EQ(g.concentration(hot, 0, -3500), 100.0);
+
+    // Far from every hotspot in the wilds only the ripple is left; at a city's centre even a
+    // full hotspot is thinned to its civilisation minimum.
+    for (const auto& [id, sp] : g.s.spawns) {
+        if (sp.planet != "kessra") continue;
+        const double city = g.concentration(sp, 0, 0);
+        EXPECT_GE(city, 0.0);
+        EXPECT_LE(city, 106.0 * 0.06 + 1e-12);
+    }
+    const ResourceSpawn far = hand_spawn(g, "r9006", "kessra", {{5000, -5000, 300, 90}}, 77);
+    for (double x : {-5900.0, -5000.0, -4100.0}) {
+        const double c = g.concentration(far, x, -5800);
+        EXPECT_GE(c, 0.0);
+        EXPECT_LE(c, 6.0);
+    }
+}
+
+TEST_F(SpawnTest, ActiveSpawnsAreLiveOnesOfOnePlanetAndToolSorted) {
+    Game& g = start_game();
+    auto list = g.active_spawns("kessra", "mineral");
+    // Kessra's mineral classes: iron, copper, igneous, crystal, radioactive, aurum, metamorphic,
+    // amorphous, two of each.
+    ASSERT_EQ(list.size(), 16u);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list[i].planet, "kessra");
+        EXPECT_EQ(g.db.tool_of(list[i].cls), "mineral");
+        if (i == 0) continue;
+        const std::string a = g.db.class_name_of(list[i - 1].cls);
+        const std::string b = g.db.class_name_of(list[i].cls);
+        EXPECT_LE(a, b);
+        if (a == b) {
+            EXPECT_GE(list[i - 1].attrs.at("OQ"), list[i].attrs.at("OQ"));
+        }
+    }
+    EXPECT_EQ(list.front().cls, "amorphous");  // "Amorphous Gem" sorts first
+
+    g.s.spawns[list.front().id].end = g.gt();  // ends now
+    EXPECT_EQ(g.active_spawns("kessra", "mineral").size(), 15u);
+    EXPECT_TRUE(g.active_spawns("nowhere", "mineral").empty());
+}
+
+TEST_F(SpawnTest, AttrLineFollowsTheAttributeOrder) {
+    Game& g = start_game();
+    ResourceSpawn sp;
+    sp.cls = "radioactive";
+    sp.attrs = {{"PE", 812}, {"OQ", 5}, {"DR", 300}};
+    EXPECT_EQ(g.attr_line(sp), "OQ 5  DR 300  PE 812");
+}

@@ -1,0 +1,220 @@
+// Where the player stands and how they move: civilisation, settlements, treks, shuttles, flights.
+
+#include <cmath>
+
+#include "game_fixture.h"
+
+namespace {
+
+struct Kinds {
+    explicit Kinds(Game& g)
+        : conn(g.changed.connect([this](const std::string& k) { list.push_back(k); })) {}
+    std::vector<std::string> list;
+    Connection conn;
+};
+
+void wear(Game& g, Item it) {
+    g.equip(g.add_item(std::move(it)).uid);
+}
+
+Item vehicle(double speed_mult) {
+    Item v;
+    v.name = "Test Rover";
+    v.kind = "vehicle";
+    v.speed_mult = speed_mult;
+    return v;
+}
+
+}  // namespace
+
+using TravelTest = GameFixture;
+
+TEST_F(TravelTest, CivilisationThinsDepositsNearSettlements) {
+    Game& g = start_game();
+    struct Case {
+        const char* planet;
+        double x, y, f;
+    };
+    const Case cases[] = {
+        {"kessra", 0, 0, 0.06},         // a city centre
+        {"kessra", 0, -1500, 0.53},     // halfway out of Port Halvek's reach
+        {"kessra", -3500, 2500, 0.3},   // Dustwell, a village
+        {"kessra", 4300, 4200, 0.65},   // Sunscar, an outpost
+        {"kessra", -5000, -5000, 1.0},  // the wilds
+        {"kessra", 0, -3000, 1.0},      // exactly at the city's reach
+        {"nowhere", 0, 0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.planet << " " << c.x << "," << c.y);
+        EXPECT_NEAR(g.civ_factor(c.planet, c.x, c.y), c.f, 1e-12);
+    }
+}
+
+TEST_F(TravelTest, TheEdgeOfTheTownLimitsCountsAsInside) {
+    Game& g = start_game();
+    const Settlement* at_edge = g.settlement_at("kessra", {0, 650});
+    ASSERT_NE(at_edge, nullptr);
+    EXPECT_EQ(at_edge->id, "port_halvek");
+    EXPECT_EQ(g.settlement_at("kessra", {0, 650.001}), nullptr);
+    EXPECT_EQ(g.settlement_at("kessra", {-3500 + 380, 2500})->id, "dustwell");
+    EXPECT_EQ(g.settlement_at("nowhere", {0, 0}), nullptr);
+
+    const auto n = g.nearest_settlement("kessra", {3000, -2000});
+    EXPECT_EQ(n.st->id, "tamar");
+    EXPECT_NEAR(n.d, std::hypot(300, 900), 1e-9);
+    EXPECT_EQ(g.nearest_settlement("nowhere", {0, 0}).st, nullptr);
+}
+
+TEST_F(TravelTest, LocationText) {
+    Game& g = start_game();
+    EXPECT_EQ(g.location_text(), "Port Halvek");
+    g.set_pos({0, 2000});
+    EXPECT_EQ(g.location_text(), "Wilds \xC2\xB7 2.0 km N of Port Halvek");
+    g.set_pos({-3500 - 700, 2500 - 700});
+    EXPECT_EQ(g.location_text(), "Wilds \xC2\xB7 989 m SW of Dustwell");
+    EXPECT_EQ(g.band_text(*g.db.settlement("orrin", "wyrmrest")), "L11-13");
+}
+
+TEST_F(TravelTest, PositionsAreClampedToTheMap) {
+    Game& g = start_game();
+    g.set_pos({7000, -9000});
+    EXPECT_EQ(g.pos(), (Vec2{6000, -6000}));
+    g.set_pos({std::nan(""), 10});
+    EXPECT_EQ(g.pos(), (Vec2{6000, -6000}));
+    // Each planet keeps its own position.
+    EXPECT_EQ(g.s.pos.at("valun"), (Vec2{-400, 620}));
+}
+
+TEST_F(TravelTest, TrekTimes) {
+    struct Case {
+        double dist;
+        double vehicle;  // 0 on foot; the rest wear a vehicle with that speed factor
+        double stride;   // boots' stride bonus, 0 for none
+        double secs;
+    };
+    const Case cases[] = {
+        {2000, 0, 0, 2000.0 / 650.0},
+        {389, 0, 0, 0.6},
+        {100, 0, 0, 0.6},
+        {9100, 0, 0, 14.0},
+        {11000, 0, 0, 14.0},
+        {6500, 2.0, 0, 5.0},
+        {6500, 0, 0.3, 6500.0 / (650.0 * 1.3)},
+        // A vehicle whose factor is 0 or negative is as fast as walking, never a division by 0.
+        {2000, -1.0, 0, 2000.0 / 650.0},
+        {2000, 1e-300, 0, 14.0},  // tiny but positive: a long trek, never infinite
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dist << " m, vehicle " << c.vehicle);
+        Game& g = start_game();
+        g.set_pos({-5000, -5000});
+        if (c.vehicle != 0) wear(g, vehicle(c.vehicle));
+        if (c.stride > 0) {
+            Item boots = g.make_basic_gear("trail_boots");
+            boots.b_stride = c.stride;
+            wear(g, boots);
+        }
+        const double t = g.trek_seconds({-5000 + c.dist, -5000});
+        EXPECT_TRUE(std::isfinite(t));
+        EXPECT_NEAR(t, c.secs, 1e-9);
+    }
+    Game& g = start_game();
+    g.dev_set("instant_trek", true);
+    EXPECT_DOUBLE_EQ(g.trek_seconds({5000, 5000}), 0.3);
+}
+
+TEST_F(TravelTest, ArrivingClampsClearsTheSurveyAndAnnounces) {
+    Game& g = start_game();
+    g.s.last_survey.spawn = "r1";
+    Kinds kinds(g);
+    EXPECT_EQ(g.arrive_at({-3500, 2620}), "You arrive: Dustwell.");
+    EXPECT_TRUE(g.s.last_survey.empty());
+    EXPECT_EQ(kinds.list, std::vector<std::string>{"location"});
+    g.arrive_at({-8000, 100});
+    EXPECT_EQ(g.pos(), (Vec2{-6000, 100}));
+}
+
+TEST_F(TravelTest, ShuttleFares) {
+    Game& g = start_game();
+    struct Case {
+        const char *planet, *from, *to;
+        int fare;
+    };
+    const Case cases[] = {
+        {"kessra", "port_halvek", "dustwell", 93}, {"kessra", "port_halvek", "tamar", 94},
+        {"kessra", "port_halvek", "sunscar", 115}, {"orrin", "pale_hollow", "wyrmrest", 182},
+        {"kessra", "dustwell", "port_halvek", 93},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            g.shuttle_fare(*g.db.settlement(c.planet, c.from), *g.db.settlement(c.planet, c.to)),
+            c.fare)
+            << c.from << " to " << c.to;
+    g.dev_set("free_travel", true);
+    EXPECT_EQ(g.shuttle_fare(*g.db.settlement("kessra", "port_halvek"),
+                             *g.db.settlement("kessra", "sunscar")),
+              0);
+}
+
+TEST_F(TravelTest, ShuttleRides) {
+    Game& g = start_game();
+    EXPECT_EQ(g.shuttle_to("greenhaven"), "");  // not on this planet
+    EXPECT_EQ(g.shuttle_to("atlantis"), "");
+    EXPECT_EQ(g.shuttle_to("port_halvek"), "You're already in Port Halvek.");
+
+    g.s.credits = 92;
+    EXPECT_EQ(g.shuttle_to("dustwell"), "Not enough credits (fare 93 cr).");
+    EXPECT_EQ(g.s.credits, 92);
+    EXPECT_EQ(g.pos(), (Vec2{0, 120}));
+
+    g.s.credits = 93;
+    Kinds kinds(g);
+    EXPECT_EQ(g.shuttle_to("dustwell"), "The shuttle sets down in Dustwell (93 cr).");
+    EXPECT_EQ(g.s.credits, 0);
+    EXPECT_EQ(g.pos(), (Vec2{-3500, 2620}));
+    EXPECT_EQ(kinds.list, (std::vector<std::string>{"credits", "location"}));
+
+    // Boarding needs a settlement, even when the ride is free.
+    g.dev_set("free_travel", true);
+    g.set_pos({-2000, 0});
+    EXPECT_EQ(g.shuttle_to("port_halvek"), "Shuttles board in settlements. Trek to one first.");
+    EXPECT_EQ(g.pos(), (Vec2{-2000, 0}));
+}
+
+TEST_F(TravelTest, StarshipFlights) {
+    Game& g = start_game();
+    EXPECT_EQ(g.travel("kessra"), "You are already on Kessra.");
+    EXPECT_EQ(g.travel("atlantis"), "");  // no such planet: nothing is written
+    EXPECT_EQ(g.s.planet, "kessra");
+    EXPECT_EQ(g.s.pos.size(), 3u);
+
+    g.set_pos({-3500, 2500});
+    EXPECT_EQ(g.travel("valun"),
+              "Starships only leave from Kessra's starport (Port Halvek). Travel there first.");
+    g.set_pos({0, 0});
+    g.s.credits = 249;
+    EXPECT_EQ(g.travel("valun"), "Not enough credits (need 250).");
+    EXPECT_EQ(g.s.planet, "kessra");
+    EXPECT_EQ(g.s.credits, 249);
+
+    g.s.credits = 1000;
+    g.s.pos["valun"] = {3000, 3000};  // wherever the player last stood there
+    g.s.last_survey.spawn = "r1";
+    Kinds kinds(g);
+    EXPECT_EQ(g.travel("valun"), "Your ship touches down at Greenhaven on Valun Prime.");
+    EXPECT_EQ(g.s.planet, "valun");
+    EXPECT_EQ(g.s.credits, 750);
+    EXPECT_EQ(g.pos(), (Vec2{-400, 620}));
+    EXPECT_EQ(g.s.pos.at("kessra"), (Vec2{0, 0}));  // the planet left behind is untouched
+    EXPECT_TRUE(g.s.last_survey.empty());
+    EXPECT_EQ(kinds.list, (std::vector<std::string>{"planet", "credits"}));
+
+    // Free travel leaves from anywhere and costs nothing.
+    g.dev_set("free_travel", true);
+    g.set_pos({5000, 5000});
+    g.s.credits = 0;
+    EXPECT_EQ(g.travel("orrin"), "Your ship touches down at Frosthold on Orrin's Drift.");
+    EXPECT_EQ(g.s.credits, 0);
+    EXPECT_EQ(g.pos(), (Vec2{0, -580}));
+    EXPECT_EQ(g.location_text(), "Frosthold");
+}
