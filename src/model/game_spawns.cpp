@@ -137,19 +137,26 @@ const ResourceSpawn* Game::find_spawn(const std::string& id) const {
 
 std::vector<ResourceSpawn> Game::active_spawns(const std::string& planet,
                                                const std::string& tool) const {
-    std::vector<ResourceSpawn> out;
-    for (const auto& [id, sp] : s.spawns)
-        if (sp.planet == planet && is_active(sp) && db.tool_of(sp.cls) == tool) out.push_back(sp);
-    auto oq = [](const ResourceSpawn& sp) {
-        auto a = sp.attrs.find("OQ");
-        return a == sp.attrs.end() ? 0 : a->second;
+    struct Row {
+        const ResourceSpawn* sp;
+        std::string cls_name;
+        int oq;
     };
-    std::stable_sort(out.begin(), out.end(), [&](const ResourceSpawn& a, const ResourceSpawn& b) {
-        const std::string& na = db.class_name_of(a.cls);
-        const std::string& nb = db.class_name_of(b.cls);
-        if (na != nb) return na < nb;
-        return oq(a) > oq(b);
+    std::vector<Row> rows;
+    for (const auto& [id, sp] : s.spawns) {
+        if (sp.planet != planet || !is_active(sp)) continue;
+        auto c = db.CLASSES.find(sp.cls);
+        if (c == db.CLASSES.end() || c->second.tool != tool) continue;
+        auto oq = sp.attrs.find("OQ");
+        rows.push_back({&sp, c->second.name, oq == sp.attrs.end() ? 0 : oq->second});
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        if (a.cls_name != b.cls_name) return a.cls_name < b.cls_name;
+        return a.oq > b.oq;
     });
+    std::vector<ResourceSpawn> out;
+    out.reserve(rows.size());
+    for (const auto& r : rows) out.push_back(*r.sp);
     return out;
 }
 
