@@ -1,0 +1,42 @@
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
+#include <algorithm>
+#include <utility>
+
+#include "app/main_screen.h"
+#include "model/db.h"
+#include "model/game.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Ferrovane"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Ferrovane"));
+    // The window saves and quits through its own close handling and the back action.
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (dir.isEmpty()) dir = QDir::homePath() + QStringLiteral("/.ferrovane");
+    QDir().mkpath(dir);
+
+    const DB db;
+    GameOptions opts;
+    opts.save_path = QDir(dir).filePath(QString::fromLatin1(Game::SAVE_NAME)).toStdString();
+    Game game(db, std::move(opts));
+
+    MainScreen screen(game);
+    // The design surface is 720 x 1280; on a smaller screen, the largest portrait size that fits.
+    QSize size(720, 1280);
+    if (QScreen* scr = QGuiApplication::primaryScreen()) {
+        const QRect avail = scr->availableGeometry();
+        const double k = std::min({1.0, avail.width() / 720.0, (avail.height() - 40) / 1280.0});
+        if (k > 0) size = QSize(int(720 * k), int(1280 * k));
+    }
+    screen.resize(size);
+    screen.show();
+    screen.setFocus();
+    screen.start_frame_loop();
+    return app.exec();
+}

@@ -1,0 +1,162 @@
+#pragma once
+// The one permanent screen: top bar (where the player is, credits, levels, the menu), the area of
+// the current tab and the navigation bar. Over it at most one modal (the menu, a picker, a dialog,
+// the map or the space screen), and above everything a column of short notices.
+
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <array>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/signal.h"
+
+class Backdrop;
+class Button;
+class FrameLoop;
+class Game;
+class Icon;
+class Label;
+class NavButton;
+class Panel;
+class QParallelAnimationGroup;
+class TabBase;
+
+// A full-screen view shown in the modal place (the map, the space screen). It may take the back
+// action for itself and advance its own animations every frame.
+class ModalView : public QWidget {
+    Q_OBJECT
+  public:
+    using QWidget::QWidget;
+    // True when the view used the back action itself (a flight pauses, a trek stops).
+    virtual bool go_back() { return false; }
+    virtual void frame(double /*delta*/) {}
+};
+
+// One row of a picker: "text" (title line, then dim subtitle lines), the value handed to the
+// action, and whether the row can be chosen.
+struct PickOption {
+    QString text;
+    QVariant data = {};
+    bool disabled = false;
+};
+
+class MainScreen : public QWidget {
+    Q_OBJECT
+  public:
+    struct TabDef {
+        const char* id;
+        const char* caption;
+    };
+    // The tabs in the order of the navigation bar.
+    static const std::array<TabDef, 6> TABS;
+    static const char* const HELP_TEXT;
+    static constexpr const char* HOME = "survey";
+
+    explicit MainScreen(Game& game, QWidget* parent = nullptr);
+    ~MainScreen() override;
+    // The main screen of the running program, for the views that need to find it.
+    static MainScreen* instance();
+
+    Game& game;
+    std::map<std::string, TabBase*> tab_nodes;
+    std::map<std::string, NavButton*> tab_buttons;
+    // The tab on screen; empty before the first show_tab.
+    std::string current;
+
+    void show_tab(const std::string& id);
+    // Opens a generic modal panel and returns the stack under its heading for the caller to fill.
+    QWidget* open_modal(const QString& title);
+    // Puts a full-screen view in the modal place (closing the open modal first). Takes ownership.
+    void open_view(ModalView* view);
+    void open_map();
+    void close_modal();
+    QWidget* modal() const { return _modal; }
+    void pick(const QString& title, const std::vector<PickOption>& options,
+              std::function<void(const QVariant&)> action,
+              const QString& empty_text = QStringLiteral("Nothing available."));
+    using DialogButton = std::pair<QString, std::function<void()>>;
+    QWidget* dialog(const QString& title, const QString& body,
+                    const std::vector<DialogButton>& buttons = {});
+    void toast(const QString& message);
+    void toast(const std::string& message) { toast(QString::fromStdString(message)); }
+    // The colour of a notice: red for refusals and failures, amber for levels and victories.
+    static QColor toast_color(const QString& message);
+    void _on_planet();
+    void _on_menu();
+
+    // The back action (the phone's back key, Escape on desktop). Steps back through the modal, the
+    // tab's own levels and the tabs; on the home tab it saves, and quits when may_quit is set.
+    void back(bool may_quit);
+    // Called on quitting through the back action; the program's quit by default.
+    std::function<void()> quit;
+
+    // Starts the display's frame loop; every frame advances the game and the open view.
+    void start_frame_loop();
+    void frame(double delta);
+    void refresh_top();
+
+    // For the tests and the benchmarks.
+    Backdrop* backdrop() const { return _backdrop; }
+    std::vector<Panel*> notices() const;
+    Label* planet_label() const { return _planet_name; }
+    Label* location_label() const { return _location; }
+    Label* credits_label() const { return _credits; }
+    Label* level_label() const { return _levels; }
+    Icon* planet_icon() const { return _planet_icon; }
+    Button* planet_button() const { return _planet_btn; }
+    Button* menu_button() const { return _menu_btn; }
+    QWidget* notice_column() const { return _notice_col; }
+    QWidget* tab_area() const { return _tab_area; }
+    QMargins safe_margins() const { return _safe; }
+    // Top and bottom margins that clear a phone's notch and system bars, from the display's safe
+    // rectangle and size in device pixels and the height of the interface in pixels.
+    static QMargins safe_area_margins(const QRect& safe, const QSize& screen, int ui_height);
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+  private:
+    void _build_layers();
+    QWidget* _build_top_bar();
+    QWidget* _build_nav_bar();
+    TabBase* _make_tab(const std::string& id, const QString& caption);
+    void _place_modal();
+    void _layout_notices();
+    void _remove_notice(Panel* n);
+    void _on_app_state(Qt::ApplicationState state);
+    void _fill_menu(QWidget* stack);
+
+    Backdrop* _backdrop = nullptr;
+    QWidget* _frame = nullptr;
+    QWidget* _tab_area = nullptr;
+    QWidget* _notice_col = nullptr;
+    QPointer<QWidget> _modal;
+    std::deque<QPointer<Panel>> _notices;
+    QPointer<QParallelAnimationGroup> _tab_anim;
+
+    Button* _planet_btn = nullptr;
+    Icon* _planet_icon = nullptr;
+    Label* _planet_name = nullptr;
+    Label* _location = nullptr;
+    Label* _credits = nullptr;
+    Label* _levels = nullptr;
+    Button* _menu_btn = nullptr;
+
+    QMargins _safe{12, 14, 12, 10};
+    FrameLoop* _loop = nullptr;
+    Qt::ApplicationState _app_state = Qt::ApplicationActive;
+    bool _was_away = false;
+
+    Connection _on_changed;
+    Connection _on_ticked;
+    Connection _on_notify;
+};

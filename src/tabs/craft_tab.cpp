@@ -1,0 +1,3 @@
+#include "tabs/craft_tab.h"
+
+CraftTab::CraftTab(Game& game, MainScreen* main) : TabBase(game, main, QStringLiteral("Craft")) {}

@@ -1,0 +1,3 @@
+#include "tabs/hunt_tab.h"
+
+HuntTab::HuntTab(Game& game, MainScreen* main) : TabBase(game, main, QStringLiteral("Hunt")) {}

@@ -1,0 +1,4 @@
+#include "tabs/stores_tab.h"
+
+StoresTab::StoresTab(Game& game, MainScreen* main)
+    : TabBase(game, main, QStringLiteral("Stores")) {}

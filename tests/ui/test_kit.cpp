@@ -1,0 +1,279 @@
+// The widget kit: colour bands, fonts, rich-text markup, list rows, gauges, faces and icons.
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <cmath>
+
+#include "ui/icon.h"
+#include "ui/stat_bar.h"
+#include "ui/ui.h"
+
+namespace {
+
+QImage blank(int w, int h) {
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    return img;
+}
+
+bool near(QRgb a, const QColor& b, int tol = 6) {
+    return std::abs(qRed(a) - b.red()) <= tol && std::abs(qGreen(a) - b.green()) <= tol &&
+           std::abs(qBlue(a) - b.blue()) <= tol;
+}
+
+}  // namespace
+
+TEST(Kit, QualityBandsStartAtTheirLowerBound) {
+    struct Case {
+        double q;
+        QColor want;
+    } cases[] = {
+        {1.0, UI::ACCENT},         {0.85, UI::ACCENT},         {0.8499, UI::QUALITY_PURPLE},
+        {0.7, UI::QUALITY_PURPLE}, {0.6999, UI::QUALITY_BLUE}, {0.5, UI::QUALITY_BLUE},
+        {0.3, UI::GREEN},          {0.2999, UI::DIM},          {0.0, UI::DIM},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UI::quality_color(c.q), c.want) << "quality " << c.q;
+    EXPECT_EQ(UI::attr_color(850), UI::ACCENT);
+    EXPECT_EQ(UI::attr_color(299), UI::DIM);
+    EXPECT_EQ(UI::attr_color(300), UI::GREEN);
+}
+
+TEST(Kit, ColourArithmetic) {
+    const QColor c = UI::hex("804020");
+    EXPECT_EQ(UI::darkened(c, 0.5), QColor(0x40, 0x20, 0x10));
+    EXPECT_EQ(UI::lightened(QColor(0, 0, 0), 0.5).red(), 128);
+    const QColor half = UI::with_alpha(c, 0.5);
+    EXPECT_EQ(half.rgb() & 0xffffff, c.rgb() & 0xffffff);
+    EXPECT_NEAR(half.alphaF(), 0.5, 0.01);
+    EXPECT_EQ(UI::hex("f0a63a80").alpha(), 0x80);
+}
+
+TEST(Kit, FontsComeFromTheBundledFiles) {
+    EXPECT_EQ(UI::body_family(), QStringLiteral("Barlow Medium"));
+    EXPECT_EQ(UI::bold_family(), QStringLiteral("Barlow SemiBold"));
+    EXPECT_EQ(UI::head_family(), QStringLiteral("Chakra Petch SemiBold"));
+    // The family must resolve to the file, not to a look-alike substitute.
+    EXPECT_EQ(QFontInfo(UI::head_font(30)).family(), UI::head_family());
+    EXPECT_EQ(QFontInfo(UI::bold_font(30)).family(), UI::bold_family());
+    // Sizes from 26 up are headings.
+    EXPECT_EQ(UI::label_font(25).family(), UI::body_family());
+    EXPECT_EQ(UI::label_font(26).family(), UI::head_family());
+    EXPECT_EQ(UI::lbl(QStringLiteral("x"), 26)->font().family(), UI::head_family());
+    EXPECT_EQ(UI::kicker(QStringLiteral("Wilds"))->text(), QStringLiteral("WILDS"));
+}
+
+TEST(Kit, RichTextShowsEverythingButItsOwnMarkupLiterally) {
+    struct Case {
+        const char* markup;
+        const char* plain;
+    } cases[] = {
+        {"a < b & c > d", "a < b & c > d"},
+        {"<i>not italic</i> <script>x</script>", "<i>not italic</i> <script>x</script>"},
+        {"[b]bold[/b] text", "bold text"},
+        {"[color=#6fd082]green[/color]", "green"},
+        {"[color=red]named[/color]", "[color=red]named[/color]"},
+        {"[color=#12345]short[/color]", "[color=#12345]short[/color]"},
+        {"stray [/b] close", "stray [/b] close"},
+        {"&amp; stays &amp;", "&amp; stays &amp;"},
+    };
+    for (const Case& c : cases) {
+        QTextDocument doc;
+        doc.setHtml(UI::rich_text(QString::fromUtf8(c.markup)));
+        EXPECT_EQ(doc.toPlainText(), QString::fromUtf8(c.plain)) << c.markup;
+    }
+}
+
+TEST(Kit, RichTextBoldUsesTheSemiBoldFileAndColoursNest) {
+    QTextDocument doc;
+    doc.setHtml(UI::rich_text(QStringLiteral("[b]A[color=#e0604f]B[/b]C[/color]D")));
+    // Character formats of A, B, C and D in order.
+    auto fmt_at = [&](int pos) {
+        QTextCursor cur(&doc);
+        cur.setPosition(pos + 1);
+        return cur.charFormat();
+    };
+    EXPECT_EQ(fmt_at(0).fontFamilies().toStringList().value(0), UI::bold_family());
+    EXPECT_EQ(fmt_at(1).fontFamilies().toStringList().value(0), UI::bold_family());
+    EXPECT_EQ(fmt_at(1).foreground().color(), UI::RED);
+    // Closing the bold span keeps the colour that was opened inside it.
+    EXPECT_NE(fmt_at(2).fontFamilies().toStringList().value(0), UI::bold_family());
+    EXPECT_EQ(fmt_at(2).foreground().color(), UI::RED);
+    EXPECT_NE(fmt_at(3).foreground().color(), UI::RED);
+}
+
+TEST(Kit, RowButtonHeightGrowsWithItsSubtitleLines) {
+    struct Case {
+        const char* text;
+        int size;
+        int lines;
+        int height;
+    } cases[] = {
+        {"Title only", UI::SMALL, 0, 22 + UI::SMALL + 9},
+        {"Title\nsecond\nthird", UI::SMALL, 2, 22 + UI::SMALL + 9 + 2 * (UI::SMALL + 3)},
+        {"Big\none", UI::FONT, 1, 22 + UI::FONT + 9 + UI::FONT + 3},
+    };
+    for (const Case& c : cases) {
+        RowButton* b = UI::row_btn(QString::fromUtf8(c.text), {}, c.size);
+        EXPECT_EQ(b->subtitle_lines(), c.lines) << c.text;
+        EXPECT_EQ(b->minimumHeight(), c.height) << c.text;
+        EXPECT_GE(b->sizeHint().height(), c.height) << c.text;
+        delete b;
+    }
+    RowButton* b = UI::row_btn(QStringLiteral("Kessra\nDry world\n[2 harvesters]"));
+    EXPECT_EQ(b->title(), QStringLiteral("Kessra"));
+    EXPECT_EQ(b->subtitle(), QStringLiteral("Dry world\n[2 harvesters]"));
+    delete b;
+}
+
+TEST(Kit, ListRowFaceHasItsStripeOnTheLeftAndBevelledCorners) {
+    RowButton* b = UI::row_btn(QStringLiteral("Row"), {}, UI::SMALL, UI::RED);
+    b->resize(300, 60);
+    QImage img = blank(300, 60);
+    b->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_TRUE(near(img.pixel(2, 30), UI::RED)) << "5-pixel stripe";
+    EXPECT_FALSE(near(img.pixel(8, 30), UI::RED));
+    // The top-left corner is cut away by the bevel.
+    EXPECT_EQ(qAlpha(img.pixel(1, 1)), 0);
+    EXPECT_GT(qAlpha(img.pixel(150, 30)), 200);
+    delete b;
+}
+
+namespace {
+
+// A bar of w x h drawn 5 pixels below the top of the picture, so the ceiling marker fits.
+QImage bar(double value, double cap, int h, int w = 200) {
+    QImage img = blank(w, h + 10);
+    QPainter p(&img);
+    p.translate(0, 5);
+    StatBar::draw(p, w, h, value, cap, UI::TEAL);
+    return img;
+}
+
+bool any_gold(const QImage& img) {
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (near(img.pixel(x, y), UI::ACCENT, 20) && qAlpha(img.pixel(x, y)) > 200) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(Kit, StatBarCeilingBandAndMarker) {
+    const QColor trough = UI::hex("0a1018");
+    const int y = 5 + 9;  // under the gloss strip, above the tenth marks
+
+    const QImage none = bar(0.3, -1, 16);
+    EXPECT_FALSE(any_gold(none)) << "no ceiling: no marker";
+    EXPECT_TRUE(near(none.pixel(150, y), trough)) << "no ceiling: no band";
+
+    const QImage at_zero = bar(0.3, 0, 16);
+    // The marker's triangle stands over the left edge, above the bar.
+    EXPECT_TRUE(near(at_zero.pixel(1, 5 - 3), UI::ACCENT, 20)) << "marker at the left edge";
+    EXPECT_TRUE(near(at_zero.pixel(150, y), trough)) << "a zero ceiling has no band";
+
+    const QImage capped = bar(0.3, 0.9, 16);
+    EXPECT_FALSE(near(capped.pixel(150, y), trough)) << "band up to the ceiling";
+    EXPECT_TRUE(near(capped.pixel(190, y), trough)) << "nothing past the ceiling";
+    EXPECT_TRUE(near(capped.pixel(180, 1), UI::ACCENT, 20)) << "marker reaches above the bar";
+}
+
+TEST(Kit, StatBarValueIsClampedWhenDrawn) {
+    EXPECT_EQ(bar(1.7, -1, 16), bar(1.0, -1, 16));
+    EXPECT_EQ(bar(-0.4, -1, 16), bar(0.0, -1, 16));
+    EXPECT_NE(bar(0.5, -1, 16), bar(0.0, -1, 16));
+}
+
+TEST(Kit, StatBarTenthMarksOnlyFromTwelvePixels) {
+    // A tick at x = 100 darkens the bottom of the trough compared with its neighbour.
+    auto tick_depth = [](int h) {
+        const QImage img = bar(0.0, -1, h);
+        const int y = 5 + h - 2;
+        return qRed(img.pixel(103, y)) + qGreen(img.pixel(103, y)) + qBlue(img.pixel(103, y)) -
+               (qRed(img.pixel(100, y)) + qGreen(img.pixel(100, y)) + qBlue(img.pixel(100, y)));
+    };
+    EXPECT_GT(tick_depth(12), 3);
+    EXPECT_GT(tick_depth(16), 3);
+    EXPECT_EQ(tick_depth(11), 0);
+}
+
+namespace {
+
+QImage icon_image(const QString& name, int w, int h, const QColor& c = Qt::white) {
+    QImage img = blank(w, h);
+    QPainter p(&img);
+    Icon::paint(p, name, QRectF(0, 0, w, h), c);
+    return img;
+}
+
+// Ink (summed opacity, in pixels) down one column.
+double column_ink(const QImage& img, int x) {
+    double s = 0;
+    for (int y = 0; y < img.height(); ++y) s += qAlpha(img.pixel(x, y)) / 255.0;
+    return s;
+}
+
+}  // namespace
+
+TEST(Icons, DrawInTheLargestCentredSquare) {
+    // The menu icon's lines run from grid x 4 to 20: in a 40 x 30 widget, pixels 5 + 5 to 5 + 25.
+    Icon* icon = Icon::make(QStringLiteral("menu"), Qt::white, 30);
+    icon->resize(40, 30);
+    QImage img = blank(40, 30);
+    icon->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    int first = -1, last = -1;
+    for (int x = 0; x < 40; ++x) {
+        if (column_ink(img, x) > 0.5) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    }
+    EXPECT_EQ(first, 10);
+    EXPECT_EQ(last, 29);
+    delete icon;
+}
+
+TEST(Icons, StrokeNeverThinnerThanOneAndAHalfPixels) {
+    // Three lines of width w cross the middle column of the menu icon.
+    EXPECT_NEAR(column_ink(icon_image(QStringLiteral("menu"), 12, 12), 6), 3 * 1.5, 0.35);
+    EXPECT_NEAR(column_ink(icon_image(QStringLiteral("menu"), 36, 36), 18), 3 * 3.0, 0.35);
+    EXPECT_NEAR(column_ink(icon_image(QStringLiteral("menu"), 72, 72), 36), 3 * 6.0, 0.35);
+}
+
+TEST(Icons, UnknownNameIsAPlainDisc) {
+    // Radius 6 grid units: 12 pixels at 48 pixels.
+    const QImage img = icon_image(QStringLiteral("no_such_icon"), 48, 48);
+    EXPECT_NEAR(column_ink(img, 24), 24, 1.0);
+    EXPECT_EQ(qAlpha(img.pixel(24, 10)), 0);
+    EXPECT_EQ(qAlpha(img.pixel(24, 24)), 255);
+}
+
+TEST(Icons, EveryNamedIconHasItsOwnFigure) {
+    const QImage disc = icon_image(QStringLiteral("no_such_icon"), 48, 48);
+    EXPECT_EQ(Icon::names().size(), 52);
+    for (const QString& name : Icon::names()) {
+        EXPECT_TRUE(Icon::known(name)) << name.toStdString();
+        const QImage img = icon_image(name, 48, 48, UI::ACCENT);
+        EXPECT_NE(img, disc) << name.toStdString();
+        double ink = 0;
+        for (int x = 0; x < 48; ++x) ink += column_ink(img, x);
+        EXPECT_GT(ink, 40) << name.toStdString() << " draws almost nothing";
+    }
+}
+
+TEST(Icons, RecolouringRedraws) {
+    Icon* icon = Icon::make(QStringLiteral("planet"), UI::DIM, 40);
+    icon->resize(40, 40);
+    QImage before = blank(40, 40);
+    icon->render(&before);
+    icon->set_color(UI::ACCENT);
+    EXPECT_EQ(icon->color(), UI::ACCENT);
+    QImage after = blank(40, 40);
+    icon->render(&after);
+    EXPECT_TRUE(near(after.pixel(20, 20), UI::ACCENT));
+    EXPECT_TRUE(near(before.pixel(20, 20), UI::DIM));
+    delete icon;
+}

@@ -1,0 +1,103 @@
+#pragma once
+// One way for every window test to make the game and its main screen: a fixed seed, a fresh save
+// folder that is removed afterwards, a wall clock the test moves by hand, and helpers that let Qt
+// finish what it has queued (deferred rebuilds, discarded widgets, layouts).
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/main_screen.h"
+#include "model/db.h"
+#include "model/game.h"
+
+inline const DB& ui_db() {
+    static const DB db;
+    return db;
+}
+
+// Runs queued calls and deletes discarded widgets, as the end of a frame would.
+inline void end_frame() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Saves a picture of a widget when FERROVANE_SHOTS names a folder.
+inline void save_shot(QWidget* w, const QString& name) {
+    const QByteArray dir = qgetenv("FERROVANE_SHOTS");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(QString::fromLocal8Bit(dir));
+    w->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(name + QStringLiteral(".png")));
+}
+
+class UiFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        dir = std::filesystem::temp_directory_path() /
+              ("ferrovane_ui_" + name + "_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+
+    void TearDown() override {
+        screen.reset();
+        end_frame();
+        game.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    std::string save_path() const { return (dir / Game::SAVE_NAME).string(); }
+
+    Game& make_game() {
+        GameOptions o;
+        o.save_path = save_path();
+        o.seed = 4242;
+        o.clock = [this] { return clock; };
+        o.log = [](const std::string&, const std::string&) {};
+        game = std::make_unique<Game>(ui_db(), std::move(o));
+        return *game;
+    }
+
+    // The game and its window, shown at the given size. The start-up dialog (the welcome note of
+    // a new game) is left open unless `keep_notes` is false.
+    MainScreen& make_screen(QSize size = {720, 1280}, bool keep_notes = true) {
+        if (!game) make_game();
+        screen = std::make_unique<MainScreen>(*game);
+        screen->quit = [this] { ++quits; };
+        screen->resize(size);
+        screen->show();
+        end_frame();
+        if (!keep_notes) {
+            screen->close_modal();
+            end_frame();
+        }
+        return *screen;
+    }
+
+    // Lets animations run their course.
+    void settle(int ms = 400) {
+        QTest::qWait(ms);
+        end_frame();
+    }
+
+    std::filesystem::path dir;
+    double clock = 1.8e9;
+    int quits = 0;
+    std::unique_ptr<Game> game;
+    std::unique_ptr<MainScreen> screen;
+};
