@@ -247,10 +247,109 @@ class Game {
     void roll_demand();
 
     // ---- harvesters (game_harvesters.cpp) ----
+    // Units per game hour = BER x concentration / 100 x HARVEST_MULT.
+    static constexpr double HARVEST_MULT = 15.0;
+    static constexpr double POWER_PER_BER_HR = 1.5;
+    static constexpr double MAINT_PER_BER_HR = 2.0;
+    // Power or maintenance for fewer game hours than this counts as low.
+    static constexpr double LOW_SUPPLY_HOURS = 6.0;
+    // Free maintenance credits a harvester comes with when it is placed.
+    static constexpr double STARTER_MAINT = 200.0;
+    struct BasicHarvester {
+        int ber;
+        int hopper_cap;
+        int price;  // what a vendor asks
+    };
+    static constexpr BasicHarvester BASIC_HARVESTER{4, 1500, 1500};
+    // The status texts a harvester shows, exactly as the player reads them.
+    static constexpr const char* ST_OPERATING = "Operating";
+    static constexpr const char* ST_NO_POWER = "No power";
+    static constexpr const char* ST_NO_MAINT = "Out of maintenance";
+    static constexpr const char* ST_FULL = "Hopper full";
+    static constexpr const char* ST_DEPLETED = "Resource depleted - reposition";
+    static constexpr const char* ST_DEPLETED_PICKUP = "Resource depleted - empty to pick up";
+    static constexpr const char* ST_OFF = "Off";
+    struct HarvesterFilter {
+        const char* key;
+        const char* label;
+    };
+    // Filter keys of harvester_flags with their labels, in the order the Ops screen shows them.
+    static constexpr std::array<HarvesterFilter, 6> HARVESTER_FILTERS{{{"operating", "Operating"},
+                                                                       {"maint", "Needs maint."},
+                                                                       {"power", "Needs power"},
+                                                                       {"full", "Hopper full"},
+                                                                       {"depleted", "Depleted"},
+                                                                       {"off", "Off"}}};
+    // Game hours that stored supplies last; infinity for power a generator never needs.
+    struct HoursLeft {
+        double power;
+        double maint;
+    };
+    // An empty record for a tool that has no harvester.
     Item make_basic_harvester(const std::string& tool) const;
+    // Harvester items, all or those for one tool, in item order.
+    std::vector<Item> harvester_items(const std::string& tool = "") const;
+    // Without developer multipliers.
+    double harvester_rate(const Harvester& h) const;
+    bool needs_power(const Harvester& h) const;
+    std::string deploy_harvester(const std::string& item_uid, const std::string& spawn_id);
+    // A copy, or an empty record (`empty()`) when no harvester has the uid.
+    Harvester find_harvester(const std::string& uid) const;
+    bool harvester_depleted(const Harvester& h) const;
+    bool auto_pickup_due(const Harvester& h) const;
+    std::string empty_hopper(const std::string& uid);
+    std::string power_harvester(const std::string& uid, const std::string& spawn_id, int units);
+    std::string maintain_harvester(const std::string& uid, int64_t credits);
+    void toggle_harvester(const std::string& uid);
+    std::string pickup_harvester(const std::string& uid);
+    // Harvesters whose spawn is still live, on any planet, on or off, in list order.
+    std::vector<Harvester> serviceable_harvesters() const;
+    // Energy stacks (radioactive ones too), richest in PE first.
+    std::vector<std::string> _energy_stacks() const;
+    // Power one unit of the stack's spawn gives: 1 + PE / 1000.
+    double _unit_power(const std::string& spawn_id) const;
+    double deposit_hours_left(const Harvester& h) const;
+    HoursLeft harvester_hours_left(const Harvester& h) const;
+    // Keys of HARVESTER_FILTERS that the harvester passes.
+    std::vector<std::string> harvester_flags(const Harvester& h) const;
     void _process_harvester(Harvester& h, double t0, double dt);
+    // The live record, for changing it; nullptr when none has the uid. Do not keep it.
+    Harvester* _harvester(const std::string& uid);
+    // What every harvester of one step reads: the multipliers and the auto pickup switch, looked
+    // up once per step rather than once per harvester.
+    struct _HarvestStep {
+        double rate = 1.0;
+        double power = 1.0;
+        double maint = 1.0;
+        bool auto_pickup = false;
+    };
+    _HarvestStep _harvest_step;
+    void _read_harvest_step();
 
     // ---- service planning (game_service.cpp) ----
+    // As a span: top up until each harvester's own deposit runs out.
+    static constexpr double UNTIL_DEPLETED = -1.0;
+    struct ServicePlan {
+        int harvesters = 0;  // how many need anything
+        int64_t credits = 0;
+        double power = 0.0;
+        double power_have = 0.0;  // what every energy stack together would give
+        bool credits_ok = true;
+        bool power_ok = true;
+    };
+    // Game hours; for UNTIL_DEPLETED the longest deposit left among serviceable harvesters.
+    double _service_span(double hours) const;
+    // One harvester's horizon: t, or with `until` no later than its deposit's end.
+    double _svc_t(const Harvester& h, double t, bool until) const;
+    // `what` is "both", "power" or "maint".
+    ServicePlan service_plan(double hours, const std::string& what = "both") const;
+    int64_t _maint_cost_to(const std::vector<Harvester>& list, double t, bool until = false) const;
+    double _power_need_to(const std::vector<Harvester>& list, double t, bool until = false) const;
+    // The longest horizon in [0, hours] whose cost fits the budget; cost must not fall as the
+    // horizon grows.
+    static double _affordable_hours(double hours, double budget,
+                                    const std::function<double(double)>& cost);
+    std::string service_all(double hours, const std::string& what = "both");
 
     // ---- factories (game_factories.cpp) ----
     // One step of a factory; true when it made something or stopped.

@@ -116,6 +116,9 @@ struct Harvester {
     double maint = 0.0;
     std::string status;
     json extra = json::object();
+
+    // An empty record stands for "no such harvester" (find_harvester of an unknown uid).
+    bool empty() const { return uid.empty(); }
 };
 
 struct Factory {

@@ -1,0 +1,579 @@
+// Harvesters: the basic items, placing one, how it runs through ticks and catch-ups, and the
+// player's actions on it.
+
+#include <random>
+
+#include "harvester_fixture.h"
+
+using HarvesterTest = HarvesterFixture;
+
+TEST_F(HarvesterTest, NewGameHoldsOneExtractorAndOneGenerator) {
+    Game& g = start_game();
+    ASSERT_EQ(g.s.items.size(), 4u);
+    const auto all = g.harvester_items();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].name, "Basic Ore Extractor");
+    EXPECT_EQ(all[1].name, "Basic Power Generator");
+    EXPECT_EQ(g.harvester_items("energy").size(), 1u);
+    EXPECT_EQ(g.harvester_items("energy")[0].uid, all[1].uid);
+    EXPECT_TRUE(g.harvester_items("gas").empty());
+    for (const Item& it : all) {
+        EXPECT_EQ(it.kind, "harvester");
+        EXPECT_EQ(it.schem, "");
+        EXPECT_EQ(it.ber, 4);
+        EXPECT_EQ(it.hopper_cap, 1500);
+        EXPECT_DOUBLE_EQ(it.quality, 0.3);
+        EXPECT_EQ(it.value, 450);
+        EXPECT_EQ(it.count, 1);
+        EXPECT_TRUE(it.props.empty());
+    }
+    EXPECT_EQ(g.make_basic_harvester("water").name, "Basic Water Condenser");
+    // "creature" is a tool of classes, but nothing harvests it.
+    EXPECT_TRUE(g.make_basic_harvester("creature").empty());
+}
+
+TEST_F(HarvesterTest, ExtractorAtFiftyPercentRunsOutOfPowerWithinTheHour) {
+    Game& g = start_game();
+    const Vec2 p = wilds(g);
+    g.set_pos(p);
+    const std::string spawn = deposit(g, "iron", p, 50.0, 100.0);
+    const std::string item = item_uid(g, "mineral");
+    ChangeLog log(g);
+
+    EXPECT_EQ(g.deploy_harvester(item, spawn),
+              "Basic Ore Extractor placed at 50.0% concentration (30 units/hr). It has 200 cr of "
+              "starter maintenance.");
+    ASSERT_EQ(g.s.harvesters.size(), 1u);
+    const Harvester h = g.s.harvesters[0];
+    EXPECT_EQ(h.uid.substr(0, 1), "h");
+    EXPECT_EQ(h.status, "No power");
+    EXPECT_TRUE(h.active);
+    EXPECT_EQ(h.spawn, spawn);
+    EXPECT_EQ(h.planet, "kessra");
+    EXPECT_DOUBLE_EQ(h.x, p.x);
+    EXPECT_DOUBLE_EQ(h.y, p.y);
+    EXPECT_NEAR(h.conc, 50.0, 1e-9);
+    EXPECT_DOUBLE_EQ(h.maint, 200.0);
+    EXPECT_EQ(h.item.name, "Basic Ore Extractor");
+    EXPECT_EQ(h.item.count, 1);
+    EXPECT_EQ(h.item.uid, "");
+    EXPECT_TRUE(g.find_item(item).empty());
+    EXPECT_EQ(log.count("harvesters"), 1);
+    EXPECT_EQ(log.count("items"), 1);
+
+    // Four units at PE 500 make the 6 power that one hour at BER 4 burns.
+    const std::string stack = energy_stack(g, 4, 500);
+    EXPECT_EQ(g.power_harvester(h.uid, stack, 4), "Added 6 power (1.50 per unit).");
+    EXPECT_EQ(g.units_of(stack), 0);
+    g.advance(3600.0);
+    const Harvester& after = live(g, h.uid);
+    EXPECT_NEAR(after.hopper, 30.0, 1e-6);
+    EXPECT_NEAR(after.power, 0.0, 1e-9);
+    EXPECT_NEAR(after.maint, 192.0, 1e-9);
+    EXPECT_EQ(after.status, "No power");
+    EXPECT_TRUE(after.active);
+}
+
+TEST_F(HarvesterTest, GeneratorNeedsNoPowerAndStopsWhenMaintenanceIsUsedUp) {
+    Game& g = start_game();
+    const std::string uid = place(g, "energy", "solar", 40.0);
+    Harvester& h = live(g, uid);
+    EXPECT_EQ(h.status, "Operating");
+    EXPECT_NEAR(g.harvester_rate(h), 24.0, 1e-9);
+    EXPECT_FALSE(g.needs_power(h));
+    EXPECT_TRUE(std::isinf(g.harvester_hours_left(h).power));
+    EXPECT_NEAR(g.harvester_hours_left(h).maint, 25.0, 1e-9);
+
+    for (int i = 0; i < 24; ++i) g.advance(3600.0);
+    EXPECT_NEAR(live(g, uid).hopper, 576.0, 1e-6);
+    EXPECT_NEAR(live(g, uid).maint, 8.0, 1e-6);
+    EXPECT_EQ(live(g, uid).status, "Operating");
+    EXPECT_DOUBLE_EQ(live(g, uid).power, 0.0);
+
+    g.advance(3600.0);
+    EXPECT_NEAR(live(g, uid).hopper, 600.0, 1e-6);
+    EXPECT_EQ(live(g, uid).status, "Out of maintenance");
+    g.advance(3600.0);
+    EXPECT_NEAR(live(g, uid).hopper, 600.0, 1e-6);
+    EXPECT_TRUE(live(g, uid).active);
+}
+
+TEST_F(HarvesterTest, DeployRefusalsComeInOrderAndChangeNothing) {
+    Game& g = start_game();
+    const Vec2 p = wilds(g);
+    g.set_pos(p);
+    const std::string iron = deposit(g, "iron", p, 60.0, 100.0);
+    const std::string thin = deposit(g, "iron", p, 4.9, 100.0);
+    const std::string ended = deposit(g, "iron", p, 60.0, -1.0);
+    const std::string other_planet = deposit(g, "steel", p, 60.0, 100.0, "valun");
+    const std::string extractor = item_uid(g, "mineral");
+    const std::string generator = item_uid(g, "energy");
+    const std::string knife = g.s.equip["weapon"];
+    const Vec2 port = g.starport_center("kessra");
+
+    struct Case {
+        std::string item;
+        std::string spawn;
+        Vec2 at;
+        std::string expect;
+    };
+    const Case cases[] = {
+        {"i999", iron, p, "No harvester selected."},
+        {knife, iron, p, "No harvester selected."},
+        {extractor, "r999", p, "That resource is no longer in spawn."},
+        {extractor, ended, p, "That resource is no longer in spawn."},
+        {extractor, other_planet, p, "That resource is on another planet."},
+        {generator, iron, p, "This harvester can't extract Iron."},
+        // The town check comes before the concentration check: Port Halvek's centre is thin.
+        {extractor, iron, port,
+         "Port Halvek zoning forbids harvesters inside town limits. Head out into the wilds."},
+        {extractor, thin, p, "Concentration too low here to place a harvester."},
+    };
+    const size_t items = g.s.items.size();
+    const int64_t next_id = g.s.next_id;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expect);
+        g.set_pos(c.at);
+        ChangeLog log(g);
+        EXPECT_EQ(g.deploy_harvester(c.item, c.spawn), c.expect);
+        EXPECT_TRUE(log.list.empty());
+        EXPECT_TRUE(g.s.harvesters.empty());
+        EXPECT_EQ(g.s.items.size(), items);
+        EXPECT_EQ(g.s.next_id, next_id);
+    }
+
+    g.set_pos(p);
+    const std::string edge = deposit(g, "iron", p, 5.0, 100.0);
+    EXPECT_EQ(g.deploy_harvester(extractor, edge),
+              "Basic Ore Extractor placed at 5.0% concentration (3 units/hr). It has 200 cr of "
+              "starter maintenance.");
+    EXPECT_EQ(g.s.harvesters.size(), 1u);
+}
+
+TEST_F(HarvesterTest, DeployTakesOneFromAStackAndPickupGivesItBack) {
+    Game& g = start_game();
+    Item crafted = g.make_basic_harvester("mineral");
+    crafted.name = "Tuned Ore Extractor";
+    crafted.ber = 9;
+    crafted.hopper_cap = 4000;
+    crafted.count = 3;
+    crafted.stack_key = "b42";
+    const std::string uid = g.add_item(crafted).uid;
+
+    const Vec2 p = wilds(g);
+    g.set_pos(p);
+    const std::string spawn = deposit(g, "iron", p, 50.0, 100.0);
+    EXPECT_EQ(g.deploy_harvester(uid, spawn),
+              "Tuned Ore Extractor placed at 50.0% concentration (68 units/hr). It has 200 cr of "
+              "starter maintenance.");
+    EXPECT_EQ(g.find_item(uid).count, 2);
+    const Harvester h = g.s.harvesters.at(0);
+    EXPECT_EQ(h.ber, 9);
+    EXPECT_EQ(h.hopper_cap, 4000);
+    EXPECT_EQ(h.item.count, 1);
+    EXPECT_EQ(h.item.uid, "");
+
+    live(g, h.uid).hopper = 40.9;
+    live(g, h.uid).power = 80.0;
+    ChangeLog log(g);
+    EXPECT_EQ(g.pickup_harvester(h.uid),
+              "Emptied 40 units. Tuned Ore Extractor returned to your stores (unused power and "
+              "maintenance lost).");
+    EXPECT_TRUE(g.s.harvesters.empty());
+    EXPECT_TRUE(g.find_harvester(h.uid).empty());
+    EXPECT_EQ(g.units_of(spawn), 40);
+    // It joins its stack again.
+    EXPECT_EQ(g.find_item(uid).count, 3);
+    EXPECT_EQ(log.count("harvesters"), 1);
+    EXPECT_EQ(log.count("inventory"), 1);
+
+    // A basic one has no stack: it comes back as an entry of its own with a new uid.
+    const std::string original = item_uid(g, "mineral");
+    const std::string basic = place(g, "mineral", "iron", 50.0);
+    EXPECT_EQ(g.pickup_harvester(basic),
+              "Basic Ore Extractor returned to your stores (unused power and maintenance lost).");
+    const auto back = g.harvester_items("mineral");
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1].name, "Basic Ore Extractor");
+    EXPECT_FALSE(back[1].uid.empty());
+    EXPECT_NE(back[1].uid, original);
+    EXPECT_EQ(g.pickup_harvester(basic), "");
+}
+
+TEST_F(HarvesterTest, EmptyingCollectsWholeUnits) {
+    Game& g = start_game();
+    const std::string uid = place(g, "mineral", "iron", 50.0);
+    const std::string spawn = live(g, uid).spawn;
+    const std::string name = g.s.spawns.at(spawn).name;
+    live(g, uid).hopper = 12.7;
+
+    ChangeLog log(g);
+    EXPECT_EQ(g.empty_hopper(uid), "Collected 12 units of " + name + ".");
+    EXPECT_NEAR(live(g, uid).hopper, 0.7, 1e-9);
+    EXPECT_EQ(g.units_of(spawn), 12);
+    EXPECT_EQ(log.count("inventory"), 1);
+    EXPECT_EQ(g.empty_hopper(uid), "Hopper is empty.");
+    EXPECT_EQ(g.units_of(spawn), 12);
+    EXPECT_EQ(g.empty_hopper("h999"), "");
+
+    // Units whose deposit record is gone have no stack to go to: they stay put rather than
+    // vanish while the player is told they were collected.
+    live(g, uid).hopper = 20.0;
+    g.s.spawns.erase(spawn);
+    EXPECT_EQ(g.empty_hopper(uid), "");
+    EXPECT_DOUBLE_EQ(live(g, uid).hopper, 20.0);
+}
+
+TEST_F(HarvesterTest, ADepositEndingMidStepStopsTheHarvesterAndAutoPickupPacksItUp) {
+    Game& g = start_game();
+    const std::string uid = place(g, "mineral", "iron", 50.0, 0.5);
+    const std::string spawn = live(g, uid).spawn;
+    live(g, uid).power = 100.0;
+
+    // Extraction stops at the deposit's end, half-way through the hour.
+    g.advance(3600.0);
+    EXPECT_NEAR(live(g, uid).hopper, 15.0, 1e-6);
+    EXPECT_NEAR(live(g, uid).power, 97.0, 1e-6);
+    EXPECT_NEAR(live(g, uid).maint, 196.0, 1e-6);
+    EXPECT_EQ(live(g, uid).status, "Resource depleted - reposition");
+    EXPECT_TRUE(live(g, uid).active);
+    EXPECT_TRUE(g.harvester_depleted(live(g, uid)));
+
+    g.advance(1.0);
+    EXPECT_FALSE(live(g, uid).active);
+    EXPECT_EQ(live(g, uid).status, "Resource depleted - reposition");
+    EXPECT_NEAR(live(g, uid).hopper, 15.0, 1e-6);
+
+    g.set_setting("auto_pickup", true);
+    EXPECT_TRUE(g.auto_pickup_due(live(g, uid)));
+    g.advance(1.0);
+    EXPECT_EQ(live(g, uid).status, "Resource depleted - empty to pick up");
+
+    const std::string name = g.s.spawns.at(spawn).name;
+    const size_t items = g.s.items.size();
+    EXPECT_EQ(g.empty_hopper(uid), "Collected 15 units of " + name +
+                                       ". Resource depleted - Basic Ore Extractor packed up and "
+                                       "returned to your stores.");
+    EXPECT_TRUE(g.s.harvesters.empty());
+    EXPECT_EQ(g.s.items.size(), items + 1);
+    EXPECT_EQ(g.units_of(spawn), 15);
+}
+
+TEST_F(HarvesterTest, SwitchingOffFreezesEverything) {
+    Game& g = start_game();
+    const std::string uid = place(g, "mineral", "iron", 50.0);
+    live(g, uid).power = 50.0;
+    ChangeLog log(g);
+    g.toggle_harvester(uid);
+    EXPECT_EQ(log.count("harvesters"), 1);
+    EXPECT_EQ(live(g, uid).status, "Off");
+    g.advance(3600.0);
+    EXPECT_EQ(live(g, uid).status, "Off");
+    EXPECT_DOUBLE_EQ(live(g, uid).hopper, 0.0);
+    EXPECT_DOUBLE_EQ(live(g, uid).power, 50.0);
+    EXPECT_DOUBLE_EQ(live(g, uid).maint, 200.0);
+    EXPECT_EQ(g.harvester_flags(live(g, uid)), std::vector<std::string>{"off"});
+
+    g.toggle_harvester(uid);
+    EXPECT_TRUE(live(g, uid).active);
+    EXPECT_EQ(live(g, uid).status, "Operating");
+    g.advance(3600.0);
+    EXPECT_NEAR(live(g, uid).hopper, 30.0, 1e-6);
+    g.toggle_harvester("h999");  // nothing to switch, nothing to say
+}
+
+// One hour of a basic extractor at 50 %: 30 units, 6 power and 8 credits if nothing runs out.
+// Production stops at the first limit, and every supply stops draining with it.
+TEST_F(HarvesterTest, AStepRunsUntilTheFirstLimitAndMultipliersScaleIt) {
+    struct Case {
+        const char* key;  // developer multiplier, or nullptr
+        double mult;
+        double power, maint, hopper, deposit_hours;  // before the hour
+        double hopper_after, power_after, maint_after;
+        const char* status;
+    };
+    const Case cases[] = {
+        {nullptr, 1, 100, 200, 0, 100, 30, 94, 192, "Operating"},
+        {nullptr, 1, 3, 200, 0, 100, 15, 0, 196, "No power"},
+        {nullptr, 1, 100, 2, 0, 100, 7.5, 98.5, 0, "Out of maintenance"},
+        {nullptr, 1, 100, 200, 1490, 100, 1500, 98, 200 - 8.0 / 3, "Hopper full"},
+        {nullptr, 1, 100, 200, 0, 0.25, 7.5, 98.5, 198, "Resource depleted - reposition"},
+        {"harvest_mult", 2.0, 100, 200, 0, 100, 60, 94, 192, "Operating"},
+        {"power_mult", 2.0, 100, 200, 0, 100, 30, 88, 192, "Operating"},
+        {"power_mult", 2.0, 3, 200, 0, 100, 7.5, 0, 198, "No power"},
+        {"maint_mult", 0.5, 100, 200, 0, 100, 30, 94, 196, "Operating"},
+        // Maintenance free of charge: it runs on none at all and says so.
+        {"maint_mult", 0.0, 100, 0, 0, 100, 30, 94, 0, "Out of maintenance"},
+        {"power_mult", 0.0, 0, 200, 0, 100, 30, 0, 192, "No power"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key ? c.key : "-") + " " + std::to_string(c.mult) + " " +
+                     c.status);
+        fresh_dir();
+        Game& g = start_game();
+        const std::string uid = place(g, "mineral", "iron", 50.0, c.deposit_hours);
+        if (c.key) g.dev_set(c.key, c.mult);
+        live(g, uid).power = c.power;
+        live(g, uid).maint = c.maint;
+        live(g, uid).hopper = c.hopper;
+        g.advance(3600.0);
+        EXPECT_NEAR(live(g, uid).hopper, c.hopper_after, 1e-6);
+        EXPECT_NEAR(live(g, uid).power, c.power_after, 1e-6);
+        EXPECT_NEAR(live(g, uid).maint, c.maint_after, 1e-6);
+        EXPECT_EQ(live(g, uid).status, c.status);
+    }
+}
+
+TEST_F(HarvesterTest, AFullHopperIsFlaggedEarlyAndStopsEveryDrain) {
+    Game& g = start_game();
+    const std::string uid = place(g, "mineral", "iron", 50.0);
+    live(g, uid).power = 500.0;
+    live(g, uid).hopper = 1499.6;
+    g.advance(1.0);
+    EXPECT_EQ(live(g, uid).status, "Operating");
+    EXPECT_EQ(g.harvester_flags(live(g, uid)), (std::vector<std::string>{"operating", "full"}));
+
+    // 0.4 units at 30 an hour take 48 s; the rest of the hour drains nothing.
+    g.advance(3600.0);
+    EXPECT_DOUBLE_EQ(live(g, uid).hopper, 1500.0);
+    EXPECT_EQ(live(g, uid).status, "Hopper full");
+    EXPECT_NEAR(live(g, uid).power, 500.0 - 6.0 * 48.0 / 3600.0, 1e-6);
+    g.empty_hopper(uid);
+    g.advance(1.0);
+    EXPECT_EQ(live(g, uid).status, "Operating");
+}
+
+TEST_F(HarvesterTest, FlagsTellWhatNeedsDoing) {
+    Game& g = start_game();
+    const std::string extractor = place(g, "mineral", "iron", 50.0);
+    const std::string generator = place(g, "energy", "solar", 50.0);
+    struct Case {
+        std::string uid;
+        double power, maint;
+        bool active;
+        double end_hours;  // of the deposit, from now
+        std::vector<std::string> flags;
+    };
+    // Six hours at BER 4 is 36 power and 48 credits.
+    const Case cases[] = {
+        {extractor, 36, 48, true, 100, {"operating"}},
+        {extractor, 35.9, 48, true, 100, {"operating", "power"}},
+        {extractor, 36, 47.9, true, 100, {"operating", "maint"}},
+        {generator, 0, 47.9, true, 100, {"operating", "maint"}},
+        {extractor, 0, 0, false, 100, {"off", "maint", "power"}},
+        {extractor, 0, 0, false, -1, {"depleted"}},
+        {extractor, 0, 0, true, -1, {"depleted"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.uid + " " + std::to_string(c.power) + " " + std::to_string(c.maint));
+        Harvester& h = live(g, c.uid);
+        h.power = c.power;
+        h.maint = c.maint;
+        h.active = c.active;
+        h.status = "Operating";
+        g.s.spawns.at(h.spawn).end = g.gt() + c.end_hours * 3600.0;
+        EXPECT_EQ(g.harvester_flags(h), c.flags);
+    }
+}
+
+TEST_F(HarvesterTest, PowerDepositsOnlyWhatTheStackHolds) {
+    Game& g = start_game();
+    const std::string uid = place(g, "mineral", "iron", 50.0);
+    const std::string stack = energy_stack(g, 10, 250);
+    const std::string empty_stack = energy_stack(g, 0, 900);
+    struct Case {
+        std::string uid, spawn;
+        int units;
+        std::string expect;
+        double power_after;
+        int units_after;
+    };
+    const Case cases[] = {
+        {"h999", stack, 5, "", 0, 10},
+        {uid, "r999", 5, "", 0, 10},
+        {uid, stack, 0, "No energy units available.", 0, 10},
+        {uid, stack, -5, "No energy units available.", 0, 10},
+        {uid, empty_stack, 5, "No energy units available.", 0, 10},
+        {uid, stack, 4, "Added 5 power (1.25 per unit).", 5, 6},
+        {uid, stack, 50, "Added 8 power (1.25 per unit).", 12.5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spawn + " " + std::to_string(c.units));
+        EXPECT_EQ(g.power_harvester(c.uid, c.spawn, c.units), c.expect);
+        EXPECT_DOUBLE_EQ(live(g, uid).power, c.power_after);
+        EXPECT_EQ(g.units_of(stack), c.units_after);
+    }
+}
+
+TEST_F(HarvesterTest, MaintenanceMovesCreditsOnlyWhenItCan) {
+    Game& g = start_game();
+    const std::string uid = place(g, "mineral", "iron", 50.0);
+    g.s.credits = 1000;
+    struct Case {
+        std::string uid;
+        int64_t credits;
+        std::string expect;
+        int64_t credits_after;
+        double maint_after;
+    };
+    const Case cases[] = {
+        // An unknown harvester is answered before any check of the purse.
+        {"h999", 5000, "", 1000, 200},
+        {"h999", 100, "", 1000, 200},
+        {uid, 0, "", 1000, 200},
+        {uid, -300, "", 1000, 200},
+        {uid, 1001, "Not enough credits.", 1000, 200},
+        {uid, 400, "Deposited 400 cr maintenance.", 600, 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.uid + " " + std::to_string(c.credits));
+        ChangeLog log(g);
+        EXPECT_EQ(g.maintain_harvester(c.uid, c.credits), c.expect);
+        EXPECT_EQ(g.s.credits, c.credits_after);
+        EXPECT_DOUBLE_EQ(live(g, uid).maint, c.maint_after);
+        const bool moved = c.credits_after != 1000;
+        EXPECT_EQ(log.count("credits"), moved ? 1 : 0);
+        EXPECT_EQ(log.count("harvesters"), moved ? 1 : 0);
+    }
+}
+
+TEST_F(HarvesterTest, ServiceableHarvestersAndHoursLeft) {
+    Game& g = start_game();
+    const std::string live_one = place(g, "mineral", "iron", 50.0, 10.0);
+    const std::string ended = place(g, "mineral", "iron", 50.0, 10.0);
+    const std::string off = place(g, "energy", "solar", 50.0, 3.0);
+    g.s.spawns.at(live(g, ended).spawn).end = g.gt() - 1.0;
+    g.toggle_harvester(off);
+    const auto list = g.serviceable_harvesters();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].uid, live_one);
+    EXPECT_EQ(list[1].uid, off);
+    EXPECT_NEAR(g.deposit_hours_left(list[0]), 10.0, 1e-9);
+    EXPECT_NEAR(g.deposit_hours_left(list[1]), 3.0, 1e-9);
+    EXPECT_DOUBLE_EQ(g.deposit_hours_left(live(g, ended)), 0.0);
+    Harvester gone = live(g, ended);
+    gone.spawn = "r999";
+    EXPECT_DOUBLE_EQ(g.deposit_hours_left(gone), 0.0);
+    EXPECT_TRUE(g.harvester_depleted(gone));
+
+    live(g, live_one).power = 12.0;
+    EXPECT_NEAR(g.harvester_hours_left(live(g, live_one)).power, 2.0, 1e-12);
+    EXPECT_NEAR(g.harvester_hours_left(live(g, live_one)).maint, 25.0, 1e-12);
+}
+
+TEST_F(HarvesterTest, EnergyStacksComeRichestFirst) {
+    Game& g = start_game();
+    const std::string low = energy_stack(g, 5, 120);
+    const std::string high = energy_stack(g, 5, 930);
+    const std::string mid = energy_stack(g, 5, 500);
+    // A radioactive stack is energy too; an ore stack is not.
+    const std::string hot = deposit(g, "radioactive", wilds(g, 3), 50.0, 100.0);
+    g.s.spawns[hot].attrs["PE"] = 700;
+    g.add_resource(hot, 5);
+    const std::string ore = deposit(g, "iron", wilds(g, 3), 50.0, 100.0);
+    g.add_resource(ore, 5);
+    EXPECT_EQ(g._energy_stacks(), (std::vector<std::string>{high, hot, mid, low}));
+    EXPECT_DOUBLE_EQ(g._unit_power(high), 1.93);
+}
+
+// One long step and many short ones of the same span leave every harvester with the same hopper,
+// power and maintenance: the catch-up depends on it.
+TEST_F(HarvesterTest, OneLongStepEqualsManyShortOnes) {
+    Game& g = start_game();
+    std::mt19937_64 rnd(seed);
+    auto uniform = [&](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(rnd);
+    };
+    const double span = 40 * 3600.0;
+    const std::string tools[] = {"mineral", "energy", "gas"};
+    const char* mults[] = {"harvest_mult", "power_mult", "maint_mult"};
+
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        g.s.harvesters.clear();
+        g.dev_reset();
+        for (const char* key : mults)
+            if (rnd() % 3 == 0) g.dev_set(key, (rnd() % 4) * 0.5);
+        std::vector<std::string> spawns;
+        for (int i = 0; i < 8; ++i) {
+            const std::string id = deposit(g, "iron", wilds(g), 50.0, uniform(1.0, 60.0));
+            spawns.push_back(id);
+        }
+        spawns.push_back("r999");  // a record that is gone
+        for (int i = 0; i < 60; ++i) {
+            Harvester h;
+            h.uid = "h" + std::to_string(9000 + i);
+            h.tool = tools[rnd() % 3];
+            h.ber = 1 + static_cast<int>(rnd() % 12);
+            h.hopper_cap = 100 + static_cast<int>(rnd() % 3000);
+            h.spawn = spawns[rnd() % spawns.size()];
+            h.conc = uniform(5.0, 100.0);
+            h.active = rnd() % 8 != 0;
+            h.hopper = uniform(0.0, h.hopper_cap);
+            h.power = rnd() % 4 == 0 ? 0.0 : uniform(0.0, 600.0);
+            h.maint = rnd() % 5 == 0 ? 0.0 : uniform(0.0, 900.0);
+            h.status = "Operating";
+            g.s.harvesters.push_back(h);
+        }
+        const GameState start = g.s;
+
+        g.advance(span);
+        const std::vector<Harvester> once = g.s.harvesters;
+
+        g.s = start;
+        double left = span;
+        int steps = 0;
+        while (left > 0.0) {
+            const double dt = std::min(left, uniform(1.0, 7200.0));
+            g.advance(dt);
+            left -= dt;
+            ++steps;
+        }
+        ASSERT_GT(steps, 10);
+        ASSERT_EQ(g.s.harvesters.size(), once.size());
+        for (size_t i = 0; i < once.size(); ++i) {
+            const Harvester& a = once[i];
+            const Harvester& b = g.s.harvesters[i];
+            SCOPED_TRACE(a.uid);
+            EXPECT_NEAR(a.hopper, b.hopper, 1e-6 * std::max(1.0, a.hopper));
+            EXPECT_NEAR(a.power, b.power, 1e-6 * std::max(1.0, a.power));
+            EXPECT_NEAR(a.maint, b.maint, 1e-6 * std::max(1.0, a.maint));
+        }
+        g.s = start;
+    }
+}
+
+TEST_F(HarvesterTest, TheAwayReportCountsWhatHarvestersCollected) {
+    struct Case {
+        double away_real;
+        double deposit_hours;
+        bool auto_pickup;
+        std::string sentence;
+    };
+    // 50.001 % makes a little over 30 units an hour, so whole hours never round down.
+    const Case cases[] = {
+        {2 * 3600.0, 100.0, false, " Harvesters collected 60 units."},
+        // The deposit ends an hour in: the harvester stops, and its hopper waits, auto pickup
+        // or not, until the player empties it.
+        {3 * 3600.0, 1.0, true, " Harvesters collected 30 units."},
+        {50.0, 100.0, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.away_real);
+        fresh_dir();
+        Game& g = start_game();
+        const std::string uid = place(g, "mineral", "iron", 50.001, c.deposit_hours);
+        live(g, uid).power = 1000.0;
+        g.set_setting("auto_pickup", c.auto_pickup);
+        g.save_game();
+        Game& back = restart_after(c.away_real);
+        ASSERT_EQ(back.pending_notes.size(), 1u);
+        const std::string& note = back.pending_notes[0];
+        if (c.sentence.empty())
+            EXPECT_EQ(note.find("Harvesters"), std::string::npos) << note;
+        else
+            EXPECT_NE(note.find(c.sentence), std::string::npos) << note;
+        ASSERT_EQ(back.s.harvesters.size(), 1u);
+        EXPECT_EQ(back.s.harvesters[0].active, c.deposit_hours > c.away_real / 3600.0);
+    }
+}
