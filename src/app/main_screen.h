@@ -98,6 +98,9 @@ class MainScreen : public QWidget {
     std::function<void()> quit;
 
     // Starts the display's frame loop; every frame advances the game and the open view.
+    // Going to the background or losing focus saves; coming back simulates the absence.
+    void _on_app_state(Qt::ApplicationState state);
+
     void start_frame_loop();
     void frame(double delta);
     void refresh_top();
@@ -132,7 +135,6 @@ class MainScreen : public QWidget {
     void _place_modal();
     void _layout_notices();
     void _remove_notice(Panel* n);
-    void _on_app_state(Qt::ApplicationState state);
     void _fill_menu(QWidget* stack);
 
     Backdrop* _backdrop = nullptr;

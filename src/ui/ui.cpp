@@ -43,6 +43,18 @@ int round_margin(double m) {
     return static_cast<int>(std::lround(m));
 }
 
+// Whole pixels a line of text needs. Advances are fractional; rounding them down would make a
+// label that is exactly as wide as its hint cut its own last letters.
+int text_width(const QFont& f, const QString& s) {
+    return static_cast<int>(std::ceil(QFontMetricsF(f).horizontalAdvance(s))) + 1;
+}
+
+// The line as it fits in width: whole when it fits, else cut with an ellipsis.
+QString fit(const QFont& f, const QString& s, int width) {
+    if (QFontMetricsF(f).horizontalAdvance(s) <= width + 0.5) return s;
+    return QFontMetrics(f).elidedText(s, Qt::ElideRight, std::max(0, width));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- BoxStyle
@@ -452,7 +464,7 @@ QRect Button::content_rect() const {
 QSize Button::sizeHint() const {
     const BoxStyle& f = _faces[Normal];
     const QFontMetrics fm(font());
-    const int w = fm.horizontalAdvance(text()) + f.margin_left + f.margin_right + f.border_left +
+    const int w = text_width(font(), text()) + f.margin_left + f.margin_right + f.border_left +
                   f.border_right;
     const int h = fm.height() + f.margin_top + f.margin_bottom + f.border_top + f.border_bottom;
     return {w, std::max(h, _min_height)};
@@ -487,7 +499,7 @@ void Button::paintEvent(QPaintEvent*) {
     p.setFont(font());
     p.setPen(_text[state()]);
     const QFontMetrics fm(font());
-    p.drawText(r, Qt::AlignCenter, fm.elidedText(text(), Qt::ElideRight, std::max(0, r.width())));
+    p.drawText(r, Qt::AlignCenter, fit(font(), text(), r.width()));
 }
 
 // ---------------------------------------------------------------- RowButton
@@ -509,8 +521,7 @@ void RowButton::setup(const QString& text, int size) {
 }
 
 QSize RowButton::sizeHint() const {
-    const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(_title) + 30, _min_height};
+    return {text_width(font(), _title) + 30, _min_height};
 }
 
 QSize RowButton::minimumSizeHint() const {
@@ -531,13 +542,13 @@ void RowButton::paintEvent(QPaintEvent*) {
     p.setFont(tf);
     p.setPen(_text_override ? _text[Normal] : UI::TEXT);
     p.drawText(QRect(r.left(), y, r.width(), tm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               tm.elidedText(_title, Qt::ElideRight, r.width()));
+               fit(tf, _title, r.width()));
     y += tm.height();
     p.setFont(sf);
     p.setPen(UI::lightened(UI::DIM, 0.15));
     for (const QString& line : sub) {
         p.drawText(QRect(r.left(), y, r.width(), sm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   sm.elidedText(line, Qt::ElideRight, r.width()));
+                   fit(sf, line, r.width()));
         y += sm.height();
     }
 }
@@ -661,7 +672,7 @@ QSize Label::sizeHint() const {
     const QFontMetrics fm(font());
     const QStringList lines = _text.split(u'\n');
     int w = 0;
-    for (const QString& l : lines) w = std::max(w, fm.horizontalAdvance(l));
+    for (const QString& l : lines) w = std::max(w, text_width(font(), l));
     if (_wrap) {
         w = std::min(w, 360);
         return {std::max(50, w), wrapped_height(_text, font(), std::max(50, w))};
@@ -683,8 +694,7 @@ void Label::paintEvent(QPaintEvent*) {
     if (_wrap) {
         wrapped_height(_text, font(), width(), &lines);
     } else {
-        for (const QString& l : _text.split(u'\n'))
-            lines.append(fm.elidedText(l, Qt::ElideRight, width()));
+        for (const QString& l : _text.split(u'\n')) lines.append(fit(font(), l, width()));
     }
     const int total = int(lines.size()) * fm.height();
     int y = 0;
@@ -847,6 +857,8 @@ QWidget* UI::scroll(QWidget* parent) {
     l->setSpacing(10);
     l->setAlignment(Qt::AlignTop);
     area->setWidget(inner);
+    // setWidget turns the background fill on; the list lies on the panel behind it.
+    inner->setAutoFillBackground(false);
 
     // A drag that starts on a button scrolls the list; a finger must travel 18 pixels first.
     QScroller::grabGesture(area->viewport(), QScroller::LeftMouseButtonGesture);
