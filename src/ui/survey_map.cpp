@@ -1,0 +1,329 @@
+#include "ui/survey_map.h"
+
+#include <QConicalGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "ui/ui.h"
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+
+// Heat stops from an empty reading to a full one, evenly spaced: the cold end stays close to the
+// panel colour so that thin ground recedes, and the rich end turns warm.
+const std::array<QColor, 7>& heat_stops() {
+    static const std::array<QColor, 7> stops{{
+        QColor(0x16, 0x1e, 0x2b),  // very dark blue-grey
+        QColor(0x10, 0x42, 0x4a),  // dark teal
+        QColor(0x1f, 0x8e, 0x88),  // teal
+        QColor(0x3c, 0xb3, 0x7c),  // sea green
+        QColor(0xe6, 0xbe, 0x45),  // gold
+        QColor(0xf0, 0x86, 0x3a),  // orange
+        QColor(0xf0, 0x4e, 0x6c),  // red-pink
+    }};
+    return stops;
+}
+
+}  // namespace
+
+SurveyMap::SurveyMap(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    _anim.setTimerType(Qt::PreciseTimer);
+    _anim.setInterval(16);
+    connect(&_anim, &QTimer::timeout, this, [this] { _frame(); });
+    _since.start();
+}
+
+QColor SurveyMap::heat(double value) {
+    if (value < 0) return QColor(0x05, 0x07, 0x0a);
+    const double t = std::clamp(value / 100.0, 0.0, 1.0) * 6.0;
+    const int k = std::min(5, static_cast<int>(t));
+    return UI::blend(heat_stops()[k], heat_stops()[k + 1], t - k);
+}
+
+int SurveyMap::peak_index(const std::vector<double>& grid) {
+    int best = -1;
+    for (int i = 0; i < static_cast<int>(grid.size()); ++i)
+        if (best < 0 || grid[i] > grid[best]) best = i;
+    return best;
+}
+
+void SurveyMap::set_survey(const SurveyRecord& rec) {
+    _survey = rec;
+    _peak = has_survey() ? peak_index(_survey.grid) : -1;
+    _update_animation();
+    update();
+}
+
+void SurveyMap::set_player(Vec2 p) {
+    _player = p;
+    update();
+}
+
+void SurveyMap::set_markers(std::vector<Marker> markers) {
+    _markers = std::move(markers);
+    update();
+}
+
+void SurveyMap::set_tool_color(const QColor& c) {
+    _tool_color = c;
+    update();
+}
+
+QRectF SurveyMap::square() const {
+    const double side = std::max(0, std::min(width(), height()));
+    return {(width() - side) / 2.0, (height() - side) / 2.0, side, side};
+}
+
+QPointF SurveyMap::to_map(Vec2 w) const {
+    const QRectF sq = square();
+    if (!has_survey() || _survey.range <= 0) return sq.center();
+    const double c = sq.width() / N;
+    const double k =
+        4.0 * c / _survey.range;  // pixels per metre: neighbouring points lie range/4 apart
+    const double r = _survey.range;
+    return {sq.left() + 0.5 * c + (w.x - (_survey.center.x - r)) * k,
+            sq.top() + 0.5 * c + ((_survey.center.y + r) - w.y) * k};
+}
+
+Vec2 SurveyMap::to_world(QPointF p) const {
+    const QRectF sq = square();
+    if (!has_survey() || _survey.range <= 0 || sq.width() <= 0) return _player;
+    const double c = sq.width() / N;
+    const double k = _survey.range / (4.0 * c);
+    const double r = _survey.range;
+    return {_survey.center.x - r + (p.x() - sq.left() - 0.5 * c) * k,
+            _survey.center.y + r - (p.y() - sq.top() - 0.5 * c) * k};
+}
+
+Vec2 SurveyMap::cell_world(int i, int j) const {
+    const double r = _survey.range;
+    return {_survey.center.x - r + i * r / 4.0, _survey.center.y + r - j * r / 4.0};
+}
+
+// ---------------------------------------------------------------- animation
+
+void SurveyMap::_update_animation() {
+    // Only a live survey moves (the sweep, the pulses); the idle prompt is still.
+    const bool want = has_survey() && isVisible();
+    if (want && !_anim.isActive())
+        _anim.start();
+    else if (!want && _anim.isActive())
+        _anim.stop();
+}
+
+void SurveyMap::_frame() {
+    _clock = _since.elapsed() / 1000.0;
+    update();
+}
+
+void SurveyMap::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    _update_animation();
+}
+
+void SurveyMap::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    _update_animation();
+}
+
+// ---------------------------------------------------------------- input
+
+void SurveyMap::mousePressEvent(QMouseEvent* e) {
+    _press = e->position();
+    _pressed = true;
+    e->accept();
+}
+
+void SurveyMap::mouseReleaseEvent(QMouseEvent* e) {
+    const bool was = _pressed;
+    _pressed = false;
+    if (!was || !has_survey()) return;
+    const QPointF at = e->position();
+    if (QLineF(_press, at).length() > TAP_SLOP) return;
+    const QRectF sq = square();
+    if (!sq.contains(at) || sq.width() <= 0) return;
+    const double c = sq.width() / N;
+    const int i = std::clamp(static_cast<int>((at.x() - sq.left()) / c), 0, N - 1);
+    const int j = std::clamp(static_cast<int>((at.y() - sq.top()) / c), 0, N - 1);
+    const Vec2 w = cell_world(i, j);
+    Q_EMIT cell_tapped(QPointF(w.x, w.y));
+    e->accept();
+}
+
+// ---------------------------------------------------------------- drawing
+
+void SurveyMap::paintEvent(QPaintEvent*) {
+    const QRectF sq = square();
+    if (sq.width() < 4) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    QPainterPath frame;
+    frame.addPolygon(UI::bevel_rect(sq, 14));
+    frame.closeSubpath();
+    p.save();
+    p.setClipPath(frame);
+    if (has_survey()) {
+        _paint_grid(p, sq);
+        _paint_decor(p, sq);
+    } else {
+        _paint_idle(p, sq);
+    }
+    _paint_player(p, sq);
+    p.restore();
+
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(UI::LINE, 2));
+    p.drawPath(frame);
+}
+
+void SurveyMap::_paint_idle(QPainter& p, const QRectF& sq) {
+    p.fillRect(sq, UI::with_alpha(UI::PANEL, 0.92));
+    const QPointF c = sq.center();
+    p.setBrush(Qt::NoBrush);
+    for (int k = 1; k <= 4; ++k) {
+        p.setPen(QPen(UI::with_alpha(UI::LINE, 0.9 - 0.15 * k), 1.5));
+        const double r = sq.width() * 0.12 * k;
+        p.drawEllipse(c, r, r);
+    }
+    p.setPen(QPen(UI::with_alpha(UI::LINE, 0.5), 1));
+    p.drawLine(QPointF(sq.left(), c.y()), QPointF(sq.right(), c.y()));
+    p.drawLine(QPointF(c.x(), sq.top()), QPointF(c.x(), sq.bottom()));
+
+    QFont f = UI::head_font(std::max(12, static_cast<int>(sq.width() / 26)));
+    p.setFont(f);
+    const QString prompt = QStringLiteral("SELECT A RESOURCE TO SCAN");
+    const QRectF box(sq.left(), c.y() - sq.width() * 0.08, sq.width(), sq.width() * 0.16);
+    p.setPen(QColor(0, 0, 0, 150));
+    p.drawText(box.translated(0, 2), Qt::AlignCenter, prompt);
+    p.setPen(UI::DIM);
+    p.drawText(box, Qt::AlignCenter, prompt);
+}
+
+void SurveyMap::_paint_grid(QPainter& p, const QRectF& sq) {
+    const double c = sq.width() / N;
+    // Cells are drawn square-edged and without smoothing so neighbours meet without seams.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (int j = 0; j < N; ++j) {
+        for (int i = 0; i < N; ++i) {
+            const double v = _survey.grid[static_cast<std::size_t>(N * j + i)];
+            const QRectF cell(sq.left() + i * c, sq.top() + j * c, c + 1, c + 1);
+            p.fillRect(cell, heat(v));
+        }
+    }
+    p.setPen(QPen(QColor(0, 0, 0, 70), 1));
+    for (int k = 1; k < N; ++k) {
+        p.drawLine(QPointF(sq.left() + k * c, sq.top()), QPointF(sq.left() + k * c, sq.bottom()));
+        p.drawLine(QPointF(sq.left(), sq.top() + k * c), QPointF(sq.right(), sq.top() + k * c));
+    }
+    p.setRenderHint(QPainter::Antialiasing, true);
+
+    // Readings under the sampling floor of 8 % fade so the eye goes to ground worth walking to.
+    QFont f = UI::bold_font(std::max(9, static_cast<int>(c * 0.3)));
+    p.setFont(f);
+    for (int j = 0; j < N; ++j) {
+        for (int i = 0; i < N; ++i) {
+            const double v = _survey.grid[static_cast<std::size_t>(N * j + i)];
+            if (v < 0) continue;
+            const QRectF cell(sq.left() + i * c, sq.top() + j * c, c, c);
+            const QString t = QString::number(static_cast<int>(std::lround(v)));
+            const double a = v > 30 ? 1.0 : v > 8 ? 0.68 : 0.3;
+            const QColor fill = heat(v);
+            // Gold and orange cells are bright: their numbers are dark to stay legible.
+            if (0.299 * fill.red() + 0.587 * fill.green() + 0.114 * fill.blue() > 150) {
+                p.setPen(UI::with_alpha(QColor(0x0a, 0x0f, 0x16), 0.85 * a));
+                p.drawText(cell, Qt::AlignCenter, t);
+                continue;
+            }
+            p.setPen(QColor(0, 0, 0, static_cast<int>(150 * a)));
+            p.drawText(cell.translated(1.5, 1.5), Qt::AlignCenter, t);
+            p.setPen(UI::with_alpha(UI::TEXT, a));
+            p.drawText(cell, Qt::AlignCenter, t);
+        }
+    }
+
+    if (_peak >= 0) {
+        const int i = _peak % N, j = _peak / N;
+        const double pulse = 0.5 + 0.5 * std::sin(_clock * 4.0);
+        const QRectF cell(sq.left() + i * c, sq.top() + j * c, c, c);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(UI::with_alpha(UI::ACCENT, 0.35 + 0.25 * pulse), 6 + 3 * pulse));
+        p.drawRect(cell.adjusted(3, 3, -3, -3));
+        p.setPen(QPen(UI::lightened(UI::ACCENT, 0.2 * pulse), 2.5));
+        p.drawRect(cell.adjusted(3, 3, -3, -3));
+    }
+
+    const double d = std::max(6.0, c * 0.17);
+    for (const Marker& m : _markers) {
+        const QPointF at = to_map(m.pos);
+        if (!sq.contains(at)) continue;
+        const QPolygonF diamond{QPointF(at.x(), at.y() - d), QPointF(at.x() + d, at.y()),
+                                QPointF(at.x(), at.y() + d), QPointF(at.x() - d, at.y())};
+        p.setPen(QPen(QColor(0, 0, 0, 200), 2));
+        p.setBrush(m.color);
+        p.drawPolygon(diamond);
+    }
+}
+
+void SurveyMap::_paint_decor(QPainter& p, const QRectF& sq) {
+    const QPointF at = to_map(_player);
+    const double side = sq.width();
+
+    // The sweep turns once every four seconds, a lit wedge trailing its leading edge.
+    const double angle = std::fmod(_clock * 90.0, 360.0);
+    QConicalGradient g(at, -angle);
+    const QColor lit = UI::lightened(_tool_color, 0.3);
+    g.setColorAt(0.0, UI::with_alpha(lit, 0.34));
+    g.setColorAt(0.16, UI::with_alpha(lit, 0.0));
+    g.setColorAt(1.0, UI::with_alpha(lit, 0.0));
+    const double reach = side * 1.5;
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    // Qt's angles turn counter-clockwise: the sweep turns clockwise, so its trail lies on the
+    // counter-clockwise side of the leading edge.
+    p.drawPie(QRectF(at.x() - reach, at.y() - reach, 2 * reach, 2 * reach),
+              static_cast<int>(-angle * 16), static_cast<int>(0.16 * 360 * 16));
+    const double rad = -angle * PI / 180.0;
+    p.setPen(QPen(UI::with_alpha(lit, 0.55), 2));
+    p.drawLine(at, at + QPointF(std::cos(rad), -std::sin(rad)) * reach);
+
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(UI::with_alpha(UI::TEXT, 0.13), 1.2));
+    for (double k : {0.25, 0.5, 0.75}) {
+        const double r = side * k / 2.0;
+        p.drawEllipse(at, r, r);
+    }
+
+    QFont f = UI::head_font(std::max(12, static_cast<int>(side / 30)));
+    p.setFont(f);
+    const QRectF top(sq.left(), sq.top() + 2, sq.width(), side / 14);
+    p.setPen(QColor(0, 0, 0, 160));
+    p.drawText(top.translated(1, 1), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("N"));
+    p.setPen(UI::with_alpha(UI::TEXT, 0.8));
+    p.drawText(top, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("N"));
+}
+
+void SurveyMap::_paint_player(QPainter& p, const QRectF& sq) {
+    const QPointF at = to_map(_player);
+    const double r = std::max(5.0, sq.width() / 90.0);
+    if (has_survey()) {
+        const double phase = std::fmod(_clock, 1.6) / 1.6;
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(UI::with_alpha(_tool_color, 0.7 * (1.0 - phase)), 2.5));
+        const double pr = r * (1.6 + 3.4 * phase);
+        p.drawEllipse(at, pr, pr);
+    }
+    p.setPen(QPen(_tool_color, 3));
+    p.setBrush(QColor(0, 0, 0, 120));
+    p.drawEllipse(at, r * 1.9, r * 1.9);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(at, r, r);
+}

@@ -1,0 +1,359 @@
+// The Survey tab on the offscreen platform: choosing a spawn, the drawn grid, walking, sampling on
+// its timer and placing a harvester.
+
+#include <QTest>
+#include <cmath>
+#include <functional>
+
+#include "tabs/survey_tab.h"
+#include "ui/survey_map.h"
+#include "ui/ui.h"
+#include "ui_fixture.h"
+
+namespace {
+
+// Runs the event loop until the condition holds or the time is up.
+bool wait_until(const std::function<bool()>& cond, int ms = 3000) {
+    QElapsedTimer t;
+    t.start();
+    while (!cond()) {
+        if (t.elapsed() > ms) return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+class SurveyTabTest : public UiFixture {
+  protected:
+    void open() {
+        make_screen({720, 1280}, false);
+        tab = dynamic_cast<SurveyTab*>(screen->tab_nodes.at("survey"));
+        ASSERT_NE(tab, nullptr);
+        ASSERT_TRUE(tab->isVisible());
+    }
+
+    // A live mineral spawn of the current planet whose first hotspot lies in the open wilds,
+    // where sampling and placing are allowed; and that hotspot's centre.
+    const ResourceSpawn* wild_spawn(Vec2* centre) {
+        for (const ResourceSpawn& sp : game->active_spawns(game->planet(), "mineral")) {
+            const auto& b = sp.blobs.front();
+            if (game->civ_factor(sp.planet, b[0], b[1]) < 1.0) continue;
+            if (std::abs(b[0]) > 5000 || std::abs(b[1]) > 5000) continue;
+            *centre = {b[0], b[1]};
+            return game->find_spawn(sp.id);
+        }
+        return nullptr;
+    }
+
+    void click(QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton);
+        end_frame();
+    }
+
+    void tap_cell(int i, int j) {
+        SurveyMap* m = tab->map();
+        const QPointF at = m->to_map(m->cell_world(i, j));
+        QTest::mouseClick(m, Qt::LeftButton, {}, at.toPoint());
+        end_frame();
+    }
+
+    QWidget* find(const char* name) { return tab->findChild<QWidget*>(QString::fromLatin1(name)); }
+
+    SurveyTab* tab = nullptr;
+};
+
+TEST_F(SurveyTabTest, NewGameShowsNothingSelected) {
+    open();
+    save_shot(screen.get(), QStringLiteral("survey_new_game"));
+    EXPECT_EQ(tab->tool(), "mineral");
+    EXPECT_TRUE(tab->selected().empty());
+    ASSERT_NE(tab->map(), nullptr);
+    EXPECT_FALSE(tab->map()->has_survey());
+    EXPECT_FALSE(tab->sample_button()->isEnabled());
+    EXPECT_FALSE(tab->place_button()->isEnabled());
+    EXPECT_EQ(tab->position_text(), QStringLiteral("Position 0, 120 on Kessra"));
+    EXPECT_EQ(tab->selection_line()->text(), QStringLiteral("Pick a resource above to survey it."));
+    // Every mineral spawn of Kessra has a row; the list holds them and nothing else.
+    const auto rows = tab->spawn_list()->findChildren<RowButton*>();
+    EXPECT_EQ(rows.size(), static_cast<qsizetype>(game->active_spawns("kessra", "mineral").size()));
+}
+
+TEST_F(SurveyTabTest, SelectingASpawnSurveysAroundThePlayer) {
+    open();
+    const auto live = game->active_spawns("kessra", "mineral");
+    ASSERT_FALSE(live.empty());
+    const ResourceSpawn& sp = live.front();
+    click(find(("spawn_" + sp.id).c_str()));
+    EXPECT_EQ(tab->selected(), sp.id);
+    ASSERT_TRUE(tab->map()->has_survey());
+    EXPECT_EQ(tab->map()->survey().range, 512);
+    EXPECT_EQ(tab->map()->survey().center, game->pos());
+    EXPECT_TRUE(tab->sample_button()->isEnabled());
+    EXPECT_TRUE(tab->place_button()->isEnabled());
+    EXPECT_TRUE(tab->selection_line()->text().startsWith(QString::fromStdString(sp.name) +
+                                                         QStringLiteral(" - Inorganic")));
+    // The start lies inside Port Halvek.
+    EXPECT_TRUE(tab->position_text().startsWith(QStringLiteral("Here: ")));
+    EXPECT_TRUE(tab->position_text().contains(
+        QStringLiteral("\nInside Port Halvek - no harvesters in town.")));
+    save_shot(screen.get(), QStringLiteral("survey_surveyed_town"));
+
+    // A new range surveys again at once.
+    click(find("range_1024"));
+    EXPECT_EQ(tab->range(), 1024);
+    ASSERT_TRUE(tab->map()->has_survey());
+    EXPECT_EQ(tab->map()->survey().range, 1024);
+
+    // Switching tools forgets the spawn and the survey.
+    click(find("tool_energy"));
+    EXPECT_EQ(tab->tool(), "energy");
+    EXPECT_TRUE(tab->selected().empty());
+    EXPECT_TRUE(game->s.last_survey.empty());
+    EXPECT_FALSE(tab->map()->has_survey());
+}
+
+TEST_F(SurveyTabTest, ARangeButtonAppearsAtTheLevelThatOpensIt) {
+    make_game();
+    game->s.survey_xp = 390;  // level 2; level 3 opens 2048 m at 400
+    open();
+    EXPECT_EQ(find("range_2048"), nullptr);
+    const int before = tab->builds();
+
+    game->add_xp("survey_xp", 5);  // still level 2: nothing opens
+    end_frame();
+    EXPECT_EQ(tab->builds(), before);
+
+    game->add_xp("survey_xp", 5);
+    end_frame();
+    EXPECT_EQ(tab->builds(), before + 1);
+    EXPECT_NE(find("range_2048"), nullptr);
+}
+
+TEST_F(SurveyTabTest, WalkingTakesTimeByDistanceAndIgnoresTaps) {
+    open();
+    const auto live = game->active_spawns("kessra", "mineral");
+    ASSERT_FALSE(live.empty());
+    click(find(("spawn_" + live.front().id).c_str()));
+    click(find("range_1024"));
+    const Vec2 start = game->pos();
+    int locations = 0;
+    Connection c = game->changed.connect([&](const std::string& k) {
+        if (k == "location") ++locations;
+    });
+
+    // The east edge's middle cell lies 1024 m away.
+    tap_cell(8, 4);
+    ASSERT_TRUE(tab->walking());
+    EXPECT_NEAR(tab->walk_seconds(), 0.85, 0.005);
+    EXPECT_EQ(tab->position_text(), QStringLiteral("Walking 1024m..."));
+    const Vec2 target = tab->walk_target();
+    EXPECT_DOUBLE_EQ(target.x, start.x + 1024);
+    EXPECT_DOUBLE_EQ(target.y, start.y);
+
+    // A second tap while walking changes nothing.
+    tap_cell(0, 0);
+    EXPECT_EQ(tab->walk_target(), target);
+    QTest::qWait(300);
+    save_shot(screen.get(), QStringLiteral("survey_walking"));
+    EXPECT_EQ(game->pos(), start);  // the position moves only when the walk ends
+
+    ASSERT_TRUE(wait_until([&] { return !tab->walking(); }));
+    end_frame();
+    EXPECT_EQ(game->pos(), target);
+    EXPECT_EQ(locations, 1);
+    ASSERT_TRUE(tab->map()->has_survey());
+    EXPECT_EQ(tab->map()->survey().center, target);
+    EXPECT_TRUE(tab->position_text().startsWith(QStringLiteral("Here: ")));
+
+    // Far walks are capped.
+    tab->walk_to({target.x - 5000, target.y});
+    EXPECT_DOUBLE_EQ(tab->walk_seconds(), 2.5);
+}
+
+TEST_F(SurveyTabTest, APlanetChangeCancelsAWalk) {
+    make_game();
+    game->dev_set("free_travel", true);
+    open();
+    const auto live = game->active_spawns("kessra", "mineral");
+    click(find(("spawn_" + live.front().id).c_str()));
+    const Vec2 start = game->pos();
+    tap_cell(8, 8);
+    ASSERT_TRUE(tab->walking());
+    EXPECT_FALSE(game->travel("valun").empty());
+    EXPECT_FALSE(tab->walking());
+    QTest::qWait(900);
+    end_frame();
+    // The walk never lands: neither on the old planet nor, by mistake, on the new one.
+    EXPECT_EQ(game->s.pos.at("kessra"), start);
+    EXPECT_EQ(game->planet(), "valun");
+    EXPECT_EQ(game->pos(), Game::arrival_point(*ui_db().starport("valun")));
+    EXPECT_TRUE(tab->selected().empty());
+}
+
+TEST_F(SurveyTabTest, SamplingInACityCentreStopsAtOnce) {
+    open();
+    const auto live = game->active_spawns("kessra", "mineral");
+    click(find(("spawn_" + live.front().id).c_str()));
+    click(tab->sample_button());
+    EXPECT_FALSE(tab->sampling());
+    EXPECT_FALSE(tab->sample_timer()->isActive());
+    ASSERT_EQ(tab->log().size(), 2u);
+    EXPECT_TRUE(tab->log()[0].startsWith(QStringLiteral("Concentration too low here (")));
+    EXPECT_EQ(tab->log()[1], QStringLiteral("Sampling... (repeats every 3s)"));
+    EXPECT_EQ(tab->sample_button()->text(), QStringLiteral("Sample"));
+}
+
+TEST_F(SurveyTabTest, SamplingGoesOnWhileAnotherTabIsShown) {
+    make_game();
+    game->dev_set("sure_sample", true);
+    open();
+    Vec2 spot;
+    const ResourceSpawn* sp = wild_spawn(&spot);
+    ASSERT_NE(sp, nullptr);
+    const std::string id = sp->id;
+    game->set_pos(spot);
+    click(find(("spawn_" + id).c_str()));
+    click(tab->sample_button());
+    ASSERT_TRUE(tab->sampling());
+    EXPECT_EQ(tab->sample_button()->text(), QStringLiteral("Stop Sampling"));
+    const int first = game->units_of(id);
+    EXPECT_GT(first, 0);
+    EXPECT_TRUE(tab->log()[0].contains(QStringLiteral("Sampled "))) << tab->log()[0].toStdString();
+
+    tab->sample_timer()->setInterval(40);
+    screen->show_tab("ops");
+    end_frame();
+    ASSERT_FALSE(tab->isVisible());
+    ASSERT_TRUE(wait_until([&] { return game->units_of(id) > first; }, 2000));
+    EXPECT_TRUE(tab->sampling());
+
+    screen->show_tab("survey");
+    end_frame();
+    // The newest message is on screen when the player comes back.
+    auto labels = tab->findChildren<Label*>();
+    const bool shown = std::any_of(labels.begin(), labels.end(),
+                                   [&](Label* l) { return l->text() == tab->log()[0]; });
+    EXPECT_TRUE(shown);
+
+    // The back action stops it and is used up doing so.
+    EXPECT_TRUE(tab->go_back());
+    EXPECT_FALSE(tab->sampling());
+    EXPECT_FALSE(tab->go_back());
+}
+
+TEST_F(SurveyTabTest, SamplingStopsOnAPlanetChangeWhileHidden) {
+    make_game();
+    game->dev_set("sure_sample", true);
+    game->dev_set("free_travel", true);
+    open();
+    Vec2 spot;
+    const ResourceSpawn* sp = wild_spawn(&spot);
+    ASSERT_NE(sp, nullptr);
+    const std::string id = sp->id;
+    game->set_pos(spot);
+    click(find(("spawn_" + id).c_str()));
+    click(tab->sample_button());
+    ASSERT_TRUE(tab->sampling());
+    tab->sample_timer()->setInterval(40);
+
+    screen->show_tab("stores");
+    end_frame();
+    EXPECT_FALSE(game->travel("valun").empty());
+    EXPECT_FALSE(tab->sampling());
+    EXPECT_FALSE(tab->sample_timer()->isActive());
+    const int held = game->units_of(id);
+    QTest::qWait(200);
+    EXPECT_EQ(game->units_of(id), held);
+    EXPECT_TRUE(tab->selected().empty());
+}
+
+TEST_F(SurveyTabTest, TheSelectedSpawnEndingClearsTheSelection) {
+    make_game();
+    game->dev_set("sure_sample", true);
+    open();
+    Vec2 spot;
+    const ResourceSpawn* sp = wild_spawn(&spot);
+    ASSERT_NE(sp, nullptr);
+    const std::string id = sp->id;
+    const double end = sp->end;
+    game->set_pos(spot);
+    click(find(("spawn_" + id).c_str()));
+    click(tab->sample_button());
+    ASSERT_TRUE(tab->sampling());
+
+    game->s.game_time = end + 1;
+    for (int i = 0; i < SurveyTab::REFILL_TICKS - 1; ++i) game->ticked.emit();
+    EXPECT_EQ(tab->selected(), id);  // the list is refilled every 30th tick only
+    game->ticked.emit();
+    end_frame();
+    EXPECT_TRUE(tab->selected().empty());
+    EXPECT_FALSE(tab->sampling());
+    EXPECT_EQ(tab->selection_line()->text(), QStringLiteral("Pick a resource above to survey it."));
+    EXPECT_EQ(find(("spawn_" + id).c_str()), nullptr);
+    EXPECT_FALSE(tab->sample_button()->isEnabled());
+}
+
+TEST_F(SurveyTabTest, StandingOnThePeakAndPlacingAHarvester) {
+    open();
+    Vec2 spot;
+    const ResourceSpawn* sp = wild_spawn(&spot);
+    ASSERT_NE(sp, nullptr);
+    const std::string id = sp->id;
+    game->set_pos(spot);
+    game->announce("location");
+    end_frame();
+    click(find(("spawn_" + id).c_str()));
+    click(find("range_256"));
+    const QString pos = tab->position_text();
+    EXPECT_TRUE(pos.contains(QStringLiteral("  |  You're on the peak ("))) << pos.toStdString();
+    EXPECT_TRUE(pos.contains(QStringLiteral(" - untouched wilds, full-strength deposits.")))
+        << pos.toStdString();
+    save_shot(screen.get(), QStringLiteral("survey_on_peak"));
+
+    click(tab->place_button());
+    QWidget* modal = screen->modal();
+    ASSERT_NE(modal, nullptr);
+    auto rows = modal->findChildren<RowButton*>();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0]->title(), QStringLiteral("Basic Ore Extractor  x1"));
+    EXPECT_TRUE(rows[0]->subtitle().startsWith(QStringLiteral("BER 4  Hopper 1500  ->  ~")));
+    settle();
+    save_shot(screen.get(), QStringLiteral("survey_place_picker"));
+
+    click(rows[0]);
+    ASSERT_EQ(game->s.harvesters.size(), 1u);
+    EXPECT_EQ(game->s.harvesters[0].spawn, id);
+    // The new harvester stands on the map.
+    ASSERT_NE(tab->map(), nullptr);
+    ASSERT_EQ(tab->map()->markers().size(), 1u);
+    EXPECT_EQ(tab->map()->markers()[0].pos, spot);
+
+    // With the only extractor placed the picker says where to get another.
+    click(tab->place_button());
+    ASSERT_NE(screen->modal(), nullptr);
+    auto texts = screen->modal()->findChildren<Label*>();
+    const bool told = std::any_of(texts.begin(), texts.end(), [](Label* l) {
+        return l->text() ==
+               QStringLiteral(
+                   "You have no Ore Extractor. Buy one in Market or craft one (Artisan L4).");
+    });
+    EXPECT_TRUE(told);
+}
+
+TEST_F(SurveyTabTest, HeatRunsFromColdToHot) {
+    // Readings off the map are darker than any reading on it; the scale warms as it rises.
+    const QColor off = SurveyMap::heat(-1);
+    const QColor cold = SurveyMap::heat(0);
+    const QColor mid = SurveyMap::heat(50);
+    const QColor hot = SurveyMap::heat(100);
+    EXPECT_LT(off.lightness(), cold.lightness());
+    EXPECT_GT(hot.red(), mid.red());
+    EXPECT_GT(mid.green(), cold.green());
+    EXPECT_EQ(SurveyMap::heat(150), hot);
+    // The first of equal readings counts as the peak.
+    EXPECT_EQ(SurveyMap::peak_index({1, 5, 3, 5}), 1);
+    EXPECT_EQ(SurveyMap::peak_index({}), -1);
+}
+
+}  // namespace
