@@ -320,8 +320,8 @@ TEST_F(CoreTest, ResetStartsOverWithTheWelcomeNote) {
 TEST_F(CoreTest, IdsShareOneCounter) {
     Game& g = start_game();
     const int64_t n = g.s.next_id;
-    EXPECT_EQ(g._new_id("h"), "h" + std::to_string(n));
-    EXPECT_EQ(g._new_id("f"), "f" + std::to_string(n + 1));
+    EXPECT_EQ(g._new_id("h"), std::string("h").append(std::to_string(n)));
+    EXPECT_EQ(g._new_id("f"), std::string("f").append(std::to_string(n + 1)));
 }
 
 // Only the two lines of the game are ever logged; normal play logs nothing.
