@@ -17,6 +17,14 @@ constexpr double PI = std::numbers::pi;
 double uniform(std::mt19937& g, double a, double b) {
     return a + (b - a) * (double(g()) / 4294967296.0);
 }
+// The pixels one star can touch.
+QRect star_box(const Backdrop::Star& s, double w, double h) {
+    const double x = s.x * w, y = s.y * h;
+    const int left = int(std::floor(x - s.radius - 1)), top = int(std::floor(y - s.radius - 1));
+    const int right = int(std::ceil(x + s.radius + 1)), bottom = int(std::ceil(y + s.radius + 1));
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 }  // namespace
 
 Backdrop::Backdrop(QWidget* parent) : QWidget(parent) {
@@ -53,12 +61,7 @@ void Backdrop::_make_stars() {
 QRegion Backdrop::_star_region() const {
     QRegion r;
     const double w = width(), h = height();
-    for (const Star& s : _stars) {
-        const int x = int(std::floor(s.x * w - s.radius - 1));
-        const int y = int(std::floor(s.y * h - s.radius - 1));
-        const int d = int(std::ceil(2 * s.radius + 3));
-        r += QRect(x, y, d, d);
-    }
+    for (const Star& s : _stars) r += star_box(s, w, h);
     return r;
 }
 
@@ -138,6 +141,10 @@ void Backdrop::_make_layers() {
                        QColor(0, 0, 0, int(std::lround(0.2 * k * 255))));
         }
     }
+
+    _sky = _under.copy();
+    QPainter p(&_sky);
+    p.drawPixmap(0, 0, _over);
 }
 
 void Backdrop::paintEvent(QPaintEvent* e) {
@@ -145,24 +152,27 @@ void Backdrop::paintEvent(QPaintEvent* e) {
     _make_layers();
     QPainter p(this);
     const QRegion& region = e->region();
-    const qreal dpr = _under.devicePixelRatio();
-    // Star redraws hand in a region of many small boxes: copy just those from the still layers.
-    auto blit = [&](const QPixmap& layer) {
-        for (const QRect& r : region)
-            p.drawPixmap(r, layer, QRectF(r.topLeft() * dpr, r.size() * dpr));
+    const qreal dpr = _sky.devicePixelRatio();
+    auto blit = [&](const QRect& r, const QPixmap& layer) {
+        p.drawPixmap(r, layer, QRectF(r.topLeft() * dpr, r.size() * dpr));
     };
-    blit(_under);
+    // The still sky in one copy; then each star box that needs painting is laid again as under
+    // layer, star, over layer, so the planet and the scan lines stay on top of the stars.
+    for (const QRect& r : region) blit(r, _sky);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(Qt::NoPen);
     const double w = width(), h = height();
     for (const Star& s : _stars) {
         const QPointF at(s.x * w, s.y * h);
-        const QRect box(int(at.x() - s.radius - 1), int(at.y() - s.radius - 1),
-                        int(2 * s.radius + 3), int(2 * s.radius + 3));
+        const QRect box = star_box(s, w, h);
         if (!region.intersects(box)) continue;
+        p.save();
+        p.setClipRegion(region.intersected(box));
+        blit(box, _under);
         const double a = 0.22 * (0.55 + 0.45 * std::sin(_t * s.rate + s.phase));
         p.setBrush(QColor(255, 255, 255, int(std::lround(a * 255))));
         p.drawEllipse(at, s.radius, s.radius);
+        blit(box, _over);
+        p.restore();
     }
-    blit(_over);
 }

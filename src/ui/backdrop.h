@@ -43,6 +43,8 @@ class Backdrop : public QWidget {
     // The still parts of the sky, redrawn only on a resize or a new tint: what lies under the
     // stars and what lies over them.
     QPixmap _under, _over;
+    // Both still layers in one opaque picture, for everything that is not a star.
+    QPixmap _sky;
     QSize _layers_for;
     QColor _layers_tint;
 };

@@ -574,12 +574,14 @@ Icon* Icon::make(const QString& name, const QColor& colour, int px) {
 void Icon::set_icon(const QString& name) {
     if (name == _icon) return;
     _icon = name;
+    _cache = QPixmap();
     update();
 }
 
 void Icon::set_color(const QColor& colour) {
     if (colour == _color) return;
     _color = colour;
+    _cache = QPixmap();
     update();
 }
 
@@ -622,6 +624,14 @@ void Icon::paint(QPainter& p, const QString& name, const QRectF& rect, const QCo
 }
 
 void Icon::paintEvent(QPaintEvent*) {
+    const qreal dpr = devicePixelRatioF();
+    if (_cache.isNull() || _cache.size() != size() * dpr || _cache.devicePixelRatio() != dpr) {
+        _cache = QPixmap(size() * dpr);
+        _cache.setDevicePixelRatio(dpr);
+        _cache.fill(Qt::transparent);
+        QPainter cp(&_cache);
+        paint(cp, _icon, QRectF(rect()), _color);
+    }
     QPainter p(this);
-    paint(p, _icon, QRectF(rect()), _color);
+    p.drawPixmap(0, 0, _cache);
 }

@@ -3,6 +3,7 @@
 // tint of the role it plays (amber for the active tab, a material's colour, a quality band).
 
 #include <QColor>
+#include <QPixmap>
 #include <QStringList>
 #include <QWidget>
 
@@ -37,4 +38,7 @@ class Icon : public QWidget {
   private:
     QString _icon;
     QColor _color = Qt::white;
+    // The drawing at the widget's current size: icons repaint often (behind every star of the
+    // sky) and change rarely.
+    QPixmap _cache;
 };

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/db.h"
 #include "ui/stat_bar.h"
 
 // Qt resources compiled into a static library are only linked in when something refers to them.
@@ -951,4 +952,49 @@ QColor UI::kind_color(const std::string& kind) {
     if (kind == "ship") return CYAN;
     if (kind == "ordnance") return ORANGE;
     return DIM;
+}
+
+std::pair<QString, QColor> UI::material_icon(const DB& db, const std::string& cls) {
+    // Tried in this order: radioactive classes are energy classes too, and must show as atoms.
+    static const struct {
+        const char* family;
+        const char* icon;
+        const char* colour;
+    } families[] = {
+        {"meat", "meat", "e0604f"},      {"hide", "hide", "c9a06a"},
+        {"bone", "bone", "dfe6ee"},      {"radioactive", "atom", "9be05a"},
+        {"energy", "power", "e3d046"},   {"gemstone", "gem", "b98ae8"},
+        {"ore", "ore", "b0876a"},        {"metal", "ingot", "aab7c6"},
+        {"water", "drop", "4f97d8"},     {"gas", "gas", "8fb3c9"},
+        {"chemical", "flask", "9b7fd1"}, {"wood", "log", "a07850"},
+        {"flora", "leaf", "74c27a"},
+    };
+    for (const auto& f : families) {
+        if (db.class_is(cls, f.family)) return {QString::fromLatin1(f.icon), hex(f.colour)};
+    }
+    return {QStringLiteral("ore"), DIM};
+}
+
+QString UI::item_icon_for(const DB& db, const std::string& schematic_id, const std::string& kind,
+                          const std::string& weapon_cls, const std::string& armor_slot) {
+    if (kind.empty()) return QStringLiteral("stores");
+    if (kind == "weapon") return QString::fromStdString(weapon_cls.empty() ? "blade" : weapon_cls);
+    if (kind == "armor") {
+        const auto it = db.ARMOR_SLOT_INFO.find(armor_slot.empty() ? "chest" : armor_slot);
+        if (it != db.ARMOR_SLOT_INFO.end()) return QString::fromStdString(it->second.icon);
+        return QStringLiteral("armor");
+    }
+    if (kind == "medicine") return QStringLiteral("cross");
+    if (kind == "food") return QStringLiteral("bowl");
+    if (kind == "component") {
+        const bool chip = schematic_id == "circuit_board" || schematic_id == "focusing_lens" ||
+                          schematic_id == "power_cell";
+        return chip ? QStringLiteral("chip") : QStringLiteral("gear");
+    }
+    if (kind == "harvester") return QStringLiteral("drill");
+    if (kind == "scanner") return QStringLiteral("survey");
+    if (kind == "vehicle") return QStringLiteral("bike");
+    if (kind == "ship") return QStringLiteral("ship");
+    if (kind == "ordnance") return QStringLiteral("torpedo");
+    return QStringLiteral("stores");
 }

@@ -239,6 +239,13 @@ class UI {
     static QColor quality_color(double q);
     static QColor attr_color(int v);
     static QColor kind_color(const std::string& kind);
+    // The icon and colour of a resource class, by the first family it belongs to.
+    static std::pair<QString, QColor> material_icon(const DB& db, const std::string& cls);
+    // The icon of an item, from what its schematic makes: its kind, and for weapons the weapon
+    // class, for armour the slot. An empty kind means the schematic is not in the catalogue.
+    static QString item_icon_for(const DB& db, const std::string& schematic_id,
+                                 const std::string& kind, const std::string& weapon_cls = {},
+                                 const std::string& armor_slot = {});
 
     // Appends w to the layout of parent (a stack made by the kit) and hands it back.
     template <class W>

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <cmath>
 
+#include "model/db.h"
 #include "ui/icon.h"
 #include "ui/stat_bar.h"
 #include "ui/ui.h"
@@ -40,6 +41,43 @@ TEST(Kit, QualityBandsStartAtTheirLowerBound) {
     EXPECT_EQ(UI::attr_color(850), UI::ACCENT);
     EXPECT_EQ(UI::attr_color(299), UI::DIM);
     EXPECT_EQ(UI::attr_color(300), UI::GREEN);
+}
+
+TEST(Kit, MaterialAndItemIcons) {
+    static const DB db;
+    // Radioactive classes are energy classes too; they must still show as atoms.
+    ASSERT_TRUE(db.class_is("radioactive", "energy"));
+    EXPECT_EQ(UI::material_icon(db, "radioactive").first, QStringLiteral("atom"));
+    EXPECT_EQ(UI::material_icon(db, "energy").first, QStringLiteral("power"));
+    const auto none = UI::material_icon(db, "no_such_class");
+    EXPECT_EQ(none.first, QStringLiteral("ore"));
+    EXPECT_EQ(none.second, UI::DIM);
+    for (const auto& [id, cls] : db.CLASSES) {
+        if (!cls.tool.empty()) {
+            EXPECT_TRUE(Icon::known(UI::material_icon(db, id).first)) << id;
+        }
+    }
+
+    struct Case {
+        const char* id;
+        const char* kind;
+        const char* wcls;
+        const char* slot;
+        const char* icon;
+    } cases[] = {
+        {"unknown", "", "", "", "stores"},
+        {"rifle_x", "weapon", "rifle", "", "rifle"},
+        {"knife", "weapon", "", "", "blade"},
+        {"helm", "armor", "", "head", "helmet"},
+        {"vest", "armor", "", "", "armor"},
+        {"circuit_board", "component", "", "", "chip"},
+        {"alloy_plate", "component", "", "", "gear"},
+        {"stim", "medicine", "", "", "cross"},
+        {"odd", "trinket", "", "", "stores"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UI::item_icon_for(db, c.id, c.kind, c.wcls, c.slot), QString::fromLatin1(c.icon))
+            << c.id;
 }
 
 TEST(Kit, ColourArithmetic) {

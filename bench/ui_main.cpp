@@ -1,0 +1,181 @@
+// What the player feels of the window: one paint of the whole main screen at the design size, one
+// paint of each drawn icon, and what the open window costs while nothing happens but the sky.
+//
+// Runs on Qt's offscreen platform unless another is asked for.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+
+#include "app/main_screen.h"
+#include "model/db.h"
+#include "model/game.h"
+#include "ui/backdrop.h"
+#include "ui/icon.h"
+#include "ui/nav_button.h"
+#include "ui/ui.h"
+
+namespace {
+
+const DB& bench_db() {
+    static const DB db;
+    return db;
+}
+
+void drain() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// A new game in a scratch folder, with its main screen open at the design size and the welcome
+// note closed.
+struct OpenWindow {
+    OpenWindow() {
+        dir = std::filesystem::temp_directory_path() / "ferrovane_bench_ui";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        GameOptions o;
+        o.save_path = (dir / Game::SAVE_NAME).string();
+        o.seed = 7;
+        o.log = [](const std::string&, const std::string&) {};
+        game = std::make_unique<Game>(bench_db(), std::move(o));
+        screen = std::make_unique<MainScreen>(*game);
+        screen->resize(720, 1280);
+        screen->show();
+        drain();
+        screen->close_modal();
+        // Let the tab switch and the modal animations finish.
+        QEventLoop loop;
+        QTimer::singleShot(400, &loop, &QEventLoop::quit);
+        loop.exec();
+        drain();
+    }
+    ~OpenWindow() {
+        screen.reset();
+        drain();
+        game.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::filesystem::path dir;
+    std::unique_ptr<Game> game;
+    std::unique_ptr<MainScreen> screen;
+};
+
+// Arg 0: the Survey tab on screen, as at start; 1: an empty tab, so the frame alone.
+void BM_MainWindowPaint(benchmark::State& state) {
+    OpenWindow w;
+    if (state.range(0) == 1) {
+        w.screen->show_tab("hunt");
+        QEventLoop loop;
+        QTimer::singleShot(300, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    QImage img(720, 1280, QImage::Format_ARGB32_Premultiplied);
+    // The first paint builds the sky's still layers; every later one reuses them.
+    w.screen->render(&img);
+    for (auto _ : state) {
+        w.screen->render(&img);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+    state.SetLabel(state.range(0) == 0 ? "720 x 1280 with the Survey tab"
+                                       : "720 x 1280, sky, bars and an empty tab");
+}
+BENCHMARK(BM_MainWindowPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One part of the window at a time: the sky, the top bar, the tab area (Survey), the navigation.
+void BM_PartPaint(benchmark::State& state) {
+    OpenWindow w;
+    QWidget* parts[] = {w.screen->backdrop(), w.screen->planet_button()->parentWidget(),
+                        w.screen->tab_area(),
+                        w.screen->tab_buttons.at("survey")->parentWidget()->parentWidget()};
+    const char* names[] = {"sky", "top bar", "tab area (Survey)", "navigation bar"};
+    QWidget* part = parts[state.range(0)];
+    QImage img(part->size(), QImage::Format_ARGB32_Premultiplied);
+    part->render(&img);
+    for (auto _ : state) {
+        part->render(&img);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+    state.SetLabel(names[state.range(0)]);
+}
+BENCHMARK(BM_PartPaint)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_SkyLayers(benchmark::State& state) {
+    // A new planet tint (travel) redraws the sky's still layers once.
+    Backdrop sky;
+    sky.resize(720, 1280);
+    QImage img(720, 1280, QImage::Format_ARGB32_Premultiplied);
+    int flip = 0;
+    for (auto _ : state) {
+        sky.set_tint(++flip % 2 ? QColor(0xd9, 0xa0, 0x66) : QColor(0x6f, 0xb0, 0xd0));
+        sky.render(&img);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+BENCHMARK(BM_SkyLayers)->Unit(benchmark::kMillisecond);
+
+void BM_IconPaint(benchmark::State& state, QString name) {
+    QImage img(36, 36, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        Icon::paint(p, name, QRectF(0, 0, 36, 36), QColor(0xf0, 0xa6, 0x3a));
+        p.end();
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+
+// CPU time the open window uses over ten real seconds with the frame loop running and nothing on
+// screen moving but the stars.
+void BM_IdleWindow(benchmark::State& state) {
+    OpenWindow w;
+    w.screen->start_frame_loop();
+    for (auto _ : state) {
+        const int redraws0 = w.screen->backdrop()->redraws();
+        rusage r0{}, r1{};
+        getrusage(RUSAGE_SELF, &r0);
+        QElapsedTimer wall;
+        wall.start();
+        QEventLoop loop;
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        getrusage(RUSAGE_SELF, &r1);
+        auto secs = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+        const double cpu =
+            secs(r1.ru_utime) - secs(r0.ru_utime) + secs(r1.ru_stime) - secs(r0.ru_stime);
+        const double real = double(wall.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(real);
+        state.counters["cpu_percent_of_one_core"] = 100.0 * cpu / real;
+        state.counters["sky_redraws_per_s"] = (w.screen->backdrop()->redraws() - redraws0) / real;
+    }
+}
+BENCHMARK(BM_IdleWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    for (const QString& name : Icon::names()) {
+        benchmark::RegisterBenchmark(("BM_IconPaint/" + name.toStdString()).c_str(), BM_IconPaint,
+                                     name)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
