@@ -325,6 +325,21 @@ class Game {
     };
     _HarvestStep _harvest_step;
     void _read_harvest_step();
+    // The deposits' end times, gathered once per step so that a pass over hundreds of
+    // harvesters doesn't walk the spawn map for each: an open-addressed table keyed by the
+    // number of an "r<n>" id. Only values are kept, never pointers into the map.
+    struct _SpawnEnd {
+        int64_t num;
+        double end;
+    };
+    std::vector<_SpawnEnd> _spawn_ends;
+    bool _spawn_ends_live = false;
+    // Index of the harvester that a front-to-back pass of `advance` reaches next; 0 when none
+    // is under way.
+    std::size_t _next_harvester = 0;
+    void _gather_spawn_ends();
+    // False when h's deposit record is gone; else its end time in `end`.
+    bool _step_spawn_end(const Harvester& h, double& end);
 
     // ---- service planning (game_service.cpp) ----
     // As a span: top up until each harvester's own deposit runs out.

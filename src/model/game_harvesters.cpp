@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <string_view>
 
 #include "model/formats.h"
 #include "model/game.h"
@@ -28,8 +29,8 @@ std::string format(const char* fmt, ...) {
 }
 
 // Only writes when the text changes, so a steady harvester never touches its string.
-void set_status(Harvester& h, const char* text) {
-    if (h.status != text) h.status = text;
+void set_status(Harvester& h, std::string_view text) {
+    if (std::string_view(h.status) != text) h.status.assign(text);
 }
 
 int pe_of(const ResourceSpawn& sp) {
@@ -67,7 +68,7 @@ double Game::harvester_rate(const Harvester& h) const {
 }
 
 bool Game::needs_power(const Harvester& h) const {
-    return h.tool != "energy";
+    return std::string_view(h.tool) != "energy";
 }
 
 Harvester* Game::_harvester(const std::string& uid) {
@@ -130,6 +131,8 @@ std::string Game::deploy_harvester(const std::string& item_uid, const std::strin
     h.hopper = 0.0;
     h.power = 0.0;
     h.maint = STARTER_MAINT;
+    // Room for the longest status, so no tick ever has to grow the string.
+    h.status.reserve(40);
     h.status = needs_power(h) ? ST_NO_POWER : ST_OPERATING;
     const double rate = harvester_rate(h);
     s.harvesters.push_back(std::move(h));
@@ -148,18 +151,96 @@ void Game::_read_harvest_step() {
     _harvest_step.auto_pickup = setting("auto_pickup");
 }
 
-void Game::_process_harvester(Harvester& h, double t0, double dt) {
-    // advance runs the list front to back, so the first harvester reads what the whole step
-    // shares; a harvester from outside the list (a test's copy) always reads afresh.
-    const Harvester* first = s.harvesters.data();
-    const std::less<const Harvester*> before;
-    if (&h == first || before(&h, first) || !before(&h, first + s.harvesters.size()))
-        _read_harvest_step();
-    const _HarvestStep& k = _harvest_step;
+namespace {
 
+// The number of a spawn id written the way the id counter writes it ("r" and digits without a
+// leading zero); false for any other text, which is then looked up by name.
+bool spawn_number(const std::string& id, int64_t& num) {
+    if (id.size() < 2 || id.size() > 18 || id[0] != 'r') return false;
+    if (id[1] == '0' && id.size() > 2) return false;
+    num = 0;
+    for (std::size_t i = 1; i < id.size(); ++i) {
+        const char c = id[i];
+        if (c < '0' || c > '9') return false;
+        num = num * 10 + (c - '0');
+    }
+    return true;
+}
+
+std::size_t slot_of(int64_t num, std::size_t mask) {
+    return static_cast<std::size_t>(static_cast<uint64_t>(num) * 0x9E3779B97F4A7C15ull >> 17) &
+           mask;
+}
+
+// Below this many harvesters a lookup each is cheaper than gathering the table.
+constexpr std::size_t GATHER_FROM = 16;
+
+}  // namespace
+
+void Game::_gather_spawn_ends() {
+    std::size_t cap = 16;
+    while (cap < 2 * s.spawns.size()) cap *= 2;
+    // Same size as last step: no allocation, only a refill.
+    _spawn_ends.assign(cap, _SpawnEnd{-1, 0.0});
+    const std::size_t mask = cap - 1;
+    for (const auto& [id, sp] : s.spawns) {
+        int64_t num;
+        if (!spawn_number(id, num)) continue;
+        std::size_t i = slot_of(num, mask);
+        while (_spawn_ends[i].num >= 0) i = (i + 1) & mask;
+        _spawn_ends[i] = {num, sp.end};
+    }
+}
+
+bool Game::_step_spawn_end(const Harvester& h, double& end) {
+    const Harvester* first = s.harvesters.data();
+    const std::size_t n = s.harvesters.size();
+    const std::less<const Harvester*> before;
+    const bool in_list = n > 0 && !before(&h, first) && before(&h, first + n);
+    const std::size_t i = in_list ? static_cast<std::size_t>(&h - first) : n;
+
+    // advance runs the list front to back with nothing in between, so the first harvester
+    // reads what the whole step shares and the rest reuse it. Any other call (a harvester
+    // from outside the list, or out of turn) trusts nothing gathered earlier.
+    bool pass = false;
+    if (in_list && i == 0) {
+        _read_harvest_step();
+        _spawn_ends_live = n >= GATHER_FROM;
+        if (_spawn_ends_live) _gather_spawn_ends();
+        _next_harvester = 1;
+        pass = true;
+    } else if (in_list && _next_harvester != 0 && i == _next_harvester) {
+        ++_next_harvester;
+        pass = true;
+    } else {
+        _read_harvest_step();
+        _next_harvester = 0;
+    }
+    // A finished pass is over: whatever comes later starts afresh.
+    if (_next_harvester == n) _next_harvester = 0;
+
+    int64_t num;
+    if (pass && _spawn_ends_live && spawn_number(h.spawn, num)) {
+        const std::size_t mask = _spawn_ends.size() - 1;
+        for (std::size_t k = slot_of(num, mask); _spawn_ends[k].num >= 0; k = (k + 1) & mask) {
+            if (_spawn_ends[k].num == num) {
+                end = _spawn_ends[k].end;
+                return true;
+            }
+        }
+        return false;
+    }
     auto found = s.spawns.find(h.spawn);
-    const ResourceSpawn* sp = found == s.spawns.end() ? nullptr : &found->second;
-    const bool depleted = !sp || t0 >= sp->end;
+    if (found == s.spawns.end()) return false;
+    end = found->second.end;
+    return true;
+}
+
+void Game::_process_harvester(Harvester& h, double t0, double dt) {
+    double end = 0.0;
+    const bool known = _step_spawn_end(h, end);
+    const _HarvestStep& k = _harvest_step;
+    const bool depleted = !known || t0 >= end;
 
     if (!h.active) {
         if (depleted)
@@ -182,7 +263,7 @@ void Game::_process_harvester(Harvester& h, double t0, double dt) {
 
     // Every supply drains in a straight line, so production runs until the first of them gives
     // out; that is what makes one long step come out the same as many short ones.
-    double t = std::min(dt, sp->end - t0);
+    double t = std::min(dt, end - t0);
     if (powered && power_drain > 0.0) t = std::min(t, h.power / power_drain);
     if (maint_drain > 0.0) t = std::min(t, h.maint / maint_drain);
     if (rate > 0.0) t = std::min(t, (h.hopper_cap - h.hopper) / rate);
@@ -198,7 +279,7 @@ void Game::_process_harvester(Harvester& h, double t0, double dt) {
         set_status(h, ST_NO_POWER);
     else if (h.maint <= 0.001)
         set_status(h, ST_NO_MAINT);
-    else if (t0 + dt >= sp->end)
+    else if (t0 + dt >= end)
         set_status(h, ST_DEPLETED);  // still on: the next step switches it off
     else
         set_status(h, ST_OPERATING);

@@ -500,6 +500,14 @@ TEST_F(HarvesterTest, OneLongStepEqualsManyShortOnes) {
             spawns.push_back(id);
         }
         spawns.push_back("r999");  // a record that is gone
+        // Ids the counter never writes, from an older or edited save, work all the same.
+        // One of them spells the number of a real deposit with a leading zero.
+        for (const std::string odd : {"r0" + spawns[0].substr(1), std::string("ore-3")}) {
+            g.s.spawns[odd] = g.s.spawns.at(spawns[0]);
+            g.s.spawns[odd].id = odd;
+            g.s.spawns[odd].end = g.gt() + uniform(1.0, 60.0) * 3600.0;
+            spawns.push_back(odd);
+        }
         for (int i = 0; i < 60; ++i) {
             Harvester h;
             h.uid = "h" + std::to_string(9000 + i);
@@ -517,8 +525,17 @@ TEST_F(HarvesterTest, OneLongStepEqualsManyShortOnes) {
         }
         const GameState start = g.s;
 
+        // Each harvester on its own, outside the list, takes the plain road to its deposit;
+        // the whole list in one advance takes the step's shared table. Both must agree.
+        std::vector<Harvester> alone = start.harvesters;
+        for (auto& h : alone) g._process_harvester(h, g.gt(), span);
         g.advance(span);
         const std::vector<Harvester> once = g.s.harvesters;
+        for (size_t i = 0; i < once.size(); ++i) {
+            EXPECT_EQ(once[i].hopper, alone[i].hopper) << once[i].spawn;
+            EXPECT_EQ(once[i].maint, alone[i].maint) << once[i].spawn;
+            EXPECT_EQ(once[i].status, alone[i].status) << once[i].spawn;
+        }
 
         g.s = start;
         double left = span;
