@@ -502,7 +502,7 @@ TEST_F(HarvesterTest, OneLongStepEqualsManyShortOnes) {
         spawns.push_back("r999");  // a record that is gone
         // Ids the counter never writes, from an older or edited save, work all the same.
         // One of them spells the number of a real deposit with a leading zero.
-        for (const std::string odd : {"r0" + spawns[0].substr(1), std::string("ore-3")}) {
+        for (const std::string& odd : {"r0" + spawns[0].substr(1), std::string("ore-3")}) {
             g.s.spawns[odd] = g.s.spawns.at(spawns[0]);
             g.s.spawns[odd].id = odd;
             g.s.spawns[odd].end = g.gt() + uniform(1.0, 60.0) * 3600.0;
