@@ -312,6 +312,9 @@ class Game {
     HoursLeft harvester_hours_left(const Harvester& h) const;
     // Keys of HARVESTER_FILTERS that the harvester passes.
     std::vector<std::string> harvester_flags(const Harvester& h) const;
+    // Reads what every harvester of one step shares; advance calls it once before its pass of
+    // _process_harvester over the list. `gather` off keeps to plain lookups (for the tests).
+    void _begin_harvest_step(bool gather = true);
     void _process_harvester(Harvester& h, double t0, double dt);
     // The live record, for changing it; nullptr when none has the uid. Do not keep it.
     Harvester* _harvester(const std::string& uid);
@@ -334,12 +337,9 @@ class Game {
     };
     std::vector<_SpawnEnd> _spawn_ends;
     bool _spawn_ends_live = false;
-    // Index of the harvester that a front-to-back pass of `advance` reaches next; 0 when none
-    // is under way.
-    std::size_t _next_harvester = 0;
     void _gather_spawn_ends();
     // False when h's deposit record is gone; else its end time in `end`.
-    bool _step_spawn_end(const Harvester& h, double& end);
+    bool _step_spawn_end(const Harvester& h, double& end) const;
 
     // ---- service planning (game_service.cpp) ----
     // As a span: top up until each harvester's own deposit runs out.

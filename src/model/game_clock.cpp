@@ -52,7 +52,10 @@ void Game::frame(double delta) {
 void Game::advance(double dt) {
     const double t0 = s.game_time;
     // Every harvester sees the same start time, so the order of the list changes nothing.
-    for (auto& h : s.harvesters) _process_harvester(h, t0, dt);
+    if (!s.harvesters.empty()) {
+        _begin_harvest_step();
+        for (auto& h : s.harvesters) _process_harvester(h, t0, dt);
+    }
     bool factory_changed = false;
     for (auto& f : s.factories) factory_changed = _process_factory(f, dt) || factory_changed;
     s.game_time = t0 + dt;

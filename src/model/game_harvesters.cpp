@@ -192,35 +192,15 @@ void Game::_gather_spawn_ends() {
     }
 }
 
-bool Game::_step_spawn_end(const Harvester& h, double& end) {
-    const Harvester* first = s.harvesters.data();
-    const std::size_t n = s.harvesters.size();
-    const std::less<const Harvester*> before;
-    const bool in_list = n > 0 && !before(&h, first) && before(&h, first + n);
-    const std::size_t i = in_list ? static_cast<std::size_t>(&h - first) : n;
+void Game::_begin_harvest_step(bool gather) {
+    _read_harvest_step();
+    _spawn_ends_live = gather && s.harvesters.size() >= GATHER_FROM;
+    if (_spawn_ends_live) _gather_spawn_ends();
+}
 
-    // advance runs the list front to back with nothing in between, so the first harvester
-    // reads what the whole step shares and the rest reuse it. Any other call (a harvester
-    // from outside the list, or out of turn) trusts nothing gathered earlier.
-    bool pass = false;
-    if (in_list && i == 0) {
-        _read_harvest_step();
-        _spawn_ends_live = n >= GATHER_FROM;
-        if (_spawn_ends_live) _gather_spawn_ends();
-        _next_harvester = 1;
-        pass = true;
-    } else if (in_list && _next_harvester != 0 && i == _next_harvester) {
-        ++_next_harvester;
-        pass = true;
-    } else {
-        _read_harvest_step();
-        _next_harvester = 0;
-    }
-    // A finished pass is over: whatever comes later starts afresh.
-    if (_next_harvester == n) _next_harvester = 0;
-
+bool Game::_step_spawn_end(const Harvester& h, double& end) const {
     int64_t num;
-    if (pass && _spawn_ends_live && spawn_number(h.spawn, num)) {
+    if (_spawn_ends_live && spawn_number(h.spawn, num)) {
         const std::size_t mask = _spawn_ends.size() - 1;
         for (std::size_t k = slot_of(num, mask); _spawn_ends[k].num >= 0; k = (k + 1) & mask) {
             if (_spawn_ends[k].num == num) {

@@ -525,9 +525,10 @@ TEST_F(HarvesterTest, OneLongStepEqualsManyShortOnes) {
         }
         const GameState start = g.s;
 
-        // Each harvester on its own, outside the list, takes the plain road to its deposit;
-        // the whole list in one advance takes the step's shared table. Both must agree.
+        // Plain lookups of each deposit and the whole list in one advance, which takes the
+        // step's shared table, must agree.
         std::vector<Harvester> alone = start.harvesters;
+        g._begin_harvest_step(false);
         for (auto& h : alone) g._process_harvester(h, g.gt(), span);
         g.advance(span);
         const std::vector<Harvester> once = g.s.harvesters;
