@@ -139,8 +139,10 @@ void BM_IconPaint(benchmark::State& state, QString name) {
 
 // CPU time the open window uses over ten real seconds with the frame loop running and nothing on
 // screen moving but the stars.
+// Arg 0: the Survey tab on screen; 1: an empty tab.
 void BM_IdleWindow(benchmark::State& state) {
     OpenWindow w;
+    if (state.range(0) == 1) w.screen->show_tab("hunt");
     w.screen->start_frame_loop();
     for (auto _ : state) {
         const int redraws0 = w.screen->backdrop()->redraws();
@@ -161,7 +163,7 @@ void BM_IdleWindow(benchmark::State& state) {
         state.counters["sky_redraws_per_s"] = (w.screen->backdrop()->redraws() - redraws0) / real;
     }
 }
-BENCHMARK(BM_IdleWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleWindow)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 

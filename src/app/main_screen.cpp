@@ -18,25 +18,17 @@
 
 #include "app/frame_loop.h"
 #include "model/game.h"
+#include "tabs/craft_tab.h"
+#include "tabs/hunt_tab.h"
+#include "tabs/market_tab.h"
+#include "tabs/ops_tab.h"
+#include "tabs/stores_tab.h"
+#include "tabs/survey_tab.h"
 #include "tabs/tab_base.h"
 #include "ui/backdrop.h"
 #include "ui/icon.h"
 #include "ui/nav_button.h"
 #include "ui/ui.h"
-
-// Tabs are built by their own files; a tab whose screen is not written yet shows as an empty tab.
-#if __has_include("tabs/survey_tab.h")
-#include "tabs/survey_tab.h"
-#define FERROVANE_HAVE_SURVEY_TAB 1
-#endif
-#if __has_include("tabs/ops_tab.h")
-#include "tabs/ops_tab.h"
-#define FERROVANE_HAVE_OPS_TAB 1
-#endif
-#include "tabs/craft_tab.h"
-#include "tabs/hunt_tab.h"
-#include "tabs/market_tab.h"
-#include "tabs/stores_tab.h"
 
 const std::array<MainScreen::TabDef, 6> MainScreen::TABS = {{
     {"survey", "Survey"},
@@ -222,12 +214,8 @@ void MainScreen::_build_layers() {
 }
 
 TabBase* MainScreen::_make_tab(const std::string& id, const QString& caption) {
-#ifdef FERROVANE_HAVE_SURVEY_TAB
     if (id == "survey") return new SurveyTab(game, this);
-#endif
-#ifdef FERROVANE_HAVE_OPS_TAB
     if (id == "ops") return new OpsTab(game, this);
-#endif
     if (id == "hunt") return new HuntTab(game, this);
     if (id == "craft") return new CraftTab(game, this);
     if (id == "stores") return new StoresTab(game, this);

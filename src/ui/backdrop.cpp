@@ -58,10 +58,18 @@ void Backdrop::_make_stars() {
     }
 }
 
+bool Backdrop::star_hidden(const Star& s) const {
+    const double w = width(), h = height();
+    const double dx = s.x * w - 0.92 * w, dy = s.y * h - 0.1 * h;
+    // The box's far corner is within radius + 1.5 pixels of the star's centre.
+    return std::sqrt(dx * dx + dy * dy) + s.radius + 2.5 < 0.42 * w;
+}
+
 QRegion Backdrop::_star_region() const {
     QRegion r;
     const double w = width(), h = height();
-    for (const Star& s : _stars) r += star_box(s, w, h);
+    for (const Star& s : _stars)
+        if (!star_hidden(s)) r += star_box(s, w, h);
     return r;
 }
 
@@ -142,6 +150,21 @@ void Backdrop::_make_layers() {
         }
     }
 
+    _sprites.clear();
+    _sprites.reserve(_stars.size());
+    for (const Star& st : _stars) {
+        const QRect box = star_box(st, w, h);
+        QPixmap sprite(box.size() * dpr);
+        sprite.setDevicePixelRatio(dpr);
+        sprite.fill(Qt::transparent);
+        QPainter sp(&sprite);
+        sp.setRenderHint(QPainter::Antialiasing, true);
+        sp.setPen(Qt::NoPen);
+        sp.setBrush(Qt::white);
+        sp.drawEllipse(QPointF(st.x * w, st.y * h) - QPointF(box.topLeft()), st.radius, st.radius);
+        _sprites.push_back(sprite);
+    }
+
     _sky = _under.copy();
     QPainter p(&_sky);
     p.drawPixmap(0, 0, _over);
@@ -159,19 +182,17 @@ void Backdrop::paintEvent(QPaintEvent* e) {
     // The still sky in one copy; then each star box that needs painting is laid again as under
     // layer, star, over layer, so the planet and the scan lines stay on top of the stars.
     for (const QRect& r : region) blit(r, _sky);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(Qt::NoPen);
     const double w = width(), h = height();
-    for (const Star& s : _stars) {
-        const QPointF at(s.x * w, s.y * h);
+    for (size_t i = 0; i < _stars.size(); ++i) {
+        const Star& s = _stars[i];
         const QRect box = star_box(s, w, h);
-        if (!region.intersects(box)) continue;
+        if (!region.intersects(box) || star_hidden(s)) continue;
         p.save();
         p.setClipRegion(region.intersected(box));
         blit(box, _under);
-        const double a = 0.22 * (0.55 + 0.45 * std::sin(_t * s.rate + s.phase));
-        p.setBrush(QColor(255, 255, 255, int(std::lround(a * 255))));
-        p.drawEllipse(at, s.radius, s.radius);
+        p.setOpacity(0.22 * (0.55 + 0.45 * std::sin(_t * s.rate + s.phase)));
+        p.drawPixmap(box.topLeft(), _sprites[i]);
+        p.setOpacity(1.0);
         blit(box, _over);
         p.restore();
     }

@@ -24,6 +24,8 @@ class Backdrop : public QWidget {
     struct Star {
         double x, y, radius, phase, rate;
     };
+    // Stars whose box lies wholly behind the opaque planet disc are never redrawn.
+    bool star_hidden(const Star& s) const;
     const std::vector<Star>& stars();
 
   protected:
@@ -45,6 +47,8 @@ class Backdrop : public QWidget {
     QPixmap _under, _over;
     // Both still layers in one opaque picture, for everything that is not a star.
     QPixmap _sky;
+    // One soft white disc per star, drawn at its twinkling opacity.
+    std::vector<QPixmap> _sprites;
     QSize _layers_for;
     QColor _layers_tint;
 };

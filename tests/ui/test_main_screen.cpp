@@ -353,6 +353,43 @@ TEST_F(Main, FramesDriveTheGameAndTheSky) {
     EXPECT_GE(screen->backdrop()->redraws(), 24);
 }
 
+namespace {
+
+// Adds up the area of every paint the watched widget receives.
+class PaintMeter : public QObject {
+  public:
+    int paints = 0;
+    long long largest = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            long long area = 0;
+            for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
+                area += (long long)r.width() * r.height();
+            largest = std::max(largest, area);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(Main, AnIdleSkyRepaintsOnlyItsStars) {
+    make_screen({720, 1280}, false);
+    screen->show_tab("hunt");
+    settle();
+    PaintMeter meter;
+    screen->backdrop()->installEventFilter(&meter);
+    for (int i = 0; i < 60; ++i) {
+        screen->frame(1.0 / 60);
+        QCoreApplication::processEvents();
+    }
+    screen->backdrop()->removeEventFilter(&meter);
+    EXPECT_GE(meter.paints, 10) << "the stars twinkle";
+    EXPECT_LE(meter.paints, 16);
+    EXPECT_LT(meter.largest, 720LL * 1280 / 20) << "a redraw covers the stars, not the screen";
+}
+
 TEST_F(Main, LeavingSavesAndComingBackCatchesUp) {
     make_screen({720, 1280}, false);
     std::filesystem::remove(save_path());
