@@ -13,7 +13,6 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Ferrovane"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Ferrovane"));
     // The window saves and quits through its own close handling and the back action.
     QGuiApplication::setQuitOnLastWindowClosed(true);
 

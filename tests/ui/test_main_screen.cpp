@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWindow>
 #include <filesystem>
 
 #include "tabs/tab_base.h"
@@ -222,6 +224,27 @@ TEST_F(Main, PickerRowsHandTheirDataToTheAction) {
     for (Label* l : screen->modal()->findChildren<Label*>())
         shown = shown || l->text() == QStringLiteral("Nothing available.");
     EXPECT_TRUE(shown);
+}
+
+TEST_F(Main, ADragThatStartsOnARowScrollsTheList) {
+    make_screen({720, 1280}, false);
+    int chosen = 0;
+    std::vector<PickOption> options;
+    for (int i = 0; i < 40; ++i) options.push_back({QStringLiteral("Row %1").arg(i), QVariant(i)});
+    screen->pick(QStringLiteral("Many"), options, [&](const QVariant&) { ++chosen; });
+    settle();
+    auto* area = screen->modal()->findChild<QScrollArea*>();
+    ASSERT_TRUE(area);
+    QWindow* win = screen->windowHandle();
+    const QPoint start = area->viewport()->mapTo(screen.get(), QPoint(200, 270));
+    ASSERT_TRUE(qobject_cast<RowButton*>(screen->childAt(start))) << "the drag starts on a row";
+    QTest::mousePress(win, Qt::LeftButton, {}, start);
+    for (int i = 1; i <= 20; ++i) QTest::mouseMove(win, start - QPoint(0, i * 10), 10);
+    QTest::mouseRelease(win, Qt::LeftButton, {}, start - QPoint(0, 200), 10);
+    settle(300);
+    EXPECT_GT(area->verticalScrollBar()->value(), 100);
+    EXPECT_EQ(chosen, 0);
+    EXPECT_TRUE(screen->modal());
 }
 
 TEST_F(Main, DialogButtonsCloseThenAct) {

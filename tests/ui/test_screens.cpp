@@ -12,6 +12,8 @@ struct Size {
     int w, h;
 };
 
+void PrintTo(const Size& s, std::ostream* os) { *os << s.w << " x " << s.h; }
+
 class Screens : public UiFixture, public ::testing::WithParamInterface<Size> {
   protected:
     QString tag(const char* state) const {
