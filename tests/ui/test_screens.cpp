@@ -12,7 +12,9 @@ struct Size {
     int w, h;
 };
 
-void PrintTo(const Size& s, std::ostream* os) { *os << s.w << " x " << s.h; }
+void PrintTo(const Size& s, std::ostream* os) {
+    *os << s.w << " x " << s.h;
+}
 
 class Screens : public UiFixture, public ::testing::WithParamInterface<Size> {
   protected:
