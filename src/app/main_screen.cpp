@@ -136,9 +136,8 @@ MainScreen::MainScreen(Game& g, QWidget* parent) : QWidget(parent), game(g) {
     quit = [] { QCoreApplication::quit(); };
     setWindowTitle(QStringLiteral("Ferrovane"));
     UI::make_theme(this);
+    // The window keeps the keyboard focus (no kit button takes it), so the back key reaches it.
     setFocusPolicy(Qt::StrongFocus);
-    // The back key is handled below; the platform must not close the program on it by itself.
-    setAttribute(Qt::WA_AcceptTouchEvents);
 
 #if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
     if (QScreen* scr = QGuiApplication::primaryScreen()) {
@@ -712,6 +711,7 @@ void MainScreen::back(bool may_quit) {
 }
 
 void MainScreen::keyPressEvent(QKeyEvent* e) {
+    // Accepting the back key keeps the platform from closing the program on it by itself.
     if (e->key() == Qt::Key_Back) {
         back(true);
         e->accept();

@@ -354,6 +354,29 @@ TEST_F(Main, HowToPlayAndStartingOver) {
     }
 }
 
+TEST(SafeArea, MarginsClearNotchesButNeverShrink) {
+    struct Case {
+        QRect safe;
+        QSize screen;
+        int ui_height;
+        int top, bottom;
+    } cases[] = {
+        // A 2400-pixel phone shown as a 1280-pixel interface, with 100-pixel bars at both ends.
+        {QRect(0, 100, 1080, 2200), QSize(1080, 2400), 1280, 59, 59},
+        // No notch: the default margins stay.
+        {QRect(0, 0, 1080, 2400), QSize(1080, 2400), 1280, 14, 10},
+        // A screen that reports no height keeps the defaults.
+        {QRect(0, 50, 100, 100), QSize(0, 0), 1280, 14, 10},
+    };
+    for (const Case& c : cases) {
+        const QMargins m = MainScreen::safe_area_margins(c.safe, c.screen, c.ui_height);
+        EXPECT_EQ(m.top(), c.top);
+        EXPECT_EQ(m.bottom(), c.bottom);
+        EXPECT_EQ(m.left(), 12);
+        EXPECT_EQ(m.right(), 12);
+    }
+}
+
 TEST_F(Main, HelpTextHasFourteenParagraphs) {
     const QString help = QString::fromUtf8(MainScreen::HELP_TEXT);
     const QStringList paras = help.split(QStringLiteral("\n\n"));
