@@ -1,6 +1,8 @@
 #include "tabs/ops_tab.h"
 
 #include <QBoxLayout>
+#include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -87,9 +89,13 @@ void OpsTab::set_filters(const std::string& tool, const std::string& status) {
 
 void OpsTab::build() {
     _live.clear();
+    _slots.clear();
     _signature = flag_signature();
     const auto& hs = game.s.harvesters;
-    QWidget* list = make_scroll(this);
+    // The cards are put together off screen and shown at once: every widget added to a shown
+    // stack would post its own events and relayout its parents, which with hundreds of cards
+    // costs many frames.
+    QWidget* list = UI::vbox(nullptr, 10);
 
     UI::header(list, QStringLiteral("Harvesters"), QStringLiteral("%1 deployed").arg(hs.size()));
     if (hs.empty()) {
@@ -111,8 +117,20 @@ void OpsTab::build() {
         if (_passes(h, _tool, _status)) shown.push_back(&h);
     std::stable_partition(shown.begin(), shown.end(),
                           [&](const Harvester* h) { return h->planet == game.planet(); });
-    _live.reserve(shown.size());
-    for (const Harvester* h : shown) _build_card(list, *h);
+    _slots.reserve(shown.size());
+    for (const Harvester* h : shown) {
+        // An empty slot is a bare widget of fixed height: no layout of its own for the list's
+        // layout to ask about.
+        Slot slot{new QWidget, h->uid, false};
+        if (_slots.empty()) {
+            // The first card is made at once: it gives every slot its height.
+            _fill_slot(slot);
+            _card_h = slot.w->sizeHint().height();
+        }
+        slot.w->setFixedHeight(_card_h);
+        UI::add(list, slot.w.data());
+        _slots.push_back(slot);
+    }
 
     if (!hs.empty() && shown.empty()) {
         Label* none = UI::add(list, UI::lbl(QStringLiteral("No harvesters match these filters."),
@@ -127,6 +145,20 @@ void OpsTab::build() {
     UI::spacer(list, 18);
     _build_factories(list);
     _update();
+    UI::add(make_scroll(this), list);
+    if (QScrollArea* area = scroll_area()) {
+        auto queue = [this] {
+            if (_fill_queued) return;
+            _fill_queued = true;
+            QTimer::singleShot(0, this, [this] {
+                _fill_queued = false;
+                fill_visible();
+            });
+        };
+        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, queue);
+        connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, queue);
+        queue();
+    }
 }
 
 void OpsTab::_build_filters(QWidget* parent) {
@@ -199,7 +231,8 @@ void OpsTab::_build_card(QWidget* parent, const Harvester& h) {
     const DB& db = game.db;
     const QColor tint = tool_color(db, h.tool);
     const QString uid = qs(h.uid);
-    Panel* card = UI::card(parent, tint);
+    // Made whole before it joins the list, so the list lays itself out once for it.
+    Panel* card = UI::card(nullptr, tint);
     card->setObjectName(QStringLiteral("card_") + uid);
 
     QWidget* title = UI::hbox(card, 10);
@@ -252,7 +285,39 @@ void OpsTab::_build_card(QWidget* parent, const Harvester& h) {
         _after_action({});
     });
     add_btn(QStringLiteral("More"), QStringLiteral("more_"), [this, id] { open_details(id); });
+    _fill(e, h);
     _live.push_back(std::move(e));
+    UI::add(parent, card);
+}
+
+void OpsTab::_fill_slot(Slot& slot) {
+    if (slot.filled || !slot.w) return;
+    const Harvester h = game.find_harvester(slot.uid);
+    if (h.empty()) return;
+    slot.filled = true;
+    auto* l = new QVBoxLayout(slot.w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    _build_card(slot.w, h);
+}
+
+void OpsTab::fill_visible() {
+    QScrollArea* area = scroll_area();
+    if (!area || !area->widget() || _slots.empty()) return;
+    const int top = area->verticalScrollBar()->value();
+    const int h = area->viewport()->height();
+    // A screen's worth above and below is ready before it scrolls into view.
+    const int lo = top - h, hi = top + 2 * h;
+    // Slots are stacked at equal steps from the first, so their places are known even before the
+    // new content has been laid out.
+    const int y0 = _slots.front().w ? _slots.front().w->mapTo(area->widget(), QPoint(0, 0)).y() : 0;
+    const int step = _card_h + 10;
+    for (std::size_t i = 0; i < _slots.size(); ++i) {
+        Slot& slot = _slots[i];
+        if (slot.filled || !slot.w) continue;
+        const int y = y0 + static_cast<int>(i) * step;
+        if (y + _card_h >= lo && y <= hi) _fill_slot(slot);
+    }
 }
 
 void OpsTab::_build_factories(QWidget* parent) {

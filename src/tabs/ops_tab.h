@@ -8,6 +8,7 @@
 // harvester's flags rebuilds the tab instead.
 
 #include <QPointer>
+#include <QScrollArea>
 #include <QString>
 #include <string>
 #include <vector>
@@ -43,8 +44,12 @@ class OpsTab : public TabBase {
     std::string flag_signature() const;
     // Game hours as the real time they take at the current time scale.
     QString real_time(double game_hours) const;
-    // How many harvester cards the last build made.
-    int cards() const { return static_cast<int>(_live.size()); }
+    // How many harvester cards the last build made room for, and how many of them are filled in
+    // so far (those on or near the screen).
+    int cards() const { return static_cast<int>(_slots.size()); }
+    int filled_cards() const { return static_cast<int>(_live.size()); }
+    // Fills in every card that is on screen or within a screen of it.
+    void fill_visible();
 
     // The spans the service dialog offers, in game hours; UNTIL_DEPLETED first.
     static const std::vector<double>& SERVICE_SPANS();
@@ -59,9 +64,19 @@ class OpsTab : public TabBase {
         QPointer<Button> empty;
     };
 
+    // Room for one harvester's card: its content is built when it first comes near the screen,
+    // since hundreds of full cards cost far more than a frame to make. Every harvester card has
+    // the same height, so an empty slot takes exactly the room of its card.
+    struct Slot {
+        QPointer<QWidget> w;
+        std::string uid;
+        bool filled = false;
+    };
+
     bool _passes(const Harvester& h, const std::string& tool, const std::string& status) const;
     void _build_filters(QWidget* parent);
     void _build_card(QWidget* parent, const Harvester& h);
+    void _fill_slot(Slot& slot);
     void _build_factories(QWidget* parent);
     void _update();
     void _fill(Live& e, const Harvester& h);
@@ -73,4 +88,7 @@ class OpsTab : public TabBase {
     std::string _scope = "both";
     std::string _signature;
     std::vector<Live> _live;
+    std::vector<Slot> _slots;
+    int _card_h = 0;
+    bool _fill_queued = false;
 };

@@ -1,6 +1,5 @@
 #include "ui/survey_map.h"
 
-#include <QConicalGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -57,6 +56,7 @@ int SurveyMap::peak_index(const std::vector<double>& grid) {
 void SurveyMap::set_survey(const SurveyRecord& rec) {
     _survey = rec;
     _peak = has_survey() ? peak_index(_survey.grid) : -1;
+    _layer_dirty = true;
     _update_animation();
     update();
 }
@@ -68,6 +68,7 @@ void SurveyMap::set_player(Vec2 p) {
 
 void SurveyMap::set_markers(std::vector<Marker> markers) {
     _markers = std::move(markers);
+    _layer_dirty = true;
     update();
 }
 
@@ -169,11 +170,31 @@ void SurveyMap::paintEvent(QPaintEvent*) {
     frame.addPolygon(UI::bevel_rect(sq, 14));
     frame.closeSubpath();
     p.save();
-    p.setClipPath(frame);
+    // A rectangular clip is cheap for every frame's drawing; the bevelled corners are cut out of
+    // the cached cells once and out of the sweep's slices by geometry.
+    p.setClipRect(sq);
     if (has_survey()) {
-        _paint_grid(p, sq);
+        // The cells, their numbers and the markers change only with the survey, the markers or
+        // the size: they are drawn once into a layer and copied every frame.
+        const qreal dpr = devicePixelRatioF();
+        const QSize px(static_cast<int>(std::ceil(sq.width() * dpr)),
+                       static_cast<int>(std::ceil(sq.height() * dpr)));
+        if (_layer_dirty || _layer.size() != px) {
+            _layer = QImage(px, QImage::Format_ARGB32_Premultiplied);
+            _layer.setDevicePixelRatio(dpr);
+            _layer.fill(Qt::transparent);
+            QPainter lp(&_layer);
+            lp.setRenderHint(QPainter::Antialiasing);
+            lp.translate(-sq.left(), -sq.top());
+            lp.setClipPath(frame);
+            _paint_grid(lp, sq);
+            _layer_dirty = false;
+        }
+        p.drawImage(sq.topLeft(), _layer);
+        _paint_peak(p, sq);
         _paint_decor(p, sq);
     } else {
+        p.setClipPath(frame);
         _paint_idle(p, sq);
     }
     _paint_player(p, sq);
@@ -249,16 +270,21 @@ void SurveyMap::_paint_grid(QPainter& p, const QRectF& sq) {
         }
     }
 
-    if (_peak >= 0) {
-        const int i = _peak % N, j = _peak / N;
-        const double pulse = 0.5 + 0.5 * std::sin(_clock * 4.0);
-        const QRectF cell(sq.left() + i * c, sq.top() + j * c, c, c);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(UI::with_alpha(UI::ACCENT, 0.35 + 0.25 * pulse), 6 + 3 * pulse));
-        p.drawRect(cell.adjusted(3, 3, -3, -3));
-        p.setPen(QPen(UI::lightened(UI::ACCENT, 0.2 * pulse), 2.5));
-        p.drawRect(cell.adjusted(3, 3, -3, -3));
+    // Range rings about the survey's centre and the north mark: still, so they live in the layer.
+    const double side = sq.width();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(UI::with_alpha(UI::TEXT, 0.13), 1.2));
+    for (double k : {0.25, 0.5, 0.75}) {
+        const double r = side * k / 2.0;
+        p.drawEllipse(sq.center(), r, r);
     }
+
+    p.setFont(UI::head_font(std::max(12, static_cast<int>(side / 30))));
+    const QRectF top(sq.left(), sq.top() + 2, sq.width(), side / 14);
+    p.setPen(QColor(0, 0, 0, 160));
+    p.drawText(top.translated(1, 1), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("N"));
+    p.setPen(UI::with_alpha(UI::TEXT, 0.8));
+    p.drawText(top, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("N"));
 
     const double d = std::max(6.0, c * 0.17);
     for (const Marker& m : _markers) {
@@ -272,42 +298,53 @@ void SurveyMap::_paint_grid(QPainter& p, const QRectF& sq) {
     }
 }
 
+void SurveyMap::_paint_peak(QPainter& p, const QRectF& sq) {
+    const double c = sq.width() / N;
+    if (_peak >= 0) {
+        const int i = _peak % N, j = _peak / N;
+        const double pulse = 0.5 + 0.5 * std::sin(_clock * 4.0);
+        // A corner cell's outline follows the map's bevel.
+        const QRectF cell(sq.left() + i * c, sq.top() + j * c, c, c);
+        const QPolygonF box = QPolygonF(cell.adjusted(3, 3, -3, -3))
+                                  .intersected(UI::bevel_rect(sq.adjusted(3, 3, -3, -3), 12));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(UI::with_alpha(UI::ACCENT, 0.35 + 0.25 * pulse), 6 + 3 * pulse));
+        p.drawPolygon(box);
+        p.setPen(QPen(UI::lightened(UI::ACCENT, 0.2 * pulse), 2.5));
+        p.drawPolygon(box);
+    }
+}
+
 void SurveyMap::_paint_decor(QPainter& p, const QRectF& sq) {
     const QPointF at = to_map(_player);
     const double side = sq.width();
 
-    // The sweep turns once every four seconds, a lit wedge trailing its leading edge.
+    // The sweep turns clockwise once every four seconds, a lit wedge fading behind its leading
+    // edge. The wedge is a fan of flat slices: a conical gradient would cost an arctangent per
+    // pixel every frame.
     const double angle = std::fmod(_clock * 90.0, 360.0);
-    QConicalGradient g(at, -angle);
     const QColor lit = UI::lightened(_tool_color, 0.3);
-    g.setColorAt(0.0, UI::with_alpha(lit, 0.34));
-    g.setColorAt(0.16, UI::with_alpha(lit, 0.0));
-    g.setColorAt(1.0, UI::with_alpha(lit, 0.0));
     const double reach = side * 1.5;
+    const QPolygonF frame = UI::bevel_rect(sq, 14);
+    constexpr int SLICES = 12;
+    constexpr double TRAIL = 58.0;  // degrees
     p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    // Qt's angles turn counter-clockwise: the sweep turns clockwise, so its trail lies on the
-    // counter-clockwise side of the leading edge.
-    p.drawPie(QRectF(at.x() - reach, at.y() - reach, 2 * reach, 2 * reach),
-              static_cast<int>(-angle * 16), static_cast<int>(0.16 * 360 * 16));
-    const double rad = -angle * PI / 180.0;
-    p.setPen(QPen(UI::with_alpha(lit, 0.55), 2));
-    p.drawLine(at, at + QPointF(std::cos(rad), -std::sin(rad)) * reach);
-
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(UI::with_alpha(UI::TEXT, 0.13), 1.2));
-    for (double k : {0.25, 0.5, 0.75}) {
-        const double r = side * k / 2.0;
-        p.drawEllipse(at, r, r);
+    // The slices are faint and tile each other, so they need no smoothing, which is most of
+    // their cost.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (int k = 0; k < SLICES; ++k) {
+        // Screen angles: y grows downward, so clockwise is a growing angle here.
+        const double a0 = (angle - TRAIL * k / SLICES) * PI / 180.0;
+        const double a1 = (angle - TRAIL * (k + 1) / SLICES) * PI / 180.0;
+        const QPolygonF slice{at, at + QPointF(std::cos(a0), std::sin(a0)) * reach,
+                              at + QPointF(std::cos(a1), std::sin(a1)) * reach};
+        p.setBrush(UI::with_alpha(lit, 0.3 * (1.0 - double(k) / SLICES)));
+        p.drawPolygon(slice.intersected(frame));
     }
-
-    QFont f = UI::head_font(std::max(12, static_cast<int>(side / 30)));
-    p.setFont(f);
-    const QRectF top(sq.left(), sq.top() + 2, sq.width(), side / 14);
-    p.setPen(QColor(0, 0, 0, 160));
-    p.drawText(top.translated(1, 1), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("N"));
-    p.setPen(UI::with_alpha(UI::TEXT, 0.8));
-    p.drawText(top, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("N"));
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const double rad = angle * PI / 180.0;
+    p.setPen(QPen(UI::with_alpha(lit, 0.55), 2));
+    p.drawLine(at, at + QPointF(std::cos(rad), std::sin(rad)) * reach);
 }
 
 void SurveyMap::_paint_player(QPainter& p, const QRectF& sq) {

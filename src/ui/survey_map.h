@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -80,12 +81,15 @@ class SurveyMap : public QWidget {
   private:
     void _paint_idle(QPainter& p, const QRectF& sq);
     void _paint_grid(QPainter& p, const QRectF& sq);
+    void _paint_peak(QPainter& p, const QRectF& sq);
     void _paint_decor(QPainter& p, const QRectF& sq);
     void _paint_player(QPainter& p, const QRectF& sq);
     void _update_animation();
     void _frame();
 
     SurveyRecord _survey;
+    QImage _layer;
+    bool _layer_dirty = true;
     int _peak = -1;
     Vec2 _player;
     std::vector<Marker> _markers;

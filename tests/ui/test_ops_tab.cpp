@@ -2,6 +2,8 @@
 // the service, power, maintenance and details dialogs.
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 
@@ -365,6 +367,30 @@ TEST_F(OpsTabTest, DetailsTellWhereAndPickUp) {
     click(pick);
     EXPECT_TRUE(game->s.harvesters.empty());
     EXPECT_EQ(tab->cards(), 0);
+}
+
+TEST_F(OpsTabTest, ALongListFillsInItsCardsAsTheyScrollIntoView) {
+    std::vector<std::string> uids;
+    for (int i = 0; i < 30; ++i) uids.push_back(place(i % 3 ? "mineral" : "energy"));
+    open();
+    EXPECT_EQ(tab->cards(), 30);
+    EXPECT_LT(tab->filled_cards(), 30);
+    EXPECT_GT(tab->filled_cards(), 0);
+    EXPECT_EQ(find(QString::fromStdString("card_" + uids.back())), nullptr);
+
+    QScrollArea* area = tab->scroll_area();
+    ASSERT_NE(area, nullptr);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    end_frame();
+    QWidget* last = find(QString::fromStdString("card_" + uids.back()));
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(last->isVisible());
+    EXPECT_EQ(label("hopper_", uids.back())->text(), QStringLiteral("Hopper 0 / 1500"));
+    // A filled card takes exactly the room its slot kept, so nothing below it moves.
+    QWidget* first = find(QString::fromStdString("card_" + uids.front()));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(last->parentWidget()->height(), first->parentWidget()->height());
+    EXPECT_EQ(last->height(), last->parentWidget()->height());
 }
 
 }  // namespace

@@ -1,0 +1,115 @@
+// The Ops tab with 200 harvesters spread over the three planets: a whole rebuild (what a deploy,
+// a filter chip or a flag change costs, laid out and ready to draw) and the live update that
+// every tick makes. A rebuild should fit in one frame.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QImage>
+#include <filesystem>
+#include <memory>
+
+#include "model/db.h"
+#include "model/game.h"
+#include "tabs/ops_tab.h"
+
+namespace {
+
+void drain_events() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+struct OpsScene {
+    explicit OpsScene(int count) {
+        dir = std::filesystem::temp_directory_path() / "ferrovane_bench_ops";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        GameOptions o;
+        o.save_path = (dir / Game::SAVE_NAME).string();
+        o.seed = 5;
+        o.log = [](const std::string&, const std::string&) {};
+        game = std::make_unique<Game>(db(), std::move(o));
+        // Harvesters of every tool on every planet, each on a live spawn of its own tool.
+        const DB& d = db();
+        int n = 0;
+        while (n < count) {
+            for (const std::string& planet : d.PLANET_ORDER) {
+                for (const std::string& tool : d.TOOL_ORDER) {
+                    const auto live = game->active_spawns(planet, tool);
+                    if (live.empty() || n >= count) continue;
+                    const ResourceSpawn& sp = live[n % live.size()];
+                    Harvester h;
+                    h.uid = game->_new_id("h");
+                    h.item = game->make_basic_harvester(tool);
+                    h.name = h.item.name;
+                    h.tool = tool;
+                    h.ber = h.item.ber;
+                    h.hopper_cap = h.item.hopper_cap;
+                    h.planet = planet;
+                    h.x = sp.blobs.front()[0];
+                    h.y = sp.blobs.front()[1];
+                    h.spawn = sp.id;
+                    h.conc = 40 + n % 50;
+                    h.hopper = (n * 37) % 1500;
+                    h.power = tool == "energy" ? 0 : 100 + n * 3;
+                    h.maint = 200 + n * 5;
+                    h.status = Game::ST_OPERATING;
+                    game->s.harvesters.push_back(std::move(h));
+                    ++n;
+                }
+            }
+        }
+        // The tab sits in an area of the window's size, as in the game.
+        area = std::make_unique<QWidget>();
+        area->resize(696, 1060);
+        tab = new OpsTab(*game, nullptr);
+        tab->setParent(area.get());
+        tab->setGeometry(0, 0, 696, 1060);
+        area->show();
+        tab->refresh();
+        drain_events();
+    }
+    ~OpsScene() {
+        area.reset();
+        drain_events();
+        game.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    static const DB& db() {
+        static const DB d;
+        return d;
+    }
+    std::filesystem::path dir;
+    std::unique_ptr<Game> game;
+    std::unique_ptr<QWidget> area;
+    OpsTab* tab = nullptr;
+};
+
+void BM_OpsRebuild(benchmark::State& state) {
+    OpsScene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        scene.tab->refresh();
+        // The old cards go and the new ones are laid out, as at the end of the frame.
+        drain_events();
+        benchmark::DoNotOptimize(scene.tab->cards());
+    }
+    state.SetLabel(std::to_string(scene.tab->cards()) + " harvester cards, " +
+                   std::to_string(scene.tab->filled_cards()) + " filled in");
+}
+BENCHMARK(BM_OpsRebuild)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_OpsTick(benchmark::State& state) {
+    OpsScene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        scene.game->advance(1.0);
+        scene.tab->tick();
+        drain_events();
+    }
+    state.SetLabel("advance 1 s and update " + std::to_string(scene.tab->cards()) + " cards");
+}
+BENCHMARK(BM_OpsTick)->Arg(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
