@@ -182,8 +182,10 @@ void OpsTab::_build_filters(QWidget* parent) {
         b->setEnabled(chosen || count > 0);
         UI::add(row, UI::expand(b), 1);
     };
-    auto pad = [](QWidget* row, std::size_t n) {
-        for (std::size_t k = n % 4; k && k < 4; ++k)
+    // Four chips to a row on a wide screen, three on a narrow one, so "Needs maint. 12" fits.
+    const std::size_t per_row = width() > 0 && width() < 640 ? 3 : 4;
+    auto pad = [per_row](QWidget* row, std::size_t n) {
+        for (std::size_t k = n % per_row; k && k < per_row; ++k)
             static_cast<QBoxLayout*>(row->layout())->addStretch(1);
     };
 
@@ -194,7 +196,7 @@ void OpsTab::_build_filters(QWidget* parent) {
             tools.push_back(t);
     QWidget* row = nullptr;
     for (std::size_t i = 0; i < tools.size(); ++i) {
-        if (i % 4 == 0) row = chip_row(card);
+        if (i % per_row == 0) row = chip_row(card);
         const std::string t = tools[i];
         int n = 0;
         for (const Harvester& h : hs) n += _passes(h, t, _status) ? 1 : 0;
@@ -213,7 +215,7 @@ void OpsTab::_build_filters(QWidget* parent) {
     for (const auto& f : Game::HARVESTER_FILTERS)
         keys.emplace_back(f.key, QString::fromUtf8(f.label));
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (i % 4 == 0) row = chip_row(card);
+        if (i % per_row == 0) row = chip_row(card);
         const std::string key = keys[i].first;
         int n = 0;
         for (const Harvester& h : hs) n += _passes(h, _tool, key) ? 1 : 0;

@@ -67,7 +67,11 @@ void SurveyTab::on_changed(const std::string& kind) {
         _cancel_walk();
         _selected.clear();
     }
-    if (kind == "location" && _own_location) return;
+    if (kind == "location") {
+        if (_own_location) return;
+        // Moved by other means (a shuttle, a trek): a walk under way would land on stale ground.
+        _cancel_walk();
+    }
     TabBase::on_changed(kind);
 }
 
@@ -80,21 +84,33 @@ void SurveyTab::build() {
     if (!ranges.empty() && std::find(ranges.begin(), ranges.end(), _range) == ranges.end())
         _range = ranges.back();
 
-    QWidget* tools = UI::hbox(this, 6);
+    // On a short or narrow phone the controls give up a little height and width to the map.
+    const bool narrow = width() > 0 && width() < 560;
+    const bool compact = height() > 0 && height() < 760;
+    const int row_h = compact ? 46 : 56;
+
+    QWidget* tools = UI::hbox(this, narrow ? 4 : 6);
     for (const std::string& t : db.TOOL_ORDER) {
         auto it = db.TOOLS.find(t);
         if (it == db.TOOLS.end()) continue;
         Button* b = UI::btn(
-            qs(it->second.short_name), [this, t] { select_tool(t); }, UI::SMALL, 56);
+            qs(it->second.short_name), [this, t] { select_tool(t); }, narrow ? UI::TINY : UI::SMALL,
+            row_h);
         b->setObjectName(QStringLiteral("tool_") + qs(t));
         if (t == _tool) UI::accent(b, tool_color(db, t));
+        // Six buttons share a phone's width: narrow side margins keep "FLORA" whole.
+        for (int st = 0; st < Button::StateCount; ++st) {
+            BoxStyle f = b->face(Button::State(st));
+            f.margin_left = f.margin_right = 4;
+            b->set_face(Button::State(st), f);
+        }
         UI::add(tools, UI::expand(b), 1);
     }
 
     _list = make_scroll(this);
     if (QScrollArea* area = scroll_area()) {
         // The map takes the height; the list shows a few rows and scrolls.
-        area->setFixedHeight(196);
+        area->setFixedHeight(compact ? 100 : 196);
         static_cast<QBoxLayout*>(layout())->setStretchFactor(area, 0);
     }
     _fill_rows();
@@ -107,7 +123,7 @@ void SurveyTab::build() {
     UI::add(rrow, UI::lbl(QStringLiteral("Range"), UI::SMALL, UI::DIM));
     for (int r : ranges) {
         Button* b = UI::btn(
-            QStringLiteral("%1m").arg(r), [this, r] { select_range(r); }, UI::SMALL, 52);
+            QStringLiteral("%1m").arg(r), [this, r] { select_range(r); }, UI::SMALL, row_h);
         b->setObjectName(QStringLiteral("range_%1").arg(r));
         UI::selected(b, r == _range);
         UI::add(rrow, UI::expand(b), 1);
@@ -143,11 +159,16 @@ void SurveyTab::build() {
     _fill_position();
 
     QWidget* actions = UI::hbox(this, 10);
-    _sample_btn = UI::add(actions, UI::btn({}, [this] { toggle_sampling(); }), 1);
+    _sample_btn = UI::add(actions,
+                          UI::btn(
+                              {}, [this] { toggle_sampling(); }, UI::FONT, compact ? 54 : 64),
+                          1);
     _sample_btn->setObjectName(QStringLiteral("sample_button"));
-    _place_btn = UI::add(
-        actions,
-        UI::accent(UI::btn(QStringLiteral("Place Harvester"), [this] { place_harvester(); })), 1);
+    _place_btn = UI::add(actions,
+                         UI::accent(UI::btn(
+                             QStringLiteral("Place Harvester"), [this] { place_harvester(); },
+                             UI::FONT, compact ? 54 : 64)),
+                         1);
     _place_btn->setObjectName(QStringLiteral("place_button"));
     UI::expand(_sample_btn);
     UI::expand(_place_btn);

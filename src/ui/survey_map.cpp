@@ -193,11 +193,13 @@ void SurveyMap::paintEvent(QPaintEvent*) {
         p.drawImage(sq.topLeft(), _layer);
         _paint_peak(p, sq);
         _paint_decor(p, sq);
+        _paint_player(p, sq);
     } else {
+        // Without a survey the map has no scale to place the player on; the prompt holds the
+        // middle.
         p.setClipPath(frame);
         _paint_idle(p, sq);
     }
-    _paint_player(p, sq);
     p.restore();
 
     p.setBrush(Qt::NoBrush);

@@ -1,6 +1,7 @@
 // The Ops tab on the offscreen platform: harvester cards and their live figures, the filters, and
 // the service, power, maintenance and details dialogs.
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -8,6 +9,8 @@
 #include <algorithm>
 
 #include "tabs/ops_tab.h"
+#include "tabs/survey_tab.h"
+#include "ui/survey_map.h"
 #include "ui/ui.h"
 #include "ui_fixture.h"
 
@@ -391,6 +394,143 @@ TEST_F(OpsTabTest, ALongListFillsInItsCardsAsTheyScrollIntoView) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(last->parentWidget()->height(), first->parentWidget()->height());
     EXPECT_EQ(last->height(), last->parentWidget()->height());
+}
+
+}  // namespace
+
+namespace {
+
+// A first session as a player would play it: from the starport walk out to a rich deposit,
+// sample it, place the extractor there and the generator on an energy deposit, and watch both
+// fill on Ops.
+class FirstSession : public OpsTabTest {
+  protected:
+    SurveyTab* survey() { return dynamic_cast<SurveyTab*>(screen->tab_nodes.at("survey")); }
+
+    // Picks the tool's spawn with the richest first hotspot and walks cell by cell to the
+    // survey's peak until standing on it.
+    std::string go_to_peak(const std::string& tool) {
+        SurveyTab* s = survey();
+        click(s->findChild<QWidget*>(QString::fromStdString("tool_" + tool)));
+        const auto live = game->active_spawns(game->planet(), tool);
+        EXPECT_FALSE(live.empty());
+        if (live.empty()) return {};
+        auto best = std::max_element(live.begin(), live.end(), [](const auto& a, const auto& b) {
+            return a.blobs.front()[3] < b.blobs.front()[3];
+        });
+        const std::string id = best->id;
+        click(s->findChild<QWidget*>(QString::fromStdString("spawn_" + id)));
+        click(s->findChild<QWidget*>(QStringLiteral("range_1024")));
+        for (int step = 0; step < 12; ++step) {
+            if (s->position_text().contains(QStringLiteral("You're on the peak"))) break;
+            SurveyMap* m = s->map();
+            const int peak = SurveyMap::peak_index(m->survey().grid);
+            const QPointF at = m->to_map(m->cell_world(peak % 9, peak / 9));
+            QTest::mouseClick(m, Qt::LeftButton, {}, at.toPoint());
+            EXPECT_TRUE(s->walking());
+            QElapsedTimer t;
+            t.start();
+            while (s->walking() && t.elapsed() < 4000) QTest::qWait(20);
+            end_frame();
+        }
+        // Close in at the finest range.
+        click(s->findChild<QWidget*>(QStringLiteral("range_256")));
+        for (int step = 0; step < 6; ++step) {
+            if (s->position_text().contains(QStringLiteral("You're on the peak"))) break;
+            SurveyMap* m = s->map();
+            const int peak = SurveyMap::peak_index(m->survey().grid);
+            s->walk_to(m->cell_world(peak % 9, peak / 9));
+            QElapsedTimer t;
+            t.start();
+            while (s->walking() && t.elapsed() < 4000) QTest::qWait(20);
+            end_frame();
+        }
+        EXPECT_TRUE(s->position_text().contains(QStringLiteral("You're on the peak")))
+            << s->position_text().toStdString();
+        return id;
+    }
+
+    void place_here() {
+        click(survey()->place_button());
+        auto rows = modal_rows();
+        ASSERT_EQ(rows.size(), 1u);
+        click(rows[0]);
+    }
+};
+
+TEST_F(FirstSession, SurveyWalkSamplePlaceAndCollect) {
+    make_game();
+    make_screen({720, 1280}, false);
+    SurveyTab* s = survey();
+    const std::string ore = go_to_peak("mineral");
+    save_shot(screen.get(), QStringLiteral("play_on_the_peak"));
+    const double conc = [&] {
+        const ResourceSpawn* sp = game->find_spawn(ore);
+        return game->concentration(*sp, game->pos().x, game->pos().y);
+    }();
+    EXPECT_GT(conc, 20.0);
+
+    // A few beats of sampling, quickened.
+    s->sample_timer()->setInterval(30);
+    click(s->sample_button());
+    QTest::qWait(200);
+    click(s->sample_button());
+    EXPECT_FALSE(s->sampling());
+    EXPECT_GT(game->units_of(ore), 0);
+    EXPECT_GT(game->s.survey_xp, 0);
+
+    place_here();
+    ASSERT_EQ(game->s.harvesters.size(), 1u);
+    const std::string ext = game->s.harvesters[0].uid;
+    EXPECT_EQ(game->s.harvesters[0].status, "No power");
+
+    go_to_peak("energy");
+    place_here();
+    ASSERT_EQ(game->s.harvesters.size(), 2u);
+    const std::string gen = game->s.harvesters[1].uid;
+    save_shot(screen.get(), QStringLiteral("play_generator_placed"));
+
+    screen->show_tab("ops");
+    end_frame();
+    tab = dynamic_cast<OpsTab*>(screen->tab_nodes.at("ops"));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->cards(), 2);
+    EXPECT_EQ(label("status_", ext)->text(), QStringLiteral("No power"));
+    EXPECT_EQ(label("status_", gen)->text(), QStringLiteral("Operating"));
+
+    // Two game hours: the generator fills, the extractor waits for power.
+    game->advance(7200);
+    game->ticked.emit();
+    end_frame();
+    const int made = static_cast<int>(game->find_harvester(gen).hopper);
+    EXPECT_GT(made, 10);
+    EXPECT_EQ(label("hopper_", gen)->text(), QStringLiteral("Hopper %1 / 1500").arg(made));
+    EXPECT_EQ(label("hopper_", ext)->text(), QStringLiteral("Hopper 0 / 1500"));
+
+    // The generator's output powers the extractor.
+    click(find(QString::fromStdString("empty_" + gen)));
+    const std::string energy = game->find_harvester(gen).spawn;
+    EXPECT_EQ(game->units_of(energy), made);
+    click(find(QString::fromStdString("power_" + ext)));
+    ASSERT_EQ(modal_rows().size(), 1u);
+    click(modal_rows()[0]);
+    ASSERT_NE(modal_row(QStringLiteral("Deposit all (%1)").arg(made)), nullptr);
+    click(modal_row(QStringLiteral("Deposit all (%1)").arg(made)));
+    EXPECT_EQ(game->units_of(energy), 0);
+    EXPECT_GT(game->find_harvester(ext).power, made);
+
+    game->advance(3600);
+    game->ticked.emit();
+    end_frame();
+    EXPECT_EQ(label("status_", ext)->text(), QStringLiteral("Operating"));
+    settle();
+    save_shot(screen.get(), QStringLiteral("play_ops_filling"));
+    const int ore_before = game->units_of(ore);
+    const int ore_made = static_cast<int>(game->find_harvester(ext).hopper);
+    EXPECT_GT(ore_made, 0);
+    click(find(QString::fromStdString("empty_" + ext)));
+    EXPECT_EQ(game->units_of(ore), ore_before + ore_made);
+    EXPECT_EQ(label("hopper_", ext)->text(), QStringLiteral("Hopper 0 / 1500"));
 }
 
 }  // namespace

@@ -191,6 +191,35 @@ TEST_F(SurveyTabTest, APlanetChangeCancelsAWalk) {
     EXPECT_TRUE(tab->selected().empty());
 }
 
+TEST_F(SurveyTabTest, AShuttleRideDuringAWalkIsWhereThePlayerEndsUp) {
+    open();
+    const auto live = game->active_spawns("kessra", "mineral");
+    click(find(("spawn_" + live.front().id).c_str()));
+    tap_cell(8, 8);
+    ASSERT_TRUE(tab->walking());
+    EXPECT_FALSE(game->shuttle_to("dustwell").empty());
+    end_frame();
+    EXPECT_FALSE(tab->walking());
+    QTest::qWait(900);
+    end_frame();
+    EXPECT_EQ(game->pos(), Game::arrival_point(*ui_db().settlement("kessra", "dustwell")));
+}
+
+TEST_F(SurveyTabTest, ANarrowScreenKeepsToolNamesWhole) {
+    make_screen({480, 854}, false);
+    tab = dynamic_cast<SurveyTab*>(screen->tab_nodes.at("survey"));
+    ASSERT_NE(tab, nullptr);
+    settle();
+    for (const std::string& t : ui_db().TOOL_ORDER) {
+        auto* b = tab->findChild<Button*>(QString::fromStdString("tool_" + t));
+        ASSERT_NE(b, nullptr);
+        EXPECT_LE(b->sizeHint().width(), b->width()) << t;
+    }
+    // The map keeps a usable size.
+    EXPECT_GE(tab->map()->square().width(), 200);
+    save_shot(screen.get(), QStringLiteral("survey_480x854"));
+}
+
 TEST_F(SurveyTabTest, SamplingInACityCentreStopsAtOnce) {
     open();
     const auto live = game->active_spawns("kessra", "mineral");
