@@ -52,7 +52,7 @@ struct G {
     void stroke(const QPolygonF& line, double width, const QColor& col) {
         QPen pen(col, width);
         pen.setCapStyle(Qt::FlatCap);
-        pen.setJoinStyle(Qt::RoundJoin);
+        pen.setJoinStyle(Qt::MiterJoin);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         p.drawPolyline(line);
@@ -85,12 +85,25 @@ struct G {
         }
         return poly;
     }
+    // Arcs and circle outlines are filled as bands between two polylines rather than stroked: the
+    // same figure, and Qt strokes translucent pens several times slower than it fills.
     void arc(double x, double y, double r, double a0, double a1, int segs, double width,
              const QColor& col) {
-        stroke(arc_pts(x, y, r, a0, a1, segs), width, col);
+        const double half = width / (2 * u);
+        QPolygonF band = arc_pts(x, y, r + half, a0, a1, segs);
+        const QPolygonF inner = arc_pts(x, y, std::max(0.0, r - half), a0, a1, segs);
+        for (auto it = inner.rbegin(); it != inner.rend(); ++it) band << *it;
+        fill(band, col);
     }
     void ring(double x, double y, double r, int segs, double width, const QColor& col) {
-        arc(x, y, r, 0, 2 * PI, segs, width, col);
+        const double half = width / (2 * u);
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        path.addPolygon(arc_pts(x, y, r + half, 0, 2 * PI, segs));
+        path.addPolygon(arc_pts(x, y, std::max(0.0, r - half), 0, 2 * PI, segs));
+        p.setPen(Qt::NoPen);
+        p.setBrush(col);
+        p.drawPath(path);
     }
     QPolygonF ellipse_pts(double x, double y, double rx, double ry, double rot) const {
         QPolygonF poly;
