@@ -43,16 +43,16 @@ done
 
 mkdir -p "$cache"
 for entry in "${packages[@]}"; do
-    read -r spec sum <<<"$entry"
-    pkg="${spec%@*}"
-    ver="${spec##*@}"
+    read -r wanted sum <<<"$entry"
+    pkg="${wanted%@*}"
+    ver="${wanted##*@}"
     tgz="$cache/$(echo "${pkg#@}" | tr / -)-$ver.tgz"
     if [ ! -s "$tgz" ] || ! echo "$sum  $tgz" | sha256sum -c --status; then
         rm -f "$tgz"
-        (cd "$cache" && npm pack --silent "$spec" >/dev/null)
+        (cd "$cache" && npm pack --silent "$wanted" >/dev/null)
     fi
     if ! echo "$sum  $tgz" | sha256sum -c --status; then
-        echo "fetch_fonts: $spec does not match its pinned hash" >&2
+        echo "fetch_fonts: $wanted does not match its pinned hash" >&2
         rm -f "$tgz"
         exit 1
     fi
