@@ -238,15 +238,14 @@ void OpsTab::_build_card(QWidget* parent, const Harvester& h) {
     card->setObjectName(QStringLiteral("card_") + uid);
 
     QWidget* title = UI::hbox(card, 10);
-    UI::add(title, UI::lbl(qs(h.name), UI::FONT, UI::lightened(tint, 0.15)));
+    UI::add(title, UI::lbl(qs(h.name), UI::FONT, tint));
     auto pl = db.PLANETS.find(h.planet);
     const Game::NearestSettlement near = game.nearest_settlement(h.planet, {h.x, h.y});
     const QString where = QString::fromUtf8("%1 \xC2\xB7 near %2")
                               .arg(pl == db.PLANETS.end() ? qs(h.planet) : qs(pl->second.name),
                                    near.st ? qs(near.st->name) : QStringLiteral("?"));
-    Label* wl = UI::lbl(
-        where, UI::TINY,
-        pl == db.PLANETS.end() ? UI::DIM : UI::lightened(QColor(qs(pl->second.tint)), 0.15));
+    Label* wl =
+        UI::lbl(where, UI::TINY, pl == db.PLANETS.end() ? UI::DIM : QColor(qs(pl->second.tint)));
     wl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     UI::add(title, UI::expand(wl), 1);
 

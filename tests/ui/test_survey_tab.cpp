@@ -130,6 +130,31 @@ TEST_F(SurveyTabTest, ARangeButtonAppearsAtTheLevelThatOpensIt) {
     EXPECT_NE(find("range_2048"), nullptr);
 }
 
+TEST_F(SurveyTabTest, AScannerAddsARangeAndTakesItAwayAgain) {
+    open();
+    Item sc;
+    sc.name = "Field Scanner";
+    sc.kind = "scanner";
+    sc.prec = 0.4;
+    sc.reach = 0.6;  // one range beyond the player's own
+    const Item held = game->add_item(sc);
+    game->equip(held.uid);
+    end_frame();
+    auto* line = tab->findChild<Label*>(QStringLiteral("scanner_line"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->text().startsWith(QStringLiteral("Scanner: Field Scanner")));
+    EXPECT_EQ(line->color(), UI::CYAN);
+    click(find("range_2048"));
+    EXPECT_EQ(tab->range(), 2048);
+
+    // Without it 2048 m is out of reach: the widest range left is chosen.
+    game->unequip("scanner");
+    end_frame();
+    EXPECT_EQ(find("range_2048"), nullptr);
+    EXPECT_EQ(tab->findChild<Label*>(QStringLiteral("scanner_line")), nullptr);
+    EXPECT_EQ(tab->range(), 1024);
+}
+
 TEST_F(SurveyTabTest, WalkingTakesTimeByDistanceAndIgnoresTaps) {
     open();
     const auto live = game->active_spawns("kessra", "mineral");
@@ -154,7 +179,7 @@ TEST_F(SurveyTabTest, WalkingTakesTimeByDistanceAndIgnoresTaps) {
     // A second tap while walking changes nothing.
     tap_cell(0, 0);
     EXPECT_EQ(tab->walk_target(), target);
-    QTest::qWait(300);
+    QTest::qWait(200);
     save_shot(screen.get(), QStringLiteral("survey_walking"));
     EXPECT_EQ(game->pos(), start);  // the position moves only when the walk ends
 
