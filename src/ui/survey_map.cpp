@@ -281,12 +281,17 @@ void SurveyMap::_paint_grid(QPainter& p, const QRectF& sq) {
         p.drawEllipse(sq.center(), r, r);
     }
 
-    p.setFont(UI::head_font(std::max(12, static_cast<int>(side / 30))));
-    const QRectF top(sq.left(), sq.top() + 2, sq.width(), side / 14);
-    p.setPen(QColor(0, 0, 0, 160));
-    p.drawText(top.translated(1, 1), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("N"));
-    p.setPen(UI::with_alpha(UI::TEXT, 0.8));
-    p.drawText(top, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("N"));
+    // The north mark sits on a dark tab of its own so it reads over any cell.
+    const QFont nf = UI::head_font(std::max(12, static_cast<int>(side / 30)));
+    p.setFont(nf);
+    const QFontMetricsF fm(nf);
+    const QRectF tab(sq.center().x() - fm.height() * 0.55, sq.top(), fm.height() * 1.1,
+                     fm.height() * 0.95);
+    p.setPen(Qt::NoPen);
+    p.setBrush(UI::with_alpha(UI::BG, 0.75));
+    p.drawPolygon(UI::bevel_rect(tab, 4));
+    p.setPen(UI::with_alpha(UI::TEXT, 0.9));
+    p.drawText(tab, Qt::AlignCenter, QStringLiteral("N"));
 
     const double d = std::max(6.0, c * 0.17);
     for (const Marker& m : _markers) {
@@ -314,6 +319,10 @@ void SurveyMap::_paint_peak(QPainter& p, const QRectF& sq) {
         p.drawPolygon(box);
         p.setPen(QPen(UI::lightened(UI::ACCENT, 0.2 * pulse), 2.5));
         p.drawPolygon(box);
+        // A dark inner edge keeps the gold apart from warm cells.
+        p.setPen(QPen(QColor(0, 0, 0, 150), 1.5));
+        p.drawPolygon(QPolygonF(cell.adjusted(6, 6, -6, -6))
+                          .intersected(UI::bevel_rect(sq.adjusted(6, 6, -6, -6), 10)));
     }
 }
 

@@ -65,6 +65,7 @@ class SurveyTabTest : public UiFixture {
 
 TEST_F(SurveyTabTest, NewGameShowsNothingSelected) {
     open();
+    settle();
     save_shot(screen.get(), QStringLiteral("survey_new_game"));
     EXPECT_EQ(tab->tool(), "mineral");
     EXPECT_TRUE(tab->selected().empty());
@@ -97,6 +98,7 @@ TEST_F(SurveyTabTest, SelectingASpawnSurveysAroundThePlayer) {
     EXPECT_TRUE(tab->position_text().startsWith(QStringLiteral("Here: ")));
     EXPECT_TRUE(tab->position_text().contains(
         QStringLiteral("\nInside Port Halvek - no harvesters in town.")));
+    settle();
     save_shot(screen.get(), QStringLiteral("survey_surveyed_town"));
 
     // A new range surveys again at once.
@@ -363,6 +365,7 @@ TEST_F(SurveyTabTest, StandingOnThePeakAndPlacingAHarvester) {
     EXPECT_TRUE(pos.contains(QStringLiteral("  |  You're on the peak ("))) << pos.toStdString();
     EXPECT_TRUE(pos.contains(QStringLiteral(" - untouched wilds, full-strength deposits.")))
         << pos.toStdString();
+    settle();
     save_shot(screen.get(), QStringLiteral("survey_on_peak"));
 
     click(tab->place_button());
