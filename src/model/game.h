@@ -47,6 +47,9 @@ class Game {
     std::vector<std::string> pending_notes;
     // Held on by a running fight: vitals do not regenerate meanwhile.
     bool in_combat = false;
+    // Grows each time the state is replaced whole (a new game, a load). A screen that keeps an id
+    // from the state compares it, since a new game hands out the same ids again.
+    int generation = 0;
 
     // Notices. `changed` carries one of the change kinds ("all", "credits", "harvesters", ...).
     Signal<const std::string&> changed;
@@ -365,6 +368,10 @@ class Game {
     static double _affordable_hours(double hours, double budget,
                                     const std::function<double(double)>& cost);
     std::string service_all(double hours, const std::string& what = "both");
+
+    // ---- crafted items and blueprints (game_crafting.cpp) ----
+    // The one-line stats of an item, by its kind; "" for components and trade goods.
+    std::string item_stats_text(const Item& it) const;
 
     // ---- factories (game_factories.cpp) ----
     // One step of a factory; true when it made something or stopped.

@@ -71,6 +71,7 @@ void Game::new_game() {
     for (const char* k : STATE_KEYS) fresh.missing.insert(k);
     for (const char* k : NEW_GAME_KEYS) fresh.missing.erase(k);
     s = std::move(fresh);
+    ++generation;
 
     _migrate();
 
@@ -221,6 +222,7 @@ bool Game::load_game() {
     }
 
     s = std::move(*loaded);
+    ++generation;
     _next_spawn_check = -1.0;
     _migrate();
     _catch_up(true);

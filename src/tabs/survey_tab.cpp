@@ -23,18 +23,10 @@ QColor tool_color(const DB& db, const std::string& tool) {
     return it == db.TOOLS.end() ? UI::DIM : QColor(QString::fromStdString(it->second.color));
 }
 
-// The one-line stats of the worn scanner, once the item rules that write it are part of the game.
-template <class G>
-std::string scanner_stats(const G& g, const Item& it) {
-    if constexpr (requires { g.item_stats_text(it); })
-        return g.item_stats_text(it);
-    else
-        return {};
-}
-
 }  // namespace
 
-SurveyTab::SurveyTab(Game& g, MainScreen* main) : TabBase(g, main, QStringLiteral("Survey")) {
+SurveyTab::SurveyTab(Game& g, MainScreen* main)
+    : TabBase(g, main, QStringLiteral("Survey")), _generation(g.generation) {
     watch = {"spawns", "planet", "harvesters", "location", "equip"};
     _timer.setInterval(static_cast<int>(SAMPLE_SECONDS * 1000));
     connect(&_timer, &QTimer::timeout, this, [this] { _beat(); });
@@ -60,6 +52,14 @@ void SurveyTab::on_changed(const std::string& kind) {
         // Experience comes with every sample; only a level that opens a range changes the tab.
         if (game.survey_ranges().size() != _ranges_seen) TabBase::on_changed("all");
         return;
+    }
+    if (kind == "all" && game.generation != _generation) {
+        // A new game: the selected id may now name some other deposit, or none.
+        _generation = game.generation;
+        stop_sampling();
+        _cancel_walk();
+        _selected.clear();
+        _log.clear();
     }
     if (kind == "planet") {
         // Whether or not the tab is on screen: nothing selected here exists on the new planet.
@@ -132,7 +132,7 @@ void SurveyTab::build() {
     const Item scanner = game.scanner();
     if (!scanner.empty()) {
         QString line = QStringLiteral("Scanner: ") + qs(scanner.name);
-        const std::string stats = scanner_stats(game, scanner);
+        const std::string stats = game.item_stats_text(scanner);
         if (!stats.empty()) line += QString::fromUtf8("  \xC2\xB7  ") + qs(stats);
         Label* l = UI::add(this, UI::lbl(line, UI::TINY, UI::CYAN, true));
         l->setObjectName(QStringLiteral("scanner_line"));

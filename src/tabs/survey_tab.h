@@ -89,6 +89,7 @@ class SurveyTab : public TabBase {
 
     std::string _tool = "mineral";
     std::string _selected;
+    int _generation = 0;
     int _range = 512;
     bool _sampling = false;
     std::vector<QString> _log;

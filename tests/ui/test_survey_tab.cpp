@@ -324,6 +324,28 @@ TEST_F(SurveyTabTest, SamplingStopsOnAPlanetChangeWhileHidden) {
     EXPECT_TRUE(tab->selected().empty());
 }
 
+TEST_F(SurveyTabTest, ANewGameStopsSamplingAndForgetsTheSelection) {
+    make_game();
+    game->dev_set("sure_sample", true);
+    open();
+    Vec2 spot;
+    const ResourceSpawn* sp = wild_spawn(&spot);
+    ASSERT_NE(sp, nullptr);
+    game->set_pos(spot);
+    click(find(("spawn_" + sp->id).c_str()));
+    click(tab->sample_button());
+    ASSERT_TRUE(tab->sampling());
+
+    // The new game hands out the same spawn ids again, for other deposits.
+    game->reset_game();
+    end_frame();
+    EXPECT_FALSE(tab->sampling());
+    EXPECT_FALSE(tab->sample_timer()->isActive());
+    EXPECT_TRUE(tab->selected().empty());
+    EXPECT_TRUE(tab->log().empty());
+    EXPECT_FALSE(tab->sample_button()->isEnabled());
+}
+
 TEST_F(SurveyTabTest, TheSelectedSpawnEndingClearsTheSelection) {
     make_game();
     game->dev_set("sure_sample", true);
