@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +13,17 @@
 
 #include "model/db.h"
 #include "model/game.h"
+
+// Every change notice a game sends, in order.
+struct Kinds {
+    explicit Kinds(Game& g)
+        : conn(g.changed.connect([this](const std::string& k) { list.push_back(k); })) {}
+    int count(const std::string& k) const {
+        return static_cast<int>(std::count(list.begin(), list.end(), k));
+    }
+    std::vector<std::string> list;
+    Connection conn;
+};
 
 inline const DB& shared_db() {
     static const DB db;

@@ -9,17 +9,6 @@
 
 #include "game_fixture.h"
 
-// Every change notice a game sends, in order.
-struct ChangeLog {
-    explicit ChangeLog(Game& g)
-        : conn(g.changed.connect([this](const std::string& k) { list.push_back(k); })) {}
-    int count(const std::string& k) const {
-        return static_cast<int>(std::count(list.begin(), list.end(), k));
-    }
-    std::vector<std::string> list;
-    Connection conn;
-};
-
 class HarvesterFixture : public GameFixture {
   protected:
     // A point of the current planet outside every town's reach, where deposits are at full

@@ -6,13 +6,6 @@
 
 namespace {
 
-struct Kinds {
-    explicit Kinds(Game& g)
-        : conn(g.changed.connect([this](const std::string& k) { list.push_back(k); })) {}
-    std::vector<std::string> list;
-    Connection conn;
-};
-
 Item piece(const std::string& slot, double armor, double mobility) {
     Item it;
     it.name = "Test " + slot;

@@ -38,7 +38,7 @@ TEST_F(HarvesterTest, ExtractorAtFiftyPercentRunsOutOfPowerWithinTheHour) {
     g.set_pos(p);
     const std::string spawn = deposit(g, "iron", p, 50.0, 100.0);
     const std::string item = item_uid(g, "mineral");
-    ChangeLog log(g);
+    Kinds log(g);
 
     EXPECT_EQ(g.deploy_harvester(item, spawn),
               "Basic Ore Extractor placed at 50.0% concentration (30 units/hr). It has 200 cr of "
@@ -134,7 +134,7 @@ TEST_F(HarvesterTest, DeployRefusalsComeInOrderAndChangeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expect);
         g.set_pos(c.at);
-        ChangeLog log(g);
+        Kinds log(g);
         EXPECT_EQ(g.deploy_harvester(c.item, c.spawn), c.expect);
         EXPECT_TRUE(log.list.empty());
         EXPECT_TRUE(g.s.harvesters.empty());
@@ -175,7 +175,7 @@ TEST_F(HarvesterTest, DeployTakesOneFromAStackAndPickupGivesItBack) {
 
     live(g, h.uid).hopper = 40.9;
     live(g, h.uid).power = 80.0;
-    ChangeLog log(g);
+    Kinds log(g);
     EXPECT_EQ(g.pickup_harvester(h.uid),
               "Emptied 40 units. Tuned Ore Extractor returned to your stores (unused power and "
               "maintenance lost).");
@@ -207,7 +207,7 @@ TEST_F(HarvesterTest, EmptyingCollectsWholeUnits) {
     const std::string name = g.s.spawns.at(spawn).name;
     live(g, uid).hopper = 12.7;
 
-    ChangeLog log(g);
+    Kinds log(g);
     EXPECT_EQ(g.empty_hopper(uid), "Collected 12 units of " + name + ".");
     EXPECT_NEAR(live(g, uid).hopper, 0.7, 1e-9);
     EXPECT_EQ(g.units_of(spawn), 12);
@@ -263,7 +263,7 @@ TEST_F(HarvesterTest, SwitchingOffFreezesEverything) {
     Game& g = start_game();
     const std::string uid = place(g, "mineral", "iron", 50.0);
     live(g, uid).power = 50.0;
-    ChangeLog log(g);
+    Kinds log(g);
     g.toggle_harvester(uid);
     EXPECT_EQ(log.count("harvesters"), 1);
     EXPECT_EQ(live(g, uid).status, "Off");
@@ -427,7 +427,7 @@ TEST_F(HarvesterTest, MaintenanceMovesCreditsOnlyWhenItCan) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.uid + " " + std::to_string(c.credits));
-        ChangeLog log(g);
+        Kinds log(g);
         EXPECT_EQ(g.maintain_harvester(c.uid, c.credits), c.expect);
         EXPECT_EQ(g.s.credits, c.credits_after);
         EXPECT_DOUBLE_EQ(live(g, uid).maint, c.maint_after);

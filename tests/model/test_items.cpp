@@ -8,16 +8,6 @@
 
 namespace {
 
-struct Kinds {
-    explicit Kinds(Game& g)
-        : conn(g.changed.connect([this](const std::string& k) { list.push_back(k); })) {}
-    int count(const std::string& k) const {
-        return static_cast<int>(std::count(list.begin(), list.end(), k));
-    }
-    std::vector<std::string> list;
-    Connection conn;
-};
-
 Item component(const std::string& name, const std::string& schem = "alloy_plate",
                double quality = 0.5) {
     Item it;

@@ -20,7 +20,7 @@ TEST_F(ServiceTest, TwoExtractorsShareOneEnergyStack) {
     EXPECT_TRUE(plan.credits_ok);
     EXPECT_TRUE(plan.power_ok);
 
-    ChangeLog log(g);
+    Kinds log(g);
     EXPECT_EQ(g.service_all(24.0, "both"),
               "Serviced 2 harvesters: 0 cr maintenance, 288 power from 192 energy units.");
     EXPECT_DOUBLE_EQ(live(g, a).power, 144.0);

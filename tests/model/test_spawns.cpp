@@ -9,16 +9,6 @@
 
 namespace {
 
-struct Kinds {
-    explicit Kinds(Game& g)
-        : conn(g.changed.connect([this](const std::string& k) { list.push_back(k); })) {}
-    int count(const std::string& k) const {
-        return static_cast<int>(std::count(list.begin(), list.end(), k));
-    }
-    std::vector<std::string> list;
-    Connection conn;
-};
-
 int live_count(const Game& g, const std::string& planet, const std::string& cls) {
     int n = 0;
     for (const auto& [id, sp] : g.s.spawns)

@@ -8,16 +8,6 @@
 
 namespace {
 
-struct Kinds {
-    explicit Kinds(Game& g)
-        : conn(g.changed.connect([this](const std::string& k) { list.push_back(k); })) {}
-    int count(const std::string& k) const {
-        return static_cast<int>(std::count(list.begin(), list.end(), k));
-    }
-    std::vector<std::string> list;
-    Connection conn;
-};
-
 // A live iron spawn on `planet` with one hotspot of `peak` percent centred on (x, y) and ripple
 // seed 0. Wherever sin(0.0021 x) is 0 (x = 0) the ripple is exactly 3.
 std::string hand_spawn(Game& g, const std::string& planet, double x, double y, double peak,

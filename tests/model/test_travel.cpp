@@ -6,13 +6,6 @@
 
 namespace {
 
-struct Kinds {
-    explicit Kinds(Game& g)
-        : conn(g.changed.connect([this](const std::string& k) { list.push_back(k); })) {}
-    std::vector<std::string> list;
-    Connection conn;
-};
-
 void wear(Game& g, Item it) {
     g.equip(g.add_item(std::move(it)).uid);
 }
