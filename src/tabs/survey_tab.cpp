@@ -23,6 +23,34 @@ QColor tool_color(const DB& db, const std::string& tool) {
     return it == db.TOOLS.end() ? UI::DIM : QColor(QString::fromStdString(it->second.color));
 }
 
+// The position line under the map while a spawn is selected: the reading here and the way to the
+// peak, then what the surroundings do to deposits.
+QString reading_text(double conc) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "Here: %.1f%%", conc);
+    return QString::fromLatin1(buf);
+}
+
+QString peak_text(int best, int metres, const QString& direction) {
+    return QStringLiteral("  |  Peak %1% %2m %3").arg(best).arg(metres).arg(direction);
+}
+
+QString in_town_text(const QString& town) {
+    return QStringLiteral(
+               "Inside %1 - no harvesters in town. Deposits here are a fraction of the wilds.")
+        .arg(town);
+}
+
+QString near_town_text(const QString& town, int strength) {
+    return QStringLiteral("Near %1: deposits at %2% strength. Head farther out for richer ground.")
+        .arg(town)
+        .arg(strength);
+}
+
+QString wilds_text(const QString& where) {
+    return where + QStringLiteral(" - untouched wilds, full-strength deposits.");
+}
+
 }  // namespace
 
 SurveyTab::SurveyTab(Game& g, MainScreen* main)
@@ -156,6 +184,8 @@ void SurveyTab::build() {
 
     _position = UI::add(this, UI::lbl({}, UI::SMALL, UI::TEXT, true));
     _position->setObjectName(QStringLiteral("position_line"));
+    // The line keeps the room of its tallest reading, so its first line stays put.
+    _position->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     _fill_position();
 
     QWidget* actions = UI::hbox(this, 10);
@@ -249,8 +279,32 @@ QString SurveyTab::position_text() const {
     return _position ? _position->text() : QString();
 }
 
+QStringList SurveyTab::_position_reserve() const {
+    // While a spawn is selected the line reads "Here: ..." over the surroundings, or "Walking...":
+    // it keeps the height of the longest reading it may show on this planet, so that the map
+    // above it keeps its size through every walk.
+    const ResourceSpawn* sp = _selected.empty() ? nullptr : game.find_spawn(_selected);
+    if (!sp) return {};
+    const QString head = reading_text(100.0) + peak_text(100, 9999, QStringLiteral("NW"));
+    QStringList texts;
+    const auto towns = game.db.SETTLEMENTS.find(game.planet());
+    if (towns != game.db.SETTLEMENTS.end()) {
+        // The wilds name the nearest town with a distance and bearing, as far as "99.9 km NW".
+        const QString far = QString::fromUtf8("Wilds \xC2\xB7 ") + qs(Game::fmt_dist(99900.0)) +
+                            QStringLiteral(" NW of ");
+        for (const Settlement& st : towns->second) {
+            const QString name = qs(st.name);
+            texts << head + u'\n' + in_town_text(name) << head + u'\n' + near_town_text(name, 99)
+                  << head + u'\n' + wilds_text(far + name);
+        }
+    }
+    texts << head + u'\n' + wilds_text(qs(game.location_text()));
+    return texts;
+}
+
 void SurveyTab::_fill_position() {
     if (!_position) return;
+    _position->set_reserve(_position_reserve());
     if (walking()) {
         const double d = std::hypot(_walk_to.x - _walk_from.x, _walk_to.y - _walk_from.y);
         _position->setText(QStringLiteral("Walking %1m...").arg(static_cast<int>(cut(d))));
@@ -272,9 +326,7 @@ void SurveyTab::_fill_position() {
     }
 
     const double conc = game.concentration(*sp, here.x, here.y);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "Here: %.1f%%", conc);
-    QString text = QString::fromLatin1(buf);
+    QString text = reading_text(conc);
 
     if (_map && _map->has_survey()) {
         const SurveyRecord& rec = _map->survey();
@@ -286,30 +338,21 @@ void SurveyTab::_fill_position() {
             text +=
                 QStringLiteral("  |  You're on the peak (%1%)").arg(static_cast<int>(cut(best)));
         else
-            text += QStringLiteral("  |  Peak %1% %2m %3")
-                        .arg(static_cast<int>(cut(best)))
-                        .arg(static_cast<int>(cut(d)))
-                        .arg(qs(Game::compass({at.x - here.x, at.y - here.y})));
+            text += peak_text(static_cast<int>(cut(best)), static_cast<int>(cut(d)),
+                              qs(Game::compass({at.x - here.x, at.y - here.y})));
     }
 
     text += u'\n';
     if (const Settlement* town = game.settlement_here()) {
-        text += QStringLiteral(
-                    "Inside %1 - no harvesters in town. Deposits here are a fraction of "
-                    "the wilds.")
-                    .arg(qs(town->name));
+        text += in_town_text(qs(town->name));
     } else {
         const double civ = game.civ_factor(planet, here.x, here.y);
         const Game::NearestSettlement near = game.nearest_settlement(planet, here);
         if (civ < 0.95 && near.st)
-            text += QStringLiteral(
-                        "Near %1: deposits at %2% strength. Head farther out for richer "
-                        "ground.")
-                        .arg(qs(near.st->name))
-                        .arg(static_cast<int>(round_half_away(civ * 100.0)));
+            text +=
+                near_town_text(qs(near.st->name), static_cast<int>(round_half_away(civ * 100.0)));
         else
-            text += qs(game.location_text()) +
-                    QStringLiteral(" - untouched wilds, full-strength deposits.");
+            text += wilds_text(qs(game.location_text()));
     }
     _position->setText(text);
     _position->set_color(conc > 15 ? UI::lightened(SurveyMap::heat(conc), 0.35) : UI::TEXT);

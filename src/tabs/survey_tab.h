@@ -9,6 +9,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <string>
@@ -76,6 +77,7 @@ class SurveyTab : public TabBase {
     void _refill_list();
     void _fill_selection();
     void _fill_position();
+    QStringList _position_reserve() const;
     void _fill_buttons();
     void _fill_log();
     void _fill_markers();

@@ -1,6 +1,7 @@
 #include "ui/survey_map.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -62,19 +63,31 @@ void SurveyMap::set_survey(const SurveyRecord& rec) {
 }
 
 void SurveyMap::set_player(Vec2 p) {
+    if (p == _player) return;
     _player = p;
-    update();
+    // Without a survey the player is not drawn.
+    if (has_survey()) _update_square();
 }
 
 void SurveyMap::set_markers(std::vector<Marker> markers) {
     _markers = std::move(markers);
     _layer_dirty = true;
-    update();
+    _update_square();
 }
 
 void SurveyMap::set_tool_color(const QColor& c) {
+    if (c == _tool_color) return;
     _tool_color = c;
-    update();
+    _update_square();
+}
+
+QRect SurveyMap::_drawn_rect() const {
+    // The outline's pen reaches a pixel past the square, and smoothing one more.
+    return square().toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
+}
+
+void SurveyMap::_update_square() {
+    update(_drawn_rect());
 }
 
 QRectF SurveyMap::square() const {
@@ -121,7 +134,7 @@ void SurveyMap::_update_animation() {
 
 void SurveyMap::_frame() {
     _clock = _since.elapsed() / 1000.0;
-    update();
+    _update_square();
 }
 
 void SurveyMap::showEvent(QShowEvent* e) {
@@ -160,46 +173,72 @@ void SurveyMap::mouseReleaseEvent(QMouseEvent* e) {
 
 // ---------------------------------------------------------------- drawing
 
-void SurveyMap::paintEvent(QPaintEvent*) {
+void SurveyMap::paintEvent(QPaintEvent* e) {
     const QRectF sq = square();
     if (sq.width() < 4) return;
+    // A star twinkling behind the empty bands beside the square asks for nothing drawn here.
+    if (!e->region().intersects(_drawn_rect())) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
 
     QPainterPath frame;
     frame.addPolygon(UI::bevel_rect(sq, 14));
     frame.closeSubpath();
+    const qreal dpr = devicePixelRatioF();
+    if (!has_survey()) {
+        // The picture covers the square and the outline's reach beyond it, on whole pixels so
+        // that it lands exactly where direct drawing would.
+        const QRect held = _drawn_rect();
+        const QSize px(static_cast<int>(std::ceil(held.width() * dpr)),
+                       static_cast<int>(std::ceil(held.height() * dpr)));
+        // Without a survey the map has no scale to place the player on; the prompt holds the
+        // middle. Nothing of it moves, so it is drawn once per size.
+        if (_idle.size() != px || _idle.devicePixelRatio() != dpr || _idle_square != sq) {
+            _idle_square = sq;
+            _idle = QImage(px, QImage::Format_ARGB32_Premultiplied);
+            _idle.setDevicePixelRatio(dpr);
+            _idle.fill(Qt::transparent);
+            QPainter ip(&_idle);
+            ip.setRenderHint(QPainter::Antialiasing);
+            ip.translate(-held.left(), -held.top());
+            ip.save();
+            ip.setClipPath(frame);
+            _paint_idle(ip, sq);
+            ip.restore();
+            ip.setBrush(Qt::NoBrush);
+            ip.setPen(QPen(UI::LINE, 2));
+            ip.drawPath(frame);
+            ++_layers_made;
+        }
+        p.drawImage(QPointF(held.topLeft()), _idle);
+        return;
+    }
+    // The picture of the idle prompt is not needed while a survey shows.
+    _idle = QImage();
     p.save();
     // A rectangular clip is cheap for every frame's drawing; the bevelled corners are cut out of
     // the cached cells once and out of the sweep's slices by geometry.
     p.setClipRect(sq);
-    if (has_survey()) {
-        // The cells, their numbers and the markers change only with the survey, the markers or
-        // the size: they are drawn once into a layer and copied every frame.
-        const qreal dpr = devicePixelRatioF();
-        const QSize px(static_cast<int>(std::ceil(sq.width() * dpr)),
-                       static_cast<int>(std::ceil(sq.height() * dpr)));
-        if (_layer_dirty || _layer.size() != px) {
-            _layer = QImage(px, QImage::Format_ARGB32_Premultiplied);
-            _layer.setDevicePixelRatio(dpr);
-            _layer.fill(Qt::transparent);
-            QPainter lp(&_layer);
-            lp.setRenderHint(QPainter::Antialiasing);
-            lp.translate(-sq.left(), -sq.top());
-            lp.setClipPath(frame);
-            _paint_grid(lp, sq);
-            _layer_dirty = false;
-        }
-        p.drawImage(sq.topLeft(), _layer);
-        _paint_peak(p, sq);
-        _paint_decor(p, sq);
-        _paint_player(p, sq);
-    } else {
-        // Without a survey the map has no scale to place the player on; the prompt holds the
-        // middle.
-        p.setClipPath(frame);
-        _paint_idle(p, sq);
+    // The cells, their numbers and the markers change only with the survey, the markers or
+    // the size: they are drawn once into a layer and copied every frame.
+    const QSize cells(static_cast<int>(std::ceil(sq.width() * dpr)),
+                      static_cast<int>(std::ceil(sq.height() * dpr)));
+    if (_layer_dirty || _layer.size() != cells) {
+        _layer = QImage(cells, QImage::Format_ARGB32_Premultiplied);
+        _layer.setDevicePixelRatio(dpr);
+        _layer.fill(Qt::transparent);
+        QPainter lp(&_layer);
+        lp.setRenderHint(QPainter::Antialiasing);
+        lp.translate(-sq.left(), -sq.top());
+        lp.setClipPath(frame);
+        _paint_grid(lp, sq);
+        _layer_dirty = false;
+        ++_layers_made;
     }
+    p.drawImage(sq.topLeft(), _layer);
+    _paint_peak(p, sq);
+    _paint_decor(p, sq);
+    _paint_player(p, sq);
     p.restore();
 
     p.setBrush(Qt::NoBrush);

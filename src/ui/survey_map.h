@@ -57,6 +57,8 @@ class SurveyMap : public QWidget {
     // The animation clock in seconds; the benchmark sets it to paint a fixed frame.
     double clock() const { return _clock; }
     void set_clock(double t) { _clock = t; }
+    // How many times the still pictures (the cells, the idle prompt) were drawn, for the tests.
+    int layers_made() const { return _layers_made; }
 
     QSize sizeHint() const override { return {600, 600}; }
     QSize minimumSizeHint() const override { return {180, 180}; }
@@ -86,10 +88,17 @@ class SurveyMap : public QWidget {
     void _paint_player(QPainter& p, const QRectF& sq);
     void _update_animation();
     void _frame();
+    // The part of the widget that the map draws on: the square and its outline.
+    QRect _drawn_rect() const;
+    // Repaints the drawn square only: the bands beside it hold nothing.
+    void _update_square();
 
     SurveyRecord _survey;
     QImage _layer;
     bool _layer_dirty = true;
+    // Without a survey nothing moves: the whole prompt, outline included, is one still picture.
+    QImage _idle;
+    QRectF _idle_square;
     int _peak = -1;
     Vec2 _player;
     std::vector<Marker> _markers;
@@ -99,4 +108,5 @@ class SurveyMap : public QWidget {
     QElapsedTimer _since;
     QPointF _press;
     bool _pressed = false;
+    int _layers_made = 0;
 };

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
@@ -290,6 +291,9 @@ QColor UI::theme_text(Button::State s) {
 
 void UI::make_theme(QWidget* root) {
     _load_fonts();
+    // Kit widgets keep their painting as pictures: a screenful takes a few megabytes, a long list
+    // scrolled through more, and a picture pushed out is only drawn again.
+    QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), 48 * 1024));
     root->setFont(body_font(FONT));
     QPalette pal = root->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -411,6 +415,42 @@ QWidget* UI::rich_label(const QString& markup) {
     return l;
 }
 
+// ---------------------------------------------------------------- PaintCache
+
+void PaintCache::clear() {
+    if (_key.isValid()) QPixmapCache::remove(_key);
+    _key = QPixmapCache::Key();
+}
+
+void PaintCache::paint(QPainter& p, const QWidget* w, int look, const QString& text,
+                       const std::function<void(QPainter&)>& draw) {
+    const QSize size = w->size();
+    if (size.isEmpty()) return;
+    const qreal dpr = w->devicePixelRatioF();
+    QPixmap pm;
+    if (_key.isValid() && size == _size && dpr == _dpr && look == _look && text == _text &&
+        QPixmapCache::find(_key, &pm)) {
+        p.drawPixmap(0, 0, pm);
+        return;
+    }
+    clear();
+    pm = QPixmap(size * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    {
+        QPainter pp(&pm);
+        pp.setFont(w->font());
+        draw(pp);
+    }
+    ++_made;
+    _size = size;
+    _dpr = dpr;
+    _look = look;
+    _text = text;
+    _key = QPixmapCache::insert(pm);
+    p.drawPixmap(0, 0, pm);
+}
+
 // ---------------------------------------------------------------- Button
 
 Button::Button(const QString& text, QWidget* parent) : QPushButton(text, parent) {
@@ -426,12 +466,14 @@ void Button::reset_faces() {
         _text[s] = UI::theme_text(State(s));
     }
     _text_override = false;
+    _cache.clear();
     updateGeometry();
     update();
 }
 
 void Button::set_face(State state, const BoxStyle& face) {
     _faces[state] = face;
+    _cache.clear();
     updateGeometry();
     update();
 }
@@ -439,6 +481,7 @@ void Button::set_face(State state, const BoxStyle& face) {
 void Button::set_text_color(State state, const QColor& colour) {
     _text[state] = colour;
     _text_override = true;
+    _cache.clear();
     update();
 }
 
@@ -489,18 +532,25 @@ void Button::leaveEvent(QEvent* e) {
     update();
 }
 
+void Button::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange) _cache.clear();
+    QPushButton::changeEvent(e);
+}
+
 void Button::paint_face(QPainter& p) {
     UI::paint_box(p, QRectF(rect()), _faces[state()]);
 }
 
 void Button::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    paint_face(p);
-    const QRect r = content_rect();
-    p.setFont(font());
-    p.setPen(_text[state()]);
-    const QFontMetrics fm(font());
-    p.drawText(r, Qt::AlignCenter, fit(font(), text(), r.width()));
+    const State st = state();
+    _cache.paint(p, this, st, text(), [this, st](QPainter& pp) {
+        paint_face(pp);
+        const QRect r = content_rect();
+        pp.setFont(font());
+        pp.setPen(_text[st]);
+        pp.drawText(r, Qt::AlignCenter, fit(font(), text(), r.width()));
+    });
 }
 
 // ---------------------------------------------------------------- RowButton
@@ -518,6 +568,7 @@ void RowButton::setup(const QString& text, int size) {
     setFont(UI::bold_font(size + 1));
     setToolTip({});
     set_min_height(22 + (size + 9) + _lines * (size + 3));
+    _cache.clear();
     update();
 }
 
@@ -531,6 +582,10 @@ QSize RowButton::minimumSizeHint() const {
 
 void RowButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    _cache.paint(p, this, state(), _title, [this](QPainter& pp) { _paint_content(pp); });
+}
+
+void RowButton::_paint_content(QPainter& p) {
     paint_face(p);
     const QRect r = rect().adjusted(18, 8, -12, -10);
     if (!isEnabled()) p.setOpacity(0.4);
@@ -583,6 +638,7 @@ Panel::Panel(QWidget* parent) : QWidget(parent) {
 
 void Panel::set_box(const BoxStyle& box) {
     _box = box;
+    _cache.clear();
     const int s = box.shadow_size;
     if (layout())
         layout()->setContentsMargins(
@@ -598,7 +654,8 @@ QRect Panel::face_rect() const {
 
 void Panel::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    UI::paint_box(p, QRectF(face_rect()), _box);
+    _cache.paint(p, this, 0, {},
+                 [this](QPainter& pp) { UI::paint_box(pp, QRectF(face_rect()), _box); });
 }
 
 // ---------------------------------------------------------------- Label
@@ -611,12 +668,15 @@ Label::Label(const QString& text, QWidget* parent) : QWidget(parent), _text(text
 void Label::setText(const QString& text) {
     if (text == _text) return;
     _text = text;
+    _forget_heights();
     updateGeometry();
     update();
 }
 
 void Label::set_color(const QColor& colour) {
+    if (colour == _color) return;
     _color = colour;
+    _cache.clear();
     update();
 }
 
@@ -627,17 +687,31 @@ void Label::set_wrap(bool on) {
     sp.setHeightForWidth(on);
     setSizePolicy(sp);
     setMinimumWidth(on ? 50 : 0);
+    _forget_heights();
+    _cache.clear();
     updateGeometry();
     update();
 }
 
 void Label::setAlignment(Qt::Alignment a) {
     _align = a;
+    _cache.clear();
     update();
 }
 
+void Label::set_reserve(const QStringList& texts) {
+    if (texts == _reserve) return;
+    _reserve = texts;
+    _forget_heights();
+    updateGeometry();
+}
+
 void Label::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::FontChange) updateGeometry();
+    if (e->type() == QEvent::FontChange) {
+        _forget_heights();
+        _cache.clear();
+        updateGeometry();
+    }
     QWidget::changeEvent(e);
 }
 
@@ -664,9 +738,21 @@ static int wrapped_height(const QString& text, const QFont& font, int width,
     return std::max(1, n) * fm.height();
 }
 
+int Label::_wrapped_height(int w) const {
+    for (int i = 0; i < 2; ++i)
+        if (_hfw_width[i] == w) return _hfw_height[i];
+    int h = wrapped_height(_text, font(), w);
+    for (const QString& t : _reserve) h = std::max(h, wrapped_height(t, font(), w));
+    _hfw_width[1] = _hfw_width[0];
+    _hfw_height[1] = _hfw_height[0];
+    _hfw_width[0] = w;
+    _hfw_height[0] = h;
+    return h;
+}
+
 int Label::heightForWidth(int w) const {
     if (!_wrap) return sizeHint().height();
-    return wrapped_height(_text, font(), w);
+    return _wrapped_height(w);
 }
 
 QSize Label::sizeHint() const {
@@ -676,7 +762,7 @@ QSize Label::sizeHint() const {
     for (const QString& l : lines) w = std::max(w, text_width(font(), l));
     if (_wrap) {
         w = std::min(w, 360);
-        return {std::max(50, w), wrapped_height(_text, font(), std::max(50, w))};
+        return {std::max(50, w), _wrapped_height(std::max(50, w))};
     }
     return {w, int(lines.size()) * fm.height()};
 }
@@ -687,25 +773,28 @@ QSize Label::minimumSizeHint() const {
 }
 
 void Label::paintEvent(QPaintEvent*) {
+    if (_text.isEmpty()) return;
     QPainter p(this);
-    p.setFont(font());
-    p.setPen(_color);
-    const QFontMetrics fm(font());
-    QStringList lines;
-    if (_wrap) {
-        wrapped_height(_text, font(), width(), &lines);
-    } else {
-        for (const QString& l : _text.split(u'\n')) lines.append(fit(font(), l, width()));
-    }
-    const int total = int(lines.size()) * fm.height();
-    int y = 0;
-    if (_align & Qt::AlignVCenter) y = (height() - total) / 2;
-    if (_align & Qt::AlignBottom) y = height() - total;
-    const Qt::Alignment h = _align & Qt::AlignHorizontal_Mask;
-    for (const QString& l : lines) {
-        p.drawText(QRect(0, y, width(), fm.height()), h | Qt::AlignVCenter, l);
-        y += fm.height();
-    }
+    _cache.paint(p, this, 0, _text, [this](QPainter& pp) {
+        pp.setFont(font());
+        pp.setPen(_color);
+        const QFontMetrics fm(font());
+        QStringList lines;
+        if (_wrap) {
+            wrapped_height(_text, font(), width(), &lines);
+        } else {
+            for (const QString& l : _text.split(u'\n')) lines.append(fit(font(), l, width()));
+        }
+        const int total = int(lines.size()) * fm.height();
+        int y = 0;
+        if (_align & Qt::AlignVCenter) y = (height() - total) / 2;
+        if (_align & Qt::AlignBottom) y = height() - total;
+        const Qt::Alignment h = _align & Qt::AlignHorizontal_Mask;
+        for (const QString& l : lines) {
+            pp.drawText(QRect(0, y, width(), fm.height()), h | Qt::AlignVCenter, l);
+            y += fm.height();
+        }
+    });
 }
 
 // ---------------------------------------------------------------- factories

@@ -4,9 +4,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmapCache>
 #include <QPolygonF>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -33,6 +35,35 @@ struct BoxStyle {
     BoxStyle& shadow(QColor colour, int size);
 };
 
+// A widget's own painting kept as a picture, so that a repaint which finds nothing changed (a star
+// twinkling behind it, a neighbour redrawing) is one copy rather than laying out text and filling
+// bevelled shapes again. The pictures live in QPixmapCache, which bounds what they all take
+// together; one that was dropped is simply drawn again. The owner clears it whenever anything it
+// draws changes other than the size, the pixel ratio, the look number and the text it is handed.
+class PaintCache {
+  public:
+    PaintCache() = default;
+    PaintCache(const PaintCache&) = delete;
+    PaintCache& operator=(const PaintCache&) = delete;
+    ~PaintCache() { clear(); }
+
+    void clear();
+    // Draws the picture made for this size, look and text, making it first with draw (which
+    // paints in widget coordinates) when there is none.
+    void paint(QPainter& p, const QWidget* w, int look, const QString& text,
+               const std::function<void(QPainter&)>& draw);
+    // How many times a picture was made, for the tests.
+    int made() const { return _made; }
+
+  private:
+    QPixmapCache::Key _key;
+    QSize _size;
+    qreal _dpr = 0;
+    int _look = -1;
+    QString _text;
+    int _made = 0;
+};
+
 // A push button whose face is painted from one BoxStyle per state. The theme gives every button the
 // same keyboard-key faces; `UI::accent`, `UI::set_stripe` and `UI::selected` restyle one.
 class Button : public QPushButton {
@@ -51,6 +82,7 @@ class Button : public QPushButton {
     void reset_faces();
     void set_min_height(int h);
     State state() const;
+    const PaintCache& paint_cache() const { return _cache; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -59,9 +91,11 @@ class Button : public QPushButton {
     void paintEvent(QPaintEvent*) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
+    void changeEvent(QEvent* e) override;
     void paint_face(QPainter& p);
     QRect content_rect() const;
 
+    PaintCache _cache;
     BoxStyle _faces[StateCount];
     QColor _text[StateCount];
     bool _text_override = false;
@@ -85,6 +119,8 @@ class RowButton : public Button {
     void paintEvent(QPaintEvent*) override;
 
   private:
+    void _paint_content(QPainter& p);
+
     QString _title, _subtitle;
     int _size = 21;
     int _lines = 0;
@@ -115,6 +151,7 @@ class Panel : public QWidget {
 
   private:
     BoxStyle _box;
+    PaintCache _cache;
 };
 
 // A text label that cuts its text with an ellipsis when it does not fit, or, when wrapping, breaks
@@ -131,6 +168,11 @@ class Label : public QWidget {
     bool wrap() const { return _wrap; }
     void setAlignment(Qt::Alignment a);
     Qt::Alignment alignment() const { return _align; }
+    // Texts the label may show next: a wrapping label keeps the height the tallest of them needs
+    // at its width, so that changing between them does not move what lies below it.
+    void set_reserve(const QStringList& texts);
+    const QStringList& reserve() const { return _reserve; }
+    const PaintCache& paint_cache() const { return _cache; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -142,7 +184,16 @@ class Label : public QWidget {
     void changeEvent(QEvent* e) override;
 
   private:
+    int _wrapped_height(int w) const;
+
     QString _text;
+    QStringList _reserve;
+    PaintCache _cache;
+    // The heights last asked for two widths (the size hint's and the layout's): layouts ask the
+    // same questions many times, and each answer lays the text out.
+    mutable int _hfw_width[2] = {-1, -1};
+    mutable int _hfw_height[2] = {0, 0};
+    void _forget_heights() { _hfw_width[0] = _hfw_width[1] = -1; }
     QColor _color;
     bool _wrap = false;
     Qt::Alignment _align = Qt::AlignLeft | Qt::AlignVCenter;

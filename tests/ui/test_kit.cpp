@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cmath>
+#include <functional>
 
 #include "model/db.h"
 #include "ui/icon.h"
@@ -178,6 +179,88 @@ TEST(Kit, ListRowFaceHasItsStripeOnTheLeftAndBevelledCorners) {
     EXPECT_EQ(qAlpha(img.pixel(1, 1)), 0);
     EXPECT_GT(qAlpha(img.pixel(150, 30)), 200);
     delete b;
+}
+
+namespace {
+
+QImage painted(QWidget& w) {
+    QImage img = blank(w.width(), w.height());
+    w.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    return img;
+}
+
+}  // namespace
+
+TEST(Kit, RepaintsReuseTheirPictureUntilWhatTheyShowChanges) {
+    // Kit widgets keep their painting as a picture. A repaint with nothing changed copies it; every
+    // change of what they show must reach the screen at once.
+    Label label(QStringLiteral("Ore"));
+    label.setFont(UI::bold_font(30));
+    label.resize(160, 50);
+    Button* button = UI::btn(QStringLiteral("Go"));
+    button->resize(160, 64);
+    RowButton* row = UI::row_btn(QStringLiteral("Ferrite\nOQ 400"));
+    row->resize(300, 80);
+    Panel panel;
+    panel.resize(160, 80);
+
+    BoxStyle red = UI::_box(UI::RED, UI::LINE, 9, 14, 1);
+    struct Case {
+        const char* change;
+        QWidget* widget;
+        std::function<void()> apply;
+    } cases[] = {
+        {"label colour", &label, [&] { label.set_color(UI::GREEN); }},
+        {"label text", &label, [&] { label.setText(QStringLiteral("Gas")); }},
+        {"label alignment", &label, [&] { label.setAlignment(Qt::AlignRight | Qt::AlignVCenter); }},
+        {"label font", &label, [&] { label.setFont(UI::bold_font(20)); }},
+        {"label wrap", &label,
+         [&] {
+             label.setText(QStringLiteral("Ore and gas"));
+             label.set_wrap(true);
+         }},
+        {"button text", button, [&] { button->setText(QStringLiteral("Stop")); }},
+        {"button face", button, [&] { button->set_face(Button::Normal, red); }},
+        {"button caption colour", button,
+         [&] { button->set_text_color(Button::Normal, UI::GREEN); }},
+        {"button theme again", button, [&] { button->reset_faces(); }},
+        {"button disabled", button, [&] { button->setEnabled(false); }},
+        {"row text", row, [&] { row->setup(QStringLiteral("Cuprite\nOQ 900"), UI::SMALL); }},
+        {"row stripe", row, [&] { UI::set_stripe(row, UI::RED); }},
+        {"row disabled", row, [&] { row->setEnabled(false); }},
+        {"panel face", &panel, [&] { panel.set_box(red); }},
+    };
+    for (const Case& c : cases) {
+        const QImage before = painted(*c.widget);
+        c.apply();
+        const QImage after = painted(*c.widget);
+        EXPECT_NE(before, after) << c.change;
+    }
+
+    const int made = label.paint_cache().made();
+    const QImage again = painted(label);
+    EXPECT_EQ(painted(label), again);
+    EXPECT_EQ(label.paint_cache().made(), made) << "nothing changed, yet the label was drawn anew";
+    label.resize(200, 80);
+    painted(label);
+    EXPECT_EQ(label.paint_cache().made(), made + 1) << "a new size is drawn anew";
+    delete button;
+    delete row;
+}
+
+TEST(Kit, AWrappingLabelKeepsTheRoomOfItsTallestReservedText) {
+    Label l(QStringLiteral("Walking 300m..."));
+    l.setFont(UI::body_font(UI::SMALL));
+    l.set_wrap(true);
+    const int one = l.heightForWidth(400);
+    l.set_reserve({QStringLiteral("Here: 1.0%\nInside Port Halvek - no harvesters in town.")});
+    EXPECT_EQ(l.heightForWidth(400), 2 * one);
+    // The shown text counts too when it is the taller.
+    l.setText(QStringLiteral("a\nb\nc"));
+    EXPECT_EQ(l.heightForWidth(400), 3 * one);
+    l.set_reserve({});
+    l.setText(QStringLiteral("Walking 300m..."));
+    EXPECT_EQ(l.heightForWidth(400), one);
 }
 
 namespace {

@@ -198,6 +198,45 @@ TEST_F(SurveyTabTest, WalkingTakesTimeByDistanceAndIgnoresTaps) {
     EXPECT_DOUBLE_EQ(tab->walk_seconds(), 2.5);
 }
 
+TEST_F(SurveyTabTest, TheMapKeepsItsSizeThroughAWalk) {
+    // "Walking ..." is one line and the readings before and after it two or three: the line under
+    // the map keeps the room of the tallest, on a large phone and on a small one.
+    for (const QSize size : {QSize(720, 1280), QSize(540, 960)}) {
+        SCOPED_TRACE(size.width());
+        screen.reset();
+        end_frame();
+        make_screen(size, false);
+        tab = dynamic_cast<SurveyTab*>(screen->tab_nodes.at("survey"));
+        ASSERT_NE(tab, nullptr);
+        settle();
+        const auto live = game->active_spawns(game->planet(), "mineral");
+        ASSERT_FALSE(live.empty());
+        click(find(("spawn_" + live.front().id).c_str()));
+        ASSERT_TRUE(tab->position_text().startsWith(QStringLiteral("Here: ")));
+        const QRectF square = tab->map()->square();
+        const QRect line = tab->position_line()->geometry();
+
+        tap_cell(8, 4);
+        ASSERT_TRUE(tab->walking());
+        EXPECT_TRUE(tab->position_text().startsWith(QStringLiteral("Walking ")));
+        EXPECT_EQ(tab->map()->square(), square);
+        EXPECT_EQ(tab->position_line()->geometry(), line);
+        save_shot(screen.get(),
+                  QStringLiteral("survey_walking_%1x%2").arg(size.width()).arg(size.height()));
+
+        ASSERT_TRUE(wait_until([&] { return !tab->walking(); }));
+        end_frame();
+        EXPECT_TRUE(tab->position_text().startsWith(QStringLiteral("Here: ")));
+        EXPECT_EQ(tab->map()->square(), square);
+        EXPECT_EQ(tab->position_line()->geometry(), line);
+        // The reading shown fits in the room kept for it.
+        Label probe(tab->position_text());
+        probe.setFont(tab->position_line()->font());
+        probe.set_wrap(true);
+        EXPECT_LE(probe.heightForWidth(line.width()), line.height());
+    }
+}
+
 TEST_F(SurveyTabTest, APlanetChangeCancelsAWalk) {
     make_game();
     game->dev_set("free_travel", true);
@@ -418,6 +457,35 @@ TEST_F(SurveyTabTest, StandingOnThePeakAndPlacingAHarvester) {
                    "You have no Ore Extractor. Buy one in Market or craft one (Artisan L4).");
     });
     EXPECT_TRUE(told);
+}
+
+TEST_F(SurveyTabTest, TheMapDrawsItsStillPicturesOncePerSize) {
+    // Without a survey nothing on the map moves, and with one only the sweep, the pulses and the
+    // player do: repaints (a star twinkling behind, every frame) copy what was drawn.
+    make_game();
+    SurveyMap map;
+    map.resize(400, 300);
+    QImage img(400, 300, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    auto paint = [&] { map.render(&img, QPoint(), QRegion(), QWidget::DrawChildren); };
+    paint();
+    paint();
+    EXPECT_EQ(map.layers_made(), 1);
+    // The prompt fills the square between its bevelled corners.
+    EXPECT_GT(qAlpha(img.pixel(200, 150)), 200);
+    EXPECT_EQ(qAlpha(img.pixel(51, 1)), 0);
+    map.resize(300, 300);
+    paint();
+    EXPECT_EQ(map.layers_made(), 2);
+
+    const auto live = game->active_spawns("kessra", "mineral");
+    ASSERT_FALSE(live.empty());
+    map.set_survey(game->survey(live.front().id, 512));
+    for (int i = 0; i < 3; ++i) {
+        map.set_clock(i / 60.0);
+        paint();
+    }
+    EXPECT_EQ(map.layers_made(), 3);
 }
 
 TEST_F(SurveyTabTest, HeatRunsFromColdToHot) {
