@@ -18,6 +18,7 @@
 #include "app/main_screen.h"
 #include "model/db.h"
 #include "model/game.h"
+#include "tabs/survey_tab.h"
 #include "ui/backdrop.h"
 #include "ui/icon.h"
 #include "ui/nav_button.h"
@@ -68,14 +69,24 @@ struct OpenWindow {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
+    // Picks the first mineral spawn on the Survey tab, so that its map holds a survey and
+    // redraws every frame.
+    void survey_first_spawn() {
+        auto* tab = dynamic_cast<SurveyTab*>(screen->tab_nodes.at("survey"));
+        const auto live = game->active_spawns(game->planet(), "mineral");
+        if (tab && !live.empty()) tab->select_spawn(live.front().id);
+        drain();
+    }
     std::filesystem::path dir;
     std::unique_ptr<Game> game;
     std::unique_ptr<MainScreen> screen;
 };
 
-// Arg 0: the Survey tab on screen, as at start; 1: an empty tab, so the frame alone.
+// Arg 0: the Survey tab on screen, as at start; 1: an empty tab, so the frame alone; 2: the
+// Survey tab holding a survey.
 void BM_MainWindowPaint(benchmark::State& state) {
     OpenWindow w;
+    if (state.range(0) == 2) w.survey_first_spawn();
     if (state.range(0) == 1) {
         w.screen->show_tab("hunt");
         QEventLoop loop;
@@ -89,10 +100,12 @@ void BM_MainWindowPaint(benchmark::State& state) {
         w.screen->render(&img);
         benchmark::DoNotOptimize(img.constBits());
     }
-    state.SetLabel(state.range(0) == 0 ? "720 x 1280 with the Survey tab"
-                                       : "720 x 1280, sky, bars and an empty tab");
+    const char* labels[] = {"720 x 1280 with the Survey tab",
+                            "720 x 1280, sky, bars and an empty tab",
+                            "720 x 1280 with the Survey tab holding a survey"};
+    state.SetLabel(labels[state.range(0)]);
 }
-BENCHMARK(BM_MainWindowPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainWindowPaint)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // One part of the window at a time: the sky, the top bar, the tab area (Survey), the navigation.
 void BM_PartPaint(benchmark::State& state) {
@@ -139,10 +152,12 @@ void BM_IconPaint(benchmark::State& state, QString name) {
 
 // CPU time the open window uses over ten real seconds with the frame loop running and nothing on
 // screen moving but the stars.
-// Arg 0: the Survey tab on screen; 1: an empty tab.
+// Arg 0: the Survey tab on screen; 1: an empty tab; 2: the Survey tab holding a survey, whose map
+// turns its sweep every frame.
 void BM_IdleWindow(benchmark::State& state) {
     OpenWindow w;
     if (state.range(0) == 1) w.screen->show_tab("hunt");
+    if (state.range(0) == 2) w.survey_first_spawn();
     w.screen->start_frame_loop();
     for (auto _ : state) {
         const int redraws0 = w.screen->backdrop()->redraws();
@@ -163,7 +178,11 @@ void BM_IdleWindow(benchmark::State& state) {
         state.counters["sky_redraws_per_s"] = (w.screen->backdrop()->redraws() - redraws0) / real;
     }
 }
-BENCHMARK(BM_IdleWindow)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleWindow)
+    ->DenseRange(0, 2)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

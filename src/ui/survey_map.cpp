@@ -29,6 +29,29 @@ const std::array<QColor, 7>& heat_stops() {
     return stops;
 }
 
+// Where the row of pixel centres at height y crosses the edge from a to b. A row through a vertex
+// counts on one side of it only, and an edge is worked out the same way whichever way round it
+// comes, so two shapes that share an edge meet on it without a gap or an overlap.
+bool crossing(QPointF a, QPointF b, double y, double* x) {
+    if (a.y() > b.y()) std::swap(a, b);
+    if (!(y >= a.y() && y < b.y())) return false;
+    *x = a.x() + (y - a.y()) * (b.x() - a.x()) / (b.y() - a.y());
+    return true;
+}
+
+// The stretch of that row inside a convex polygon, or false when the row misses it.
+bool row_span(const QPointF* pts, int n, double y, double* left, double* right) {
+    int found = 0;
+    for (int i = 0; i < n; ++i) {
+        double x = 0;
+        if (!crossing(pts[i], pts[(i + 1) % n], y, &x)) continue;
+        *left = found ? std::min(*left, x) : x;
+        *right = found ? std::max(*right, x) : x;
+        ++found;
+    }
+    return found >= 2;
+}
+
 }  // namespace
 
 SurveyMap::SurveyMap(QWidget* parent) : QWidget(parent) {
@@ -375,26 +398,68 @@ void SurveyMap::_paint_decor(QPainter& p, const QRectF& sq) {
     const double angle = std::fmod(_clock * 90.0, 360.0);
     const QColor lit = UI::lightened(_tool_color, 0.3);
     const double reach = side * 1.5;
-    const QPolygonF frame = UI::bevel_rect(sq, 14);
-    constexpr int SLICES = 12;
-    constexpr double TRAIL = 58.0;  // degrees
-    p.setPen(Qt::NoPen);
-    // The slices are faint and tile each other, so they need no smoothing, which is most of
-    // their cost.
-    p.setRenderHint(QPainter::Antialiasing, false);
-    for (int k = 0; k < SLICES; ++k) {
-        // Screen angles: y grows downward, so clockwise is a growing angle here.
-        const double a0 = (angle - TRAIL * k / SLICES) * PI / 180.0;
-        const double a1 = (angle - TRAIL * (k + 1) / SLICES) * PI / 180.0;
-        const QPolygonF slice{at, at + QPointF(std::cos(a0), std::sin(a0)) * reach,
-                              at + QPointF(std::cos(a1), std::sin(a1)) * reach};
-        p.setBrush(UI::with_alpha(lit, 0.3 * (1.0 - double(k) / SLICES)));
-        p.drawPolygon(slice.intersected(frame));
-    }
-    p.setRenderHint(QPainter::Antialiasing, true);
+    _paint_sweep(p, sq, at, angle, reach, lit);
     const double rad = angle * PI / 180.0;
     p.setPen(QPen(UI::with_alpha(lit, 0.55), 2));
     p.drawLine(at, at + QPointF(std::cos(rad), std::sin(rad)) * reach);
+}
+
+void SurveyMap::_paint_sweep(QPainter& p, const QRectF& sq, QPointF at, double angle, double reach,
+                             const QColor& lit) {
+    // The slices are faint and tile each other, so they need no smoothing. They are laid row by
+    // row into a picture of the square and that is copied once: as a dozen shapes each would be a
+    // fill of its own, and fills that size cost far more to start than to run.
+    constexpr int SLICES = 12;
+    constexpr double TRAIL = 58.0;  // degrees
+    const qreal dpr = devicePixelRatioF();
+    const QRect dev = QRectF(sq.topLeft() * dpr, sq.size() * dpr).toAlignedRect();
+    if (dev.isEmpty()) return;
+    if (_sweep.size() != dev.size() || _sweep.devicePixelRatio() != dpr) {
+        _sweep = QImage(dev.size(), QImage::Format_ARGB32_Premultiplied);
+        _sweep.setDevicePixelRatio(dpr);
+    }
+    // Everything below is in the picture's pixels.
+    auto px = [&](QPointF q) { return QPointF(q.x() * dpr - dev.left(), q.y() * dpr - dev.top()); };
+    const QPointF apex = px(at);
+    QPointF far[SLICES + 1];
+    QRgb colour[SLICES];
+    double left = apex.x(), right = apex.x(), top = apex.y(), bottom = apex.y();
+    for (int k = 0; k <= SLICES; ++k) {
+        // Screen angles: y grows downward, so clockwise is a growing angle here.
+        const double a = (angle - TRAIL * k / SLICES) * PI / 180.0;
+        far[k] = px(at + QPointF(std::cos(a), std::sin(a)) * reach);
+        left = std::min(left, far[k].x());
+        right = std::max(right, far[k].x());
+        top = std::min(top, far[k].y());
+        bottom = std::max(bottom, far[k].y());
+        if (k < SLICES)
+            colour[k] = qPremultiply(UI::with_alpha(lit, 0.3 * (1.0 - double(k) / SLICES)).rgba());
+    }
+    QPointF frame[8];
+    const QPolygonF bevel = UI::bevel_rect(sq, 14);
+    for (int i = 0; i < 8 && i < bevel.size(); ++i) frame[i] = px(bevel[i]);
+    const QRect box =
+        QRectF(QPointF(left, top), QPointF(right, bottom)).toAlignedRect() & _sweep.rect();
+    if (box.isEmpty()) return;
+
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(_sweep.scanLine(y));
+        std::fill(row + box.left(), row + box.right() + 1, QRgb(0));
+        const double yc = y + 0.5;
+        double fl = 0, fr = 0;
+        if (bevel.size() != 8 || !row_span(frame, 8, yc, &fl, &fr)) continue;
+        for (int k = 0; k < SLICES; ++k) {
+            const QPointF tri[3] = {apex, far[k], far[k + 1]};
+            double l = 0, r = 0;
+            if (!row_span(tri, 3, yc, &l, &r)) continue;
+            // The pixels whose centres lie in [l, r) within the frame.
+            const int x0 = std::max(box.left(), int(std::ceil(std::max(l, fl) - 0.5)));
+            const int x1 = std::min(box.right() + 1, int(std::ceil(std::min(r, fr) - 0.5)));
+            if (x0 < x1) std::fill(row + x0, row + x1, colour[k]);
+        }
+    }
+    p.drawImage(QRectF(QPointF(dev.topLeft() + box.topLeft()) / dpr, QSizeF(box.size()) / dpr),
+                _sweep, box);
 }
 
 void SurveyMap::_paint_player(QPainter& p, const QRectF& sq) {

@@ -85,6 +85,8 @@ class SurveyMap : public QWidget {
     void _paint_grid(QPainter& p, const QRectF& sq);
     void _paint_peak(QPainter& p, const QRectF& sq);
     void _paint_decor(QPainter& p, const QRectF& sq);
+    void _paint_sweep(QPainter& p, const QRectF& sq, QPointF at, double angle, double reach,
+                      const QColor& lit);
     void _paint_player(QPainter& p, const QRectF& sq);
     void _update_animation();
     void _frame();
@@ -99,6 +101,8 @@ class SurveyMap : public QWidget {
     // Without a survey nothing moves: the whole prompt, outline included, is one still picture.
     QImage _idle;
     QRectF _idle_square;
+    // The sweep's slices of the current frame, laid out over the square.
+    QImage _sweep;
     int _peak = -1;
     Vec2 _player;
     std::vector<Marker> _markers;

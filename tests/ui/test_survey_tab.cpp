@@ -488,6 +488,31 @@ TEST_F(SurveyTabTest, TheMapDrawsItsStillPicturesOncePerSize) {
     EXPECT_EQ(map.layers_made(), 3);
 }
 
+TEST_F(SurveyTabTest, TheSweepLightsItsWedgeAndStaysInsideTheFrame) {
+    make_game();
+    const auto live = game->active_spawns("kessra", "mineral");
+    ASSERT_FALSE(live.empty());
+    SurveyMap map;
+    map.resize(700, 700);
+    map.set_survey(game->survey(live.front().id, 512));
+    map.set_player(game->pos());
+    auto frame_at = [&](double clock) {
+        QImage img(700, 700, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        map.set_clock(clock);
+        map.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+        return img;
+    };
+    // At the start the leading edge points east and the wedge trails 58 degrees up to the north
+    // east; two seconds on it points west.
+    const QImage east = frame_at(0.0), west = frame_at(2.0);
+    const QPoint in_wedge(350 + 136, 350 - 75);  // 29 degrees up from east, two cells out
+    EXPECT_GT(qRed(east.pixel(in_wedge)), qRed(west.pixel(in_wedge)) + 10);
+    // The north-east corner is cut by the bevel, sweep or not.
+    EXPECT_EQ(qAlpha(east.pixel(697, 2)), 0);
+    EXPECT_GT(qAlpha(east.pixel(680, 30)), 200);
+}
+
 TEST_F(SurveyTabTest, HeatRunsFromColdToHot) {
     // Readings off the map are darker than any reading on it; the scale warms as it rises.
     const QColor off = SurveyMap::heat(-1);
