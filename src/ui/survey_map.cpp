@@ -263,10 +263,44 @@ void SurveyMap::paintEvent(QPaintEvent* e) {
     _paint_decor(p, sq);
     _paint_player(p, sq);
     p.restore();
+    _paint_outline(p, frame);
+}
 
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(UI::LINE, 2));
-    p.drawPath(frame);
+void SurveyMap::_paint_outline(QPainter& p, const QPainterPath& frame) {
+    // The outline lies over the sweep, so it is drawn every frame; it is still, so it is stroked
+    // once into a picture and laid as four strips along the edges, which skips the empty middle.
+    const qreal dpr = devicePixelRatioF();
+    const QRect held = _drawn_rect();
+    const QSize px(static_cast<int>(std::ceil(held.width() * dpr)),
+                   static_cast<int>(std::ceil(held.height() * dpr)));
+    if (_outline.size() != px || _outline.devicePixelRatio() != dpr || _outline_for != held) {
+        _outline = QImage(px, QImage::Format_ARGB32_Premultiplied);
+        _outline.setDevicePixelRatio(dpr);
+        _outline.fill(Qt::transparent);
+        QPainter op(&_outline);
+        op.setRenderHint(QPainter::Antialiasing);
+        op.translate(-held.left(), -held.top());
+        op.setBrush(Qt::NoBrush);
+        op.setPen(QPen(UI::LINE, 2));
+        op.drawPath(frame);
+        _outline_for = held;
+    }
+    // The bevelled corners reach 14 pixels in from the square's edges, the pen and its smoothing
+    // two more on either side.
+    const int band = 18;
+    const int w = held.width(), h = held.height();
+    auto strip = [&](const QRect& r) {
+        p.drawImage(QRectF(r.translated(held.topLeft())), _outline,
+                    QRectF(r.left() * dpr, r.top() * dpr, r.width() * dpr, r.height() * dpr));
+    };
+    if (w <= 2 * band || h <= 2 * band) {
+        strip(QRect(0, 0, w, h));
+        return;
+    }
+    strip(QRect(0, 0, w, band));
+    strip(QRect(0, h - band, w, band));
+    strip(QRect(0, band, band, h - 2 * band));
+    strip(QRect(w - band, band, band, h - 2 * band));
 }
 
 void SurveyMap::_paint_idle(QPainter& p, const QRectF& sq) {
@@ -373,9 +407,17 @@ void SurveyMap::_paint_peak(QPainter& p, const QRectF& sq) {
         const int i = _peak % N, j = _peak / N;
         const double pulse = 0.5 + 0.5 * std::sin(_clock * 4.0);
         // A corner cell's outline follows the map's bevel.
-        const QRectF cell(sq.left() + i * c, sq.top() + j * c, c, c);
-        const QPolygonF box = QPolygonF(cell.adjusted(3, 3, -3, -3))
-                                  .intersected(UI::bevel_rect(sq.adjusted(3, 3, -3, -3), 12));
+        if (_peak_for != _peak || _peak_square != sq) {
+            // Cutting the outlines to the bevel is a shape operation: done once per peak and size.
+            const QRectF cell(sq.left() + i * c, sq.top() + j * c, c, c);
+            _peak_box = QPolygonF(cell.adjusted(3, 3, -3, -3))
+                            .intersected(UI::bevel_rect(sq.adjusted(3, 3, -3, -3), 12));
+            _peak_inner = QPolygonF(cell.adjusted(6, 6, -6, -6))
+                              .intersected(UI::bevel_rect(sq.adjusted(6, 6, -6, -6), 10));
+            _peak_for = _peak;
+            _peak_square = sq;
+        }
+        const QPolygonF& box = _peak_box;
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(UI::with_alpha(UI::ACCENT, 0.35 + 0.25 * pulse), 6 + 3 * pulse));
         p.drawPolygon(box);
@@ -383,8 +425,7 @@ void SurveyMap::_paint_peak(QPainter& p, const QRectF& sq) {
         p.drawPolygon(box);
         // A dark inner edge keeps the gold apart from warm cells.
         p.setPen(QPen(QColor(0, 0, 0, 150), 1.5));
-        p.drawPolygon(QPolygonF(cell.adjusted(6, 6, -6, -6))
-                          .intersected(UI::bevel_rect(sq.adjusted(6, 6, -6, -6), 10)));
+        p.drawPolygon(_peak_inner);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
 #include <QString>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "model/game_state.h"
 
 class QPainter;
+class QPainterPath;
 
 class SurveyMap : public QWidget {
     Q_OBJECT
@@ -88,6 +90,7 @@ class SurveyMap : public QWidget {
     void _paint_sweep(QPainter& p, const QRectF& sq, QPointF at, double angle, double reach,
                       const QColor& lit);
     void _paint_player(QPainter& p, const QRectF& sq);
+    void _paint_outline(QPainter& p, const QPainterPath& frame);
     void _update_animation();
     void _frame();
     // The part of the widget that the map draws on: the square and its outline.
@@ -103,6 +106,13 @@ class SurveyMap : public QWidget {
     QRectF _idle_square;
     // The sweep's slices of the current frame, laid out over the square.
     QImage _sweep;
+    // The outline of the square, stroked once per size.
+    QImage _outline;
+    QRect _outline_for;
+    // The peak's outlines, cut to the bevel, for this peak and square.
+    QPolygonF _peak_box, _peak_inner;
+    int _peak_for = -1;
+    QRectF _peak_square;
     int _peak = -1;
     Vec2 _player;
     std::vector<Marker> _markers;
