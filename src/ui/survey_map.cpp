@@ -448,8 +448,9 @@ void SurveyMap::_paint_decor(QPainter& p, const QRectF& sq) {
 void SurveyMap::_paint_sweep(QPainter& p, const QRectF& sq, QPointF at, double angle, double reach,
                              const QColor& lit) {
     // The slices are faint and tile each other, so they need no smoothing. They are laid row by
-    // row into a picture of the square and that is copied once: as a dozen shapes each would be a
-    // fill of its own, and fills that size cost far more to start than to run.
+    // row into a picture of the square, which is copied once: drawn as a dozen shapes, each would
+    // be a fill of its own that the painter hands out to its helper threads and waits for, and
+    // that hand-over costs more than the pixels.
     constexpr int SLICES = 12;
     constexpr double TRAIL = 58.0;  // degrees
     const qreal dpr = devicePixelRatioF();
