@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/game_state.h"
+
 // ---- resources (db_resources.cpp) ----
 
 // An attribute's value range [low, high] on a class, both ends included.
@@ -137,41 +139,11 @@ using ResistList = std::vector<std::pair<std::string, double>>;
 
 // ---- market (db_market.cpp) ----
 
-// A basic item that vendors sell (and the starting knife and stimpacks): the template of an Item
-// plus the price a vendor asks. Only the stat fields of its kind are set.
+// A basic item that vendors sell (and the starting knife and stimpacks): the item as a new one is
+// made, with only the stat fields of its kind set, and the price a vendor asks per unit.
 struct BasicGear {
-    std::string name;
-    std::string kind;
-    // weapon
-    int wmin = 0;
-    int wmax = 0;
-    double speed = 0.0;
-    double hit = 0.0;
-    std::string dtype;
-    std::vector<std::string> quals;
-    std::string wclass;
-    // armor: the slot, protection, mobility and at most one bonus
-    std::string slot;
-    double armor = 0.0;
-    double mobility = 0.0;
-    std::optional<double> b_hit;
-    std::optional<double> b_dmg;
-    std::optional<double> b_stride;
-    std::optional<double> b_hp;
-    // medicine
-    int heal = 0;
-    // ship
-    int hull = 0;
-    int shield = 0;
-    double laser = 0.0;
-    double rof = 0.0;
-    double agility = 0.0;
-    bool twin = false;
-    // ordnance
-    int bomb = 0;
-
-    int value = 0;  // base market value in credits
-    int price = 0;  // what a vendor asks per unit
+    Item item;
+    int price = 0;
 };
 
 class DB {

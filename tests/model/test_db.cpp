@@ -189,7 +189,8 @@ TEST(DbGear, ArmorSlotsAndResistances) {
 
 TEST(DbMarket, BasicGearRefersToKnownVocabulary) {
     EXPECT_EQ(db().BASIC_GEAR.size(), 11u);
-    for (const auto& [key, g] : db().BASIC_GEAR) {
+    for (const auto& [key, row] : db().BASIC_GEAR) {
+        const Item& g = row.item;
         if (g.kind == "weapon") {
             EXPECT_TRUE(db().DAMAGE_TYPES.count(g.dtype)) << key;
             EXPECT_TRUE(db().WEAPON_CLASSES.count(g.wclass)) << key;
