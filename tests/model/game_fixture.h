@@ -3,6 +3,7 @@
 // afterwards, and a wall clock the test moves by hand.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>

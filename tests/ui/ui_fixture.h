@@ -14,13 +14,13 @@
 #include <memory>
 #include <string>
 
+#include "../model/game_fixture.h"
 #include "app/main_screen.h"
 #include "model/db.h"
 #include "model/game.h"
 
 inline const DB& ui_db() {
-    static const DB db;
-    return db;
+    return shared_db();
 }
 
 // Runs queued calls and deletes discarded widgets, as the end of a frame would.
@@ -40,38 +40,18 @@ inline void save_shot(QWidget* w, const QString& name) {
     w->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(name + QStringLiteral(".png")));
 }
 
-class UiFixture : public ::testing::Test {
+// The model tests' fixture (save folder, seed, movable clock) plus the window.
+class UiFixture : public GameFixture {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        dir = std::filesystem::temp_directory_path() /
-              ("ferrovane_ui_" + name + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
+    UiFixture() { seed = 4242; }
 
     void TearDown() override {
         screen.reset();
         end_frame();
-        game.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        GameFixture::TearDown();
     }
 
-    std::string save_path() const { return (dir / Game::SAVE_NAME).string(); }
-
-    Game& make_game() {
-        GameOptions o;
-        o.save_path = save_path();
-        o.seed = 4242;
-        o.clock = [this] { return clock; };
-        o.log = [](const std::string&, const std::string&) {};
-        game = std::make_unique<Game>(ui_db(), std::move(o));
-        return *game;
-    }
+    Game& make_game() { return start_game(); }
 
     // The game and its window, shown at the given size. The start-up dialog (the welcome note of
     // a new game) is left open unless `keep_notes` is false.
@@ -95,9 +75,6 @@ class UiFixture : public ::testing::Test {
         end_frame();
     }
 
-    std::filesystem::path dir;
-    double clock = 1.8e9;
     int quits = 0;
-    std::unique_ptr<Game> game;
     std::unique_ptr<MainScreen> screen;
 };
