@@ -60,6 +60,22 @@ class SurveyTabTest : public UiFixture {
 
     QWidget* find(const char* name) { return tab->findChild<QWidget*>(QString::fromLatin1(name)); }
 
+    // A new game in which the player stands on a wild deposit's peak, has selected it and is
+    // sampling it (every sample succeeds); the deposit's id goes to `id`.
+    void start_sampling(std::string* id) {
+        make_game();
+        game->dev_set("sure_sample", true);
+        open();
+        Vec2 spot;
+        const ResourceSpawn* sp = wild_spawn(&spot);
+        ASSERT_NE(sp, nullptr);
+        *id = sp->id;
+        game->set_pos(spot);
+        click(find(("spawn_" + *id).c_str()));
+        click(tab->sample_button());
+        ASSERT_TRUE(tab->sampling());
+    }
+
     SurveyTab* tab = nullptr;
 };
 
@@ -300,17 +316,8 @@ TEST_F(SurveyTabTest, SamplingInACityCentreStopsAtOnce) {
 }
 
 TEST_F(SurveyTabTest, SamplingGoesOnWhileAnotherTabIsShown) {
-    make_game();
-    game->dev_set("sure_sample", true);
-    open();
-    Vec2 spot;
-    const ResourceSpawn* sp = wild_spawn(&spot);
-    ASSERT_NE(sp, nullptr);
-    const std::string id = sp->id;
-    game->set_pos(spot);
-    click(find(("spawn_" + id).c_str()));
-    click(tab->sample_button());
-    ASSERT_TRUE(tab->sampling());
+    std::string id;
+    ASSERT_NO_FATAL_FAILURE(start_sampling(&id));
     EXPECT_EQ(tab->sample_button()->text(), QStringLiteral("Stop Sampling"));
     const int first = game->units_of(id);
     EXPECT_GT(first, 0);
@@ -338,22 +345,13 @@ TEST_F(SurveyTabTest, SamplingGoesOnWhileAnotherTabIsShown) {
 }
 
 TEST_F(SurveyTabTest, SamplingStopsOnAPlanetChangeWhileHidden) {
-    make_game();
-    game->dev_set("sure_sample", true);
-    game->dev_set("free_travel", true);
-    open();
-    Vec2 spot;
-    const ResourceSpawn* sp = wild_spawn(&spot);
-    ASSERT_NE(sp, nullptr);
-    const std::string id = sp->id;
-    game->set_pos(spot);
-    click(find(("spawn_" + id).c_str()));
-    click(tab->sample_button());
-    ASSERT_TRUE(tab->sampling());
+    std::string id;
+    ASSERT_NO_FATAL_FAILURE(start_sampling(&id));
     tab->sample_timer()->setInterval(40);
 
     screen->show_tab("stores");
     end_frame();
+    game->dev_set("free_travel", true);
     EXPECT_FALSE(game->travel("valun").empty());
     EXPECT_FALSE(tab->sampling());
     EXPECT_FALSE(tab->sample_timer()->isActive());
@@ -364,16 +362,8 @@ TEST_F(SurveyTabTest, SamplingStopsOnAPlanetChangeWhileHidden) {
 }
 
 TEST_F(SurveyTabTest, ANewGameStopsSamplingAndForgetsTheSelection) {
-    make_game();
-    game->dev_set("sure_sample", true);
-    open();
-    Vec2 spot;
-    const ResourceSpawn* sp = wild_spawn(&spot);
-    ASSERT_NE(sp, nullptr);
-    game->set_pos(spot);
-    click(find(("spawn_" + sp->id).c_str()));
-    click(tab->sample_button());
-    ASSERT_TRUE(tab->sampling());
+    std::string id;
+    ASSERT_NO_FATAL_FAILURE(start_sampling(&id));
 
     // The new game hands out the same spawn ids again, for other deposits.
     game->reset_game();
@@ -386,20 +376,10 @@ TEST_F(SurveyTabTest, ANewGameStopsSamplingAndForgetsTheSelection) {
 }
 
 TEST_F(SurveyTabTest, TheSelectedSpawnEndingClearsTheSelection) {
-    make_game();
-    game->dev_set("sure_sample", true);
-    open();
-    Vec2 spot;
-    const ResourceSpawn* sp = wild_spawn(&spot);
-    ASSERT_NE(sp, nullptr);
-    const std::string id = sp->id;
-    const double end = sp->end;
-    game->set_pos(spot);
-    click(find(("spawn_" + id).c_str()));
-    click(tab->sample_button());
-    ASSERT_TRUE(tab->sampling());
+    std::string id;
+    ASSERT_NO_FATAL_FAILURE(start_sampling(&id));
 
-    game->s.game_time = end + 1;
+    game->s.game_time = game->find_spawn(id)->end + 1;
     for (int i = 0; i < SurveyTab::REFILL_TICKS - 1; ++i) game->ticked.emit();
     EXPECT_EQ(tab->selected(), id);  // the list is refilled every 30th tick only
     game->ticked.emit();
