@@ -182,8 +182,11 @@ bool Game::save_game() {
 
 namespace {
 
-// Reads and checks one save file; empty when it is missing or cannot be used as a game.
-std::optional<LoadedState> read_usable(const std::string& path, bool& present) {
+// Reads and checks one save file; empty when it is missing or cannot be used as a game. `newer`
+// tells a save that a later version of the game wrote: it is kept aside like an unusable one, so
+// going back to an older program never overwrites it.
+std::optional<LoadedState> read_usable(const std::string& path, bool& present,
+                                       bool* newer = nullptr) {
     present = false;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
@@ -200,6 +203,7 @@ std::optional<LoadedState> read_usable(const std::string& path, bool& present) {
             return std::nullopt;
         }
     }
+    if (newer) *newer = version > Game::SAVE_VERSION;
     if (version != Game::SAVE_VERSION) return std::nullopt;
     try {
         return state_from_json(j);
@@ -213,8 +217,8 @@ std::optional<LoadedState> read_usable(const std::string& path, bool& present) {
 }  // namespace
 
 bool Game::load_game() {
-    bool main_present = false, bak_present = false;
-    std::optional<LoadedState> loaded = read_usable(save_.path(), main_present);
+    bool main_present = false, bak_present = false, newer = false;
+    std::optional<LoadedState> loaded = read_usable(save_.path(), main_present, &newer);
     const long long stamp = static_cast<long long>(now());
 
     if (!loaded) {
@@ -222,19 +226,19 @@ bool Game::load_game() {
         // written, and the backup of the save before it is tried instead.
         std::string kept;
         if (main_present) kept = SaveFile::move_aside(save_.path(), stamp);
+        const std::string why = newer ? "Your save file was written by a newer version of Ferrovane"
+                                      : "Your save file could not be read";
         loaded = read_usable(save_.backup_path(), bak_present);
         if (loaded) {
             if (main_present)
                 pending_notes_.push_back(
-                    "Your save file could not be read, so the save before it was loaded. The "
-                    "unreadable file was kept as " +
+                    why + ", so the save before it was loaded. The unreadable file was kept as " +
                     (kept.empty() ? save_.path() : kept) + ".");
         } else {
             if (bak_present) SaveFile::move_aside(save_.backup_path(), stamp);
             if (main_present)
                 pending_notes_.push_back(
-                    "Your save file could not be read, so a new game was started. The unreadable "
-                    "file was kept as " +
+                    why + ", so a new game was started. The unreadable file was kept as " +
                     (kept.empty() ? save_.path() : kept) + ".");
             return false;
         }

@@ -219,9 +219,13 @@ std::vector<int> World::survey_ranges() const {
     return open;
 }
 
-Vec2 World::survey_cell(const SurveyRecord& rec, int i, int j) {
+double World::survey_step(const SurveyRecord& rec) {
     // The grid spans the range either side of its centre in GRID_N - 1 equal steps.
-    const double step = rec.range / ((GRID_N - 1) / 2.0);
+    return rec.range / ((GRID_N - 1) / 2.0);
+}
+
+Vec2 World::survey_cell(const SurveyRecord& rec, int i, int j) {
+    const double step = survey_step(rec);
     return {rec.center.x - rec.range + i * step, rec.center.y + rec.range - j * step};
 }
 

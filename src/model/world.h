@@ -54,6 +54,8 @@ class World : public Subsystem {
     };
     static const std::array<SurveyRange, 5> SURVEY_RANGES;
     std::vector<int> survey_ranges() const;
+    // Metres between neighbouring points of a survey grid.
+    static double survey_step(const SurveyRecord& rec);
     // The map point of cell (i, j) of a survey grid: i runs west to east, j north to south.
     static Vec2 survey_cell(const SurveyRecord& rec, int i, int j);
     // Empty for an unknown or ended spawn, one on another planet, or a range below 1.

@@ -76,8 +76,7 @@ std::string OpsTab::flag_signature() const {
 }
 
 QString OpsTab::real_time(double game_hours) const {
-    const double scale = game.state().time_scale > 0 ? game.state().time_scale : 1.0;
-    return qs(Game::fmt_time(game_hours * 3600.0 / scale));
+    return qs(Game::fmt_time(game.real_seconds(game_hours * 3600.0)));
 }
 
 void OpsTab::set_filters(const std::string& tool, const std::string& status) {
@@ -357,7 +356,7 @@ void OpsTab::_fill(Live& e, const Harvester& h) {
                             : h.status == Harvesting::ST_OFF     ? UI::DIM
                                                                  : UI::RED);
     }
-    const bool full = h.hopper >= h.hopper_cap - 0.5;
+    const bool full = Harvesting::hopper_full(h);
     if (e.hopper)
         e.hopper->setText(QStringLiteral("Hopper %1 / %2").arg(cut(h.hopper)).arg(h.hopper_cap));
     if (e.bar) {
@@ -418,7 +417,6 @@ void OpsTab::open_service(const std::string& scope) {
     UI::add(stack, UI::lbl(desc, UI::SMALL, UI::DIM, true));
 
     QWidget* list = UI::scroll(stack);
-    const double scale = game.state().time_scale > 0 ? game.state().time_scale : 1.0;
     for (double span : SERVICE_SPANS()) {
         const Harvesting::ServicePlan plan = game.harvesting.service_plan(span, _scope);
         QString first;
@@ -427,9 +425,9 @@ void OpsTab::open_service(const std::string& scope) {
                         .arg(qs(Game::fmt_time(game.harvesting.service_span(span) * 3600.0)));
         } else {
             first = QStringLiteral("Top up to ") + qs(Game::fmt_time(span * 3600.0));
-            if (scale > 1)
+            if (game.state().time_scale > 1)
                 first += QStringLiteral(" (%1 real time)")
-                             .arg(qs(Game::fmt_time(span * 3600.0 / scale)));
+                             .arg(qs(Game::fmt_time(game.real_seconds(span * 3600.0))));
         }
         QStringList needs;
         if (plan.credits > 0)

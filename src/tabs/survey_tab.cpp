@@ -527,7 +527,7 @@ void SurveyTab::place_harvester() {
     for (const Item& it : game.harvesting.harvester_items(tool)) {
         char line[160];
         std::snprintf(line, sizeof line, "BER %d  Hopper %d  ->  ~%.0f units/hr here", it.ber,
-                      it.hopper_cap, it.ber * conc / 100.0 * Harvesting::HARVEST_MULT);
+                      it.hopper_cap, Harvesting::extraction_rate(it.ber, conc));
         options.push_back({QStringLiteral("%1  x%2\n%3")
                                .arg(qs(it.name))
                                .arg(it.count)

@@ -110,6 +110,34 @@ TEST_F(CoreTest, UnusableSaveIsKeptAsideAndANewGameStarts) {
     }
 }
 
+TEST_F(CoreTest, ASaveFromANewerVersionIsKeptAsideAndSaidSo) {
+    const std::string text = "{\"version\": 2, \"credits\": 99}";
+    write_file(save_path(), text);
+    Game& g = start_game();
+    EXPECT_EQ(state_of(g).credits, 3000);
+    const auto kept = files_starting(dir, "ferrovane_save.json.bad-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(read_file(kept[0]), text);
+    ASSERT_FALSE(g.pending_notes().empty());
+    EXPECT_EQ(g.pending_notes()[0].rfind("Your save file was written by a newer version", 0), 0u);
+}
+
+// A save that holds every kind of record, unknown keys at every depth included, comes back from a
+// load and a save exactly as it was.
+TEST_F(CoreTest, ARichSaveIsWrittenBackByteForByte) {
+    const std::string text =
+        read_file(std::filesystem::path(FERROVANE_TEST_DATA) / "rich_save.json");
+    ASSERT_FALSE(text.empty());
+    write_file(save_path(), text);
+    // Started at the moment it was saved, so no absence is replayed.
+    clock = json::parse(text)["last_real"].get<double>();
+    Game& g = start_game();
+    EXPECT_EQ(state_of(g).items.size(), json::parse(text)["items"].size());
+    EXPECT_FALSE(state_of(g).blueprints.empty());
+    ASSERT_TRUE(g.save_game());
+    EXPECT_EQ(read_file(save_path()), text);
+}
+
 TEST_F(CoreTest, UnusableSaveFallsBackToTheBackup) {
     Game& g = start_game();
     state_of(g).credits = 4242;
