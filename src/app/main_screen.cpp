@@ -17,18 +17,19 @@
 #include <cmath>
 
 #include "app/frame_loop.h"
+#include "kit/backdrop.h"
+#include "kit/icon.h"
+#include "kit/modal_view.h"
+#include "kit/nav_button.h"
+#include "kit/ui.h"
 #include "model/game.h"
-#include "tabs/craft_tab.h"
-#include "tabs/hunt_tab.h"
-#include "tabs/market_tab.h"
-#include "tabs/ops_tab.h"
-#include "tabs/stores_tab.h"
-#include "tabs/survey_tab.h"
-#include "tabs/tab_base.h"
-#include "ui/backdrop.h"
-#include "ui/icon.h"
-#include "ui/nav_button.h"
-#include "ui/ui.h"
+#include "screens/craft_tab.h"
+#include "screens/hunt_tab.h"
+#include "screens/market_tab.h"
+#include "screens/ops_tab.h"
+#include "screens/stores_tab.h"
+#include "screens/survey_tab.h"
+#include "screens/tab_base.h"
 
 const std::array<MainScreen::TabDef, 6> MainScreen::TABS = {{
     {"survey", "Survey"},
@@ -40,8 +41,6 @@ const std::array<MainScreen::TabDef, 6> MainScreen::TABS = {{
 }};
 
 namespace {
-
-MainScreen* g_instance = nullptr;
 
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
@@ -126,13 +125,7 @@ void fade(QWidget* w, double from, double to, int ms, QObject* owner,
 
 }  // namespace
 
-MainScreen* MainScreen::instance() {
-    return g_instance;
-}
-
 MainScreen::MainScreen(Game& g, QWidget* parent) : QWidget(parent), game(g) {
-    // Registered first, so that tabs and views made below can find the main screen.
-    g_instance = this;
     quit = [] { QCoreApplication::quit(); };
     setWindowTitle(QStringLiteral("Ferrovane"));
     UI::make_theme(this);
@@ -169,9 +162,7 @@ MainScreen::MainScreen(Game& g, QWidget* parent) : QWidget(parent), game(g) {
     for (const std::string& note : notes) dialog(QStringLiteral("Ferrovane"), qs(note));
 }
 
-MainScreen::~MainScreen() {
-    if (g_instance == this) g_instance = nullptr;
-}
+MainScreen::~MainScreen() = default;
 
 QMargins MainScreen::safe_area_margins(const QRect& safe, const QSize& screen, int ui_height) {
     QMargins m(12, 14, 12, 10);
@@ -213,13 +204,13 @@ void MainScreen::_build_layers() {
 }
 
 TabBase* MainScreen::_make_tab(const std::string& id, const QString& caption) {
-    if (id == "survey") return new SurveyTab(game, this);
-    if (id == "ops") return new OpsTab(game, this);
-    if (id == "hunt") return new HuntTab(game, this);
-    if (id == "craft") return new CraftTab(game, this);
-    if (id == "stores") return new StoresTab(game, this);
-    if (id == "market") return new MarketTab(game, this);
-    return new TabBase(game, this, caption);
+    if (id == "survey") return new SurveyTab(game, *this);
+    if (id == "ops") return new OpsTab(game, *this);
+    if (id == "hunt") return new HuntTab(game, *this);
+    if (id == "craft") return new CraftTab(game, *this);
+    if (id == "stores") return new StoresTab(game, *this);
+    if (id == "market") return new MarketTab(game, *this);
+    return new TabBase(game, *this, caption);
 }
 
 QWidget* MainScreen::_build_top_bar() {
@@ -467,6 +458,10 @@ void MainScreen::open_view(ModalView* view) {
 void MainScreen::open_map() {
     // The map screen is not part of the game yet; the planet button travels between planets.
     _on_planet();
+}
+
+void MainScreen::open_space() {
+    // The space screen is not part of the game yet: there is nowhere to launch to.
 }
 
 void MainScreen::close_modal() {

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/shell.h"
 #include "model/signal.h"
 
 class Backdrop;
@@ -23,31 +24,13 @@ class FrameLoop;
 class Game;
 class Icon;
 class Label;
+class ModalView;
 class NavButton;
 class Panel;
 class QParallelAnimationGroup;
 class TabBase;
 
-// A full-screen view shown in the modal place (the map, the space screen). It may take the back
-// action for itself and advance its own animations every frame.
-class ModalView : public QWidget {
-    Q_OBJECT
-  public:
-    using QWidget::QWidget;
-    // True when the view used the back action itself (a flight pauses, a trek stops).
-    virtual bool go_back() { return false; }
-    virtual void frame(double /*delta*/) {}
-};
-
-// One row of a picker: "text" (title line, then dim subtitle lines), the value handed to the
-// action, and whether the row can be chosen.
-struct PickOption {
-    QString text;
-    QVariant data = {};
-    bool disabled = false;
-};
-
-class MainScreen : public QWidget {
+class MainScreen : public QWidget, public Shell {
     Q_OBJECT
   public:
     struct TabDef {
@@ -61,8 +44,6 @@ class MainScreen : public QWidget {
 
     explicit MainScreen(Game& game, QWidget* parent = nullptr);
     ~MainScreen() override;
-    // The main screen of the running program, for the views that need to find it.
-    static MainScreen* instance();
 
     Game& game;
     std::map<std::string, TabBase*> tab_nodes;
@@ -71,21 +52,21 @@ class MainScreen : public QWidget {
     std::string current;
 
     void show_tab(const std::string& id);
-    // Opens a generic modal panel and returns the stack under its heading for the caller to fill.
-    QWidget* open_modal(const QString& title);
-    // Puts a full-screen view in the modal place (closing the open modal first). Takes ownership.
-    void open_view(ModalView* view);
-    void open_map();
-    void close_modal();
-    QWidget* modal() const { return _modal; }
+
+    // The Shell: what the tabs and views ask of the window.
+    QWidget* open_modal(const QString& title) override;
+    void open_view(ModalView* view) override;
+    void open_map() override;
+    void open_space() override;
+    void close_modal() override;
+    QWidget* modal() const override { return _modal; }
     void pick(const QString& title, const std::vector<PickOption>& options,
               std::function<void(const QVariant&)> action,
-              const QString& empty_text = QStringLiteral("Nothing available."));
-    using DialogButton = std::pair<QString, std::function<void()>>;
+              const QString& empty_text = QStringLiteral("Nothing available.")) override;
     QWidget* dialog(const QString& title, const QString& body,
-                    const std::vector<DialogButton>& buttons = {});
-    void toast(const QString& message);
-    void toast(const std::string& message) { toast(QString::fromStdString(message)); }
+                    const std::vector<DialogButton>& buttons = {}) override;
+    using Shell::toast;
+    void toast(const QString& message) override;
     // The colour of a notice: red for refusals and failures, amber for levels and victories.
     static QColor toast_color(const QString& message);
     void _on_planet();

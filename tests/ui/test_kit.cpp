@@ -9,10 +9,10 @@
 #include <cmath>
 #include <functional>
 
+#include "kit/icon.h"
+#include "kit/stat_bar.h"
+#include "kit/ui.h"
 #include "model/db.h"
-#include "ui/icon.h"
-#include "ui/stat_bar.h"
-#include "ui/ui.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <QWindow>
 #include <filesystem>
 
-#include "tabs/tab_base.h"
-#include "ui/backdrop.h"
-#include "ui/icon.h"
-#include "ui/ui.h"
+#include "kit/backdrop.h"
+#include "kit/icon.h"
+#include "kit/ui.h"
+#include "screens/tab_base.h"
 #include "ui_fixture.h"
 
 namespace {

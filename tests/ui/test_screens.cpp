@@ -3,7 +3,7 @@
 // is saved there too.
 #include <gtest/gtest.h>
 
-#include "ui/ui.h"
+#include "kit/ui.h"
 #include "ui_fixture.h"
 
 namespace {

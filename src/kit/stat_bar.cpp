@@ -1,9 +1,9 @@
-#include "ui/stat_bar.h"
+#include "kit/stat_bar.h"
 
 #include <QPainter>
 #include <algorithm>
 
-#include "ui/ui.h"
+#include "kit/ui.h"
 
 StatBar::StatBar(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,4 +1,4 @@
-#include "ui/ui.h"
+#include "kit/ui.h"
 
 #include <QBoxLayout>
 #include <QEnterEvent>
@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/stat_bar.h"
 #include "model/db.h"
-#include "ui/stat_bar.h"
 
 // Qt resources compiled into a static library are only linked in when something refers to them.
 static void init_font_resources() {

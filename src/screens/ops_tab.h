@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "tabs/tab_base.h"
-#include "ui/stat_bar.h"
-#include "ui/ui.h"
+#include "kit/stat_bar.h"
+#include "kit/ui.h"
+#include "screens/tab_base.h"
 
 struct Harvester;
 
 class OpsTab : public TabBase {
     Q_OBJECT
   public:
-    OpsTab(Game& game, MainScreen* main);
+    OpsTab(Game& game, Shell& shell);
 
     void build() override;
     void tick() override;

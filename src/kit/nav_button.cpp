@@ -1,11 +1,11 @@
-#include "ui/nav_button.h"
+#include "kit/nav_button.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
-#include "ui/icon.h"
-#include "ui/ui.h"
+#include "kit/icon.h"
+#include "kit/ui.h"
 
 NavButton::NavButton(QWidget* parent) : QPushButton(parent) {
     setFocusPolicy(Qt::NoFocus);

@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "kit/ui.h"
 #include "model/game_state.h"
-#include "tabs/tab_base.h"
-#include "ui/survey_map.h"
-#include "ui/ui.h"
+#include "screens/survey_map.h"
+#include "screens/tab_base.h"
 
 class SurveyTab : public TabBase {
     Q_OBJECT
   public:
-    SurveyTab(Game& game, MainScreen* main);
+    SurveyTab(Game& game, Shell& shell);
     ~SurveyTab() override;
 
     void build() override;

@@ -1,4 +1,4 @@
-#include "ui/icon.h"
+#include "kit/icon.h"
 
 #include <QHash>
 #include <QPainter>
@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <numbers>
 
-#include "ui/stat_bar.h"
-#include "ui/ui.h"
+#include "kit/stat_bar.h"
+#include "kit/ui.h"
 
 namespace {
 

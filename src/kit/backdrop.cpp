@@ -1,4 +1,4 @@
-#include "ui/backdrop.h"
+#include "kit/backdrop.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -7,7 +7,7 @@
 #include <numbers>
 #include <random>
 
-#include "ui/ui.h"
+#include "kit/ui.h"
 
 namespace {
 constexpr double PI = std::numbers::pi;

@@ -2,10 +2,10 @@
 // The Stores tab. Its screen is not part of the game yet: it stands in the navigation bar as an
 // empty tab with its title.
 
-#include "tabs/tab_base.h"
+#include "screens/tab_base.h"
 
 class StoresTab : public TabBase {
     Q_OBJECT
   public:
-    StoresTab(Game& game, MainScreen* main);
+    StoresTab(Game& game, Shell& shell);
 };

@@ -1,4 +1,4 @@
-#include "tabs/ops_tab.h"
+#include "screens/ops_tab.h"
 
 #include <QBoxLayout>
 #include <QScrollBar>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/main_screen.h"
+#include "kit/shell.h"
 #include "model/formats.h"
 #include "model/game.h"
 
@@ -47,7 +47,7 @@ const std::vector<double>& OpsTab::SERVICE_SPANS() {
     return spans;
 }
 
-OpsTab::OpsTab(Game& g, MainScreen* main) : TabBase(g, main, QStringLiteral("Ops")) {
+OpsTab::OpsTab(Game& g, Shell& shell) : TabBase(g, shell, QStringLiteral("Ops")) {
     watch = {"harvesters", "factories", "blueprints", "planet", "location", "settings"};
 }
 
@@ -389,9 +389,8 @@ void OpsTab::_after_action(const std::string& message) {
 // ---------------------------------------------------------------- dialogs
 
 void OpsTab::open_service(const std::string& scope) {
-    if (!main()) return;
     _scope = scope;
-    QWidget* stack = main()->open_modal(QStringLiteral("Service all harvesters"));
+    QWidget* stack = shell().open_modal(QStringLiteral("Service all harvesters"));
 
     QWidget* scopes = UI::hbox(stack, 8);
     const std::pair<const char*, const char*> kinds[] = {
@@ -447,7 +446,7 @@ void OpsTab::open_service(const std::string& scope) {
 
         const std::string scope_now = _scope;
         RowButton* b = UI::row_btn(text, [this, span, scope_now] {
-            if (main()) main()->close_modal();
+            shell().close_modal();
             toast(game.service_all(span, scope_now));
             tick();
         });
@@ -461,7 +460,6 @@ void OpsTab::open_service(const std::string& scope) {
 }
 
 void OpsTab::open_power(const std::string& uid) {
-    if (!main()) return;
     std::vector<PickOption> options;
     for (const std::string& id : game.sorted_stacks("energy")) {
         const ResourceSpawn* sp = game.find_spawn(id);
@@ -476,7 +474,7 @@ void OpsTab::open_power(const std::string& uid) {
                                .arg(QString::fromLatin1(sub)),
                            QVariant(qs(id))});
     }
-    main()->pick(
+    shell().pick(
         QStringLiteral("Choose energy to deposit"), options,
         [this, uid](const QVariant& v) {
             const std::string stack = v.toString().toStdString();
@@ -485,7 +483,7 @@ void OpsTab::open_power(const std::string& uid) {
             for (int n : {25, 100, 250, 1000})
                 if (n < held) amounts.push_back({QStringLiteral("Deposit %1 units").arg(n), n});
             amounts.push_back({QStringLiteral("Deposit all (%1)").arg(held), held});
-            main()->pick(QStringLiteral("How much?"), amounts,
+            shell().pick(QStringLiteral("How much?"), amounts,
                          [this, uid, stack](const QVariant& n) {
                              _after_action(game.power_harvester(uid, stack, n.toInt()));
                          });
@@ -495,18 +493,16 @@ void OpsTab::open_power(const std::string& uid) {
 }
 
 void OpsTab::open_maint(const std::string& uid) {
-    if (!main()) return;
     std::vector<PickOption> options;
     for (int n : {100, 500, 2000})
         options.push_back({QStringLiteral("Deposit %1 cr").arg(n), n, game.s.credits < n});
-    main()->pick(
+    shell().pick(
         QStringLiteral("Maintenance (you have %1 cr)").arg(qs(Game::fmt_num(game.s.credits))),
         options,
         [this, uid](const QVariant& n) { _after_action(game.maintain_harvester(uid, n.toInt())); });
 }
 
 void OpsTab::open_details(const std::string& uid) {
-    if (!main()) return;
     const Harvester h = game.find_harvester(uid);
     if (h.empty()) return;
     auto pl = game.db.PLANETS.find(h.planet);
@@ -519,7 +515,7 @@ void OpsTab::open_details(const std::string& uid) {
             .arg(cut(h.x))
             .arg(cut(h.y))
             .arg(pl == game.db.PLANETS.end() ? qs(h.planet) : qs(pl->second.name));
-    main()->dialog(qs(h.name), body, {{QStringLiteral("Pick up harvester"), [this, uid] {
+    shell().dialog(qs(h.name), body, {{QStringLiteral("Pick up harvester"), [this, uid] {
                                            _after_action(game.pickup_harvester(uid));
                                        }}});
 }

@@ -4,7 +4,7 @@
 // such a kind marks it stale and rebuilds it (within the frame when it is on screen, else when it
 // is next shown). Cheap live figures are updated in place by `tick`.
 //
-// A tab is made by the main screen as `new XxxTab(game, main)`; its constructor sets `watch` and
+// A tab is made by the main screen as `new XxxTab(game, shell)`; its constructor sets `watch` and
 // whatever view state it keeps. It builds its content in `build()` as children of itself (it is a
 // vertical stack, 10 pixels between children), making its main list with `make_scroll` so that the
 // reader's place survives a rebuild.
@@ -19,13 +19,13 @@
 #include "model/signal.h"
 
 class Game;
-class MainScreen;
+class Shell;
 class QScrollArea;
 
 class TabBase : public QWidget {
     Q_OBJECT
   public:
-    TabBase(Game& game, MainScreen* main, const QString& title = {});
+    TabBase(Game& game, Shell& shell, const QString& title = {});
     ~TabBase() override;
 
     Game& game;
@@ -52,7 +52,8 @@ class TabBase : public QWidget {
     QScrollArea* scroll_area() const { return _scroll; }
     void toast(const std::string& message);
     void toast(const QString& message);
-    MainScreen* main() const { return _main; }
+    // The window, for pickers, dialogs and modals.
+    Shell& shell() const { return _shell; }
     QString title() const { return _title; }
     // How many times the content was built (for the tests and the benchmarks).
     int builds() const { return _builds; }
@@ -64,7 +65,7 @@ class TabBase : public QWidget {
     void showEvent(QShowEvent* e) override;
 
   private:
-    MainScreen* _main;
+    Shell& _shell;
     QString _title;
     QPointer<QScrollArea> _scroll;
     bool _built = false;

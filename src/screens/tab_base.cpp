@@ -1,4 +1,4 @@
-#include "tabs/tab_base.h"
+#include "screens/tab_base.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -6,12 +6,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/main_screen.h"
+#include "kit/shell.h"
+#include "kit/ui.h"
 #include "model/game.h"
-#include "ui/ui.h"
 
-TabBase::TabBase(Game& g, MainScreen* main, const QString& title)
-    : game(g), _main(main), _title(title) {
+TabBase::TabBase(Game& g, Shell& shell, const QString& title)
+    : game(g), _shell(shell), _title(title) {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(10);
@@ -84,6 +84,6 @@ void TabBase::toast(const std::string& message) {
 }
 
 void TabBase::toast(const QString& message) {
-    if (message.isEmpty() || !_main) return;
-    _main->toast(message);
+    if (message.isEmpty()) return;
+    _shell.toast(message);
 }

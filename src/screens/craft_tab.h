@@ -2,10 +2,10 @@
 // The Craft tab. Its screen is not part of the game yet: it stands in the navigation bar as an
 // empty tab with its title.
 
-#include "tabs/tab_base.h"
+#include "screens/tab_base.h"
 
 class CraftTab : public TabBase {
     Q_OBJECT
   public:
-    CraftTab(Game& game, MainScreen* main);
+    CraftTab(Game& game, Shell& shell);
 };

@@ -1,4 +1,4 @@
-#include "ui/survey_map.h"
+#include "screens/survey_map.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -8,7 +8,7 @@
 #include <array>
 #include <cmath>
 
-#include "ui/ui.h"
+#include "kit/ui.h"
 
 namespace {
 

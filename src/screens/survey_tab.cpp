@@ -1,4 +1,4 @@
-#include "tabs/survey_tab.h"
+#include "screens/survey_tab.h"
 
 #include <QBoxLayout>
 #include <QScrollArea>
@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/main_screen.h"
+#include "kit/shell.h"
+#include "kit/ui.h"
 #include "model/formats.h"
 #include "model/game.h"
-#include "ui/survey_map.h"
-#include "ui/ui.h"
+#include "screens/survey_map.h"
 
 namespace {
 
@@ -53,8 +53,8 @@ QString wilds_text(const QString& where) {
 
 }  // namespace
 
-SurveyTab::SurveyTab(Game& g, MainScreen* main)
-    : TabBase(g, main, QStringLiteral("Survey")), _generation(g.generation) {
+SurveyTab::SurveyTab(Game& g, Shell& shell)
+    : TabBase(g, shell, QStringLiteral("Survey")), _generation(g.generation) {
     watch = {"spawns", "planet", "harvesters", "location", "equip"};
     _timer.setInterval(static_cast<int>(SAMPLE_SECONDS * 1000));
     connect(&_timer, &QTimer::timeout, this, [this] { _beat(); });
@@ -514,7 +514,7 @@ void SurveyTab::tick() {
 
 void SurveyTab::place_harvester() {
     const ResourceSpawn* sp = _selected.empty() ? nullptr : game.find_spawn(_selected);
-    if (!sp || !main()) return;
+    if (!sp) return;
     const Vec2 here = game.pos();
     const double conc = game.concentration(*sp, here.x, here.y);
     const std::string tool = game.db.tool_of(sp->cls);
@@ -536,7 +536,7 @@ void SurveyTab::place_harvester() {
     auto t = game.db.TOOLS.find(tool);
     const QString harvester =
         t == game.db.TOOLS.end() ? QStringLiteral("harvester") : qs(t->second.harvester);
-    main()->pick(
+    shell().pick(
         QString::fromUtf8(title), options,
         [this, spawn_id](const QVariant& uid) {
             toast(game.deploy_harvester(uid.toString().toStdString(), spawn_id));
