@@ -7,7 +7,7 @@
 #include <numbers>
 #include <random>
 
-#include "kit/ui.h"
+#include "kit/palette.h"
 
 namespace {
 constexpr double PI = std::numbers::pi;
@@ -102,11 +102,11 @@ void Backdrop::_make_layers() {
     _under.setDevicePixelRatio(dpr);
     {
         QPainter p(&_under);
-        const QColor top = UI::darkened(_tint, 0.84);
+        const QColor top = Palette::darkened(_tint, 0.84);
         for (int i = 0; i < 32; ++i) {
             const double k = i / 32.0;
             p.fillRect(QRectF(0, k * h, w, h / 32 + 1),
-                       UI::blend(top, UI::BG, std::min(1.0, 1.6 * k)));
+                       Palette::blend(top, Palette::BG, std::min(1.0, 1.6 * k)));
         }
     }
 
@@ -121,19 +121,19 @@ void Backdrop::_make_layers() {
         const double R = 0.42 * w;
         for (int i = 0; i <= 5; ++i) {
             const double r = R + (6 - i) * 9;
-            p.setBrush(UI::with_alpha(_tint, 0.018 * (i + 1)));
+            p.setBrush(Palette::with_alpha(_tint, 0.018 * (i + 1)));
             p.drawEllipse(c, r, r);
         }
-        p.setBrush(UI::darkened(_tint, 0.78));
+        p.setBrush(Palette::darkened(_tint, 0.78));
         p.drawEllipse(c, R, R);
-        p.setBrush(UI::darkened(_tint, 0.7));
+        p.setBrush(Palette::darkened(_tint, 0.7));
         p.drawEllipse(c + QPointF(-0.18 * R, 0.16 * R), 0.92 * R, 0.92 * R);
         QPolygonF rim;
         for (int i = 0; i <= 64; ++i) {
             const double a = 0.5 * PI + (1.05 * PI - 0.5 * PI) * i / 64;
             rim << c + QPointF(std::cos(a) * R, std::sin(a) * R);
         }
-        QPen pen(UI::with_alpha(_tint, 0.35), 3);
+        QPen pen(Palette::with_alpha(_tint, 0.35), 3);
         pen.setCapStyle(Qt::FlatCap);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);

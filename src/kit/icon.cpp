@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <numbers>
 
+#include "kit/palette.h"
 #include "kit/stat_bar.h"
-#include "kit/ui.h"
 
 namespace {
 
@@ -33,9 +33,9 @@ struct G {
     QColor c;
 
     QPointF at(double x, double y) const { return o + QPointF(x * u, y * u); }
-    QColor dark(double k) const { return UI::darkened(c, k); }
-    QColor light(double k) const { return UI::lightened(c, k); }
-    QColor alpha(double a) const { return UI::with_alpha(c, a); }
+    QColor dark(double k) const { return Palette::darkened(c, k); }
+    QColor light(double k) const { return Palette::lightened(c, k); }
+    QColor alpha(double a) const { return Palette::with_alpha(c, a); }
 
     QPolygonF pts(XY xy) const {
         QPolygonF poly;
@@ -200,7 +200,7 @@ void coin(G& g) {
 
 void planet(G& g) {
     g.disc(12, 12, 7.5);
-    g.arc(12, 12, 11, -0.5, PI - 0.5, 32, 0.7 * g.w, UI::with_alpha(g.light(0.3), 0.8));
+    g.arc(12, 12, 11, -0.5, PI - 0.5, 32, 0.7 * g.w, Palette::with_alpha(g.light(0.3), 0.8));
 }
 
 // ---------------------------------------------------------------- status and actions
@@ -250,7 +250,7 @@ void ingot(G& g) {
     g.poly({{3, 16}, {7, 9}, {21, 9}, {17, 16}});
     g.rect(3, 16, 14, 3, g.dark(0.3));
     g.poly({{17, 16}, {21, 9}, {21, 12}, {17, 19}}, g.dark(0.45));
-    g.line(8, 11, 15, 11, 0.6 * g.w, UI::with_alpha(WHITE, 0.35));
+    g.line(8, 11, 15, 11, 0.6 * g.w, Palette::with_alpha(WHITE, 0.35));
 }
 
 void ore(G& g) {
@@ -263,7 +263,7 @@ void ore(G& g) {
 void gem(G& g) {
     g.poly({{6, 9}, {9, 4}, {15, 4}, {18, 9}, {12, 21}});
     g.poly({{6, 9}, {18, 9}, {12, 21}}, g.dark(0.25));
-    const QColor facet = UI::with_alpha(WHITE, 0.5);
+    const QColor facet = Palette::with_alpha(WHITE, 0.5);
     g.line(9, 4, 10.5, 9, 0.5 * g.w, facet);
     g.line(10.5, 9, 12, 21, 0.5 * g.w, facet);
 }
@@ -294,7 +294,7 @@ void gas(G& g) {
 void drop(G& g) {
     g.poly({{12, 3}, {17, 11}, {7, 11}});
     g.disc(12, 14, 6.2);
-    g.arc(12, 14, 3.5, 0.6 * PI, 1.1 * PI, 10, 0.7 * g.w, UI::with_alpha(WHITE, 0.5));
+    g.arc(12, 14, 3.5, 0.6 * PI, 1.1 * PI, 10, 0.7 * g.w, Palette::with_alpha(WHITE, 0.5));
 }
 
 void atom(G& g) {
@@ -429,7 +429,7 @@ void launcher(G& g) {
 }
 
 void saber(G& g) {
-    g.line(4.5, 19.5, 19, 5, 3 * g.w, UI::with_alpha(g.light(0.5), 0.35));
+    g.line(4.5, 19.5, 19, 5, 3 * g.w, Palette::with_alpha(g.light(0.5), 0.35));
     g.line(5, 19, 19, 5, 1.1 * g.w, g.light(0.6));
     g.line(2.5, 21.5, 6, 18, 1.8 * g.w, STEEL);
 }
@@ -518,7 +518,7 @@ void bowl(G& g) {
     g.poly({{3, 11}, {21, 11}, {18, 18}, {6, 18}});
     g.line(8, 20, 16, 20, g.w, g.dark(0.3));
     for (double x : {9.0, 12.0, 15.0})
-        g.arc(x, 7, 2, PI / 2, 3 * PI / 2, 10, 0.5 * g.w, UI::with_alpha(g.light(0.4), 0.7));
+        g.arc(x, 7, 2, PI / 2, 3 * PI / 2, 10, 0.5 * g.w, Palette::with_alpha(g.light(0.4), 0.7));
 }
 
 void drill(G& g) {

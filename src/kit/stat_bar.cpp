@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "kit/ui.h"
+#include "kit/palette.h"
 
 StatBar::StatBar(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -67,21 +67,21 @@ void StatBar::draw(QPainter& p, double w, double h, double value, double cap,
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(Qt::NoPen);
     const double ch = std::min(6.0, 0.45 * h);
-    p.setBrush(UI::hex("0a1018"));
+    p.setBrush(Palette::hex("0a1018"));
     p.drawPolygon(_chamfer(QRectF(0, 0, w, h), ch));
 
     if (cap > 0.001) {
-        p.setBrush(UI::with_alpha(colour, 0.16));
+        p.setBrush(Palette::with_alpha(colour, 0.16));
         p.drawPolygon(_chamfer(QRectF(0, 0, w * std::clamp(cap, 0.0, 1.0), h), ch));
     }
 
     const double fw = w * std::clamp(value, 0.0, 1.0);
     if (fw > 1) {
-        p.setBrush(UI::darkened(colour, 0.15));
+        p.setBrush(Palette::darkened(colour, 0.15));
         p.drawPolygon(_chamfer(QRectF(0, 0, fw, h), ch));
         p.fillRect(QRectF(ch / 2, 1, std::max(0.0, fw - ch), 0.42 * h),
-                   UI::with_alpha(UI::lightened(colour, 0.35), 0.55));
-        p.fillRect(QRectF(std::max(0.0, fw - 2), 0, 2, h), UI::lightened(colour, 0.5));
+                   Palette::with_alpha(Palette::lightened(colour, 0.35), 0.55));
+        p.fillRect(QRectF(std::max(0.0, fw - 2), 0, 2, h), Palette::lightened(colour, 0.5));
     }
 
     if (h >= 12) {
@@ -95,7 +95,7 @@ void StatBar::draw(QPainter& p, double w, double h, double value, double cap,
     }
 
     if (cap >= 0) {
-        const QColor gold = UI::hex("f0a63a");
+        const QColor gold = Palette::hex("f0a63a");
         const double x = w * std::clamp(cap, 0.0, 1.0);
         p.setPen(Qt::NoPen);
         p.setBrush(gold);
@@ -104,7 +104,7 @@ void StatBar::draw(QPainter& p, double w, double h, double value, double cap,
     }
 
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(UI::hex("24364c"), 1));
+    p.setPen(QPen(Palette::hex("24364c"), 1));
     p.drawPolyline(_close(_chamfer(QRectF(0.5, 0.5, w - 1, h - 1), ch)));
     p.restore();
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "kit/game_look.h"
 #include "kit/shell.h"
 #include "model/formats.h"
 #include "model/game.h"
@@ -15,11 +16,6 @@ namespace {
 
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-QColor tool_color(const DB& db, const std::string& tool) {
-    auto it = db.TOOLS.find(tool);
-    return it == db.TOOLS.end() ? UI::DIM : QColor(qs(it->second.color));
 }
 
 QColor status_color(const std::string& key) {
@@ -204,7 +200,7 @@ void OpsTab::_build_filters(QWidget* parent) {
         const QString label = t == "all"             ? QStringLiteral("All")
                               : ti == db.TOOLS.end() ? qs(t)
                                                      : qs(ti->second.short_name);
-        const QColor c = t == "all" ? UI::TEAL : tool_color(db, t);
+        const QColor c = t == "all" ? UI::TEAL : GameLook::tool_color(db, t);
         chip(row, label, n, t == _tool, c, QStringLiteral("chip_tool_") + qs(t),
              [this, t] { set_filters(t, _status); });
     }
@@ -231,7 +227,7 @@ void OpsTab::_build_filters(QWidget* parent) {
 
 void OpsTab::_build_card(QWidget* parent, const Harvester& h) {
     const DB& db = game.db;
-    const QColor tint = tool_color(db, h.tool);
+    const QColor tint = GameLook::tool_color(db, h.tool);
     const QString uid = qs(h.uid);
     // Made whole before it joins the list, so the list lays itself out once for it.
     Panel* card = UI::card(nullptr, tint);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "kit/game_look.h"
 #include "kit/shell.h"
 #include "kit/ui.h"
 #include "model/formats.h"
@@ -16,11 +17,6 @@ namespace {
 
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-QColor tool_color(const DB& db, const std::string& tool) {
-    auto it = db.TOOLS.find(tool);
-    return it == db.TOOLS.end() ? UI::DIM : QColor(QString::fromStdString(it->second.color));
 }
 
 // The position line under the map while a spawn is selected: the reading here and the way to the
@@ -125,7 +121,7 @@ void SurveyTab::build() {
             qs(it->second.short_name), [this, t] { select_tool(t); }, narrow ? UI::TINY : UI::SMALL,
             row_h);
         b->setObjectName(QStringLiteral("tool_") + qs(t));
-        if (t == _tool) UI::accent(b, tool_color(db, t));
+        if (t == _tool) UI::accent(b, GameLook::tool_color(db, t));
         // Six buttons share a phone's width: narrow side margins keep "FLORA" whole.
         for (int st = 0; st < Button::StateCount; ++st) {
             BoxStyle f = b->face(Button::State(st));
@@ -168,7 +164,7 @@ void SurveyTab::build() {
 
     _map = UI::add(this, new SurveyMap, 1);
     _map->setObjectName(QStringLiteral("survey_map"));
-    _map->set_tool_color(tool_color(db, _tool));
+    _map->set_tool_color(GameLook::tool_color(db, _tool));
     connect(_map, &SurveyMap::cell_tapped, this, [this](QPointF w) { walk_to({w.x(), w.y()}); });
     const SurveyRecord& last = game.s.last_survey;
     if (!_selected.empty() && !last.empty() && last.planet == game.planet() &&
@@ -237,7 +233,8 @@ void SurveyTab::_fill_rows() {
                                       qs(Game::fmt_time(sp.end - now)), qs(game.attr_line(sp)));
         const std::string id = sp.id;
         RowButton* row = UI::row_btn(
-            text, [this, id] { select_spawn(id); }, UI::SMALL, UI::quality_color(oq / 1000.0));
+            text, [this, id] { select_spawn(id); }, UI::SMALL,
+            GameLook::quality_color(oq / 1000.0));
         row->setObjectName(QStringLiteral("spawn_") + qs(sp.id));
         if (sp.id == _selected) {
             UI::accent(row, UI::TEAL);
@@ -383,7 +380,7 @@ void SurveyTab::_fill_markers() {
     std::vector<SurveyMap::Marker> marks;
     for (const Harvester& h : game.s.harvesters) {
         if (h.planet != game.planet()) continue;
-        marks.push_back({{h.x, h.y}, tool_color(game.db, h.tool), qs(h.name)});
+        marks.push_back({{h.x, h.y}, GameLook::tool_color(game.db, h.tool), qs(h.name)});
     }
     _map->set_markers(std::move(marks));
 }
