@@ -1,16 +1,17 @@
 #pragma once
-// The one permanent screen: top bar (where the player is, credits, levels, the menu), the area of
-// the current tab and the navigation bar. Over it at most one modal (the menu, a picker, a dialog,
-// the map or the space screen), and above everything a column of short notices.
+// The one permanent screen and the Shell every tab and view talks to: top bar (where the player
+// is, credits, levels, the menu), the area of the current tab and the navigation bar, and the
+// frame loop that drives the game. Over it the modal place (modal_host.h: the menu, a picker, a
+// dialog, the map or the space screen), and above everything the notices (notices.h).
 
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
 #include <array>
-#include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,8 +25,10 @@ class FrameLoop;
 class Game;
 class Icon;
 class Label;
+class ModalHost;
 class ModalView;
 class NavButton;
+class Notices;
 class Panel;
 class QParallelAnimationGroup;
 class TabBase;
@@ -39,7 +42,6 @@ class MainScreen : public QWidget, public Shell {
     };
     // The tabs in the order of the navigation bar.
     static const std::array<TabDef, 6> TABS;
-    static const char* const HELP_TEXT;
     static constexpr const char* HOME = "survey";
 
     explicit MainScreen(Game& game, QWidget* parent = nullptr);
@@ -59,7 +61,7 @@ class MainScreen : public QWidget, public Shell {
     void open_map() override;
     void open_space() override;
     void close_modal() override;
-    QWidget* modal() const override { return _modal; }
+    QWidget* modal() const override;
     void pick(const QString& title, const std::vector<PickOption>& options,
               std::function<void(const QVariant&)> action,
               const QString& empty_text = QStringLiteral("Nothing available.")) override;
@@ -67,8 +69,6 @@ class MainScreen : public QWidget, public Shell {
                     const std::vector<DialogButton>& buttons = {}) override;
     using Shell::toast;
     void toast(const QString& message) override;
-    // The colour of a notice: red for refusals and failures, amber for levels and victories.
-    static QColor toast_color(const QString& message);
     void _on_planet();
     void _on_menu();
 
@@ -96,7 +96,7 @@ class MainScreen : public QWidget, public Shell {
     Icon* planet_icon() const { return _planet_icon; }
     Button* planet_button() const { return _planet_btn; }
     Button* menu_button() const { return _menu_btn; }
-    QWidget* notice_column() const { return _notice_col; }
+    QWidget* notice_column() const;
     QWidget* tab_area() const { return _tab_area; }
     QMargins safe_margins() const { return _safe; }
     // Top and bottom margins that clear a phone's notch and system bars, from the display's safe
@@ -113,17 +113,12 @@ class MainScreen : public QWidget, public Shell {
     QWidget* _build_top_bar();
     QWidget* _build_nav_bar();
     TabBase* _make_tab(const std::string& id, const QString& caption);
-    void _place_modal();
-    void _layout_notices();
-    void _remove_notice(Panel* n);
-    void _fill_menu(QWidget* stack);
 
     Backdrop* _backdrop = nullptr;
     QWidget* _frame = nullptr;
     QWidget* _tab_area = nullptr;
-    QWidget* _notice_col = nullptr;
-    QPointer<QWidget> _modal;
-    std::deque<QPointer<Panel>> _notices;
+    Notices* _notices = nullptr;
+    std::unique_ptr<ModalHost> _modals;
     QPointer<QParallelAnimationGroup> _tab_anim;
 
     Button* _planet_btn = nullptr;

@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <filesystem>
 
+#include "app/menu.h"
 #include "kit/backdrop.h"
 #include "kit/icon.h"
 #include "kit/ui.h"
@@ -378,7 +379,7 @@ TEST(SafeArea, MarginsClearNotchesButNeverShrink) {
 }
 
 TEST_F(Main, HelpTextHasFourteenParagraphs) {
-    const QString help = QString::fromUtf8(MainScreen::HELP_TEXT);
+    const QString help = QString::fromUtf8(Menu::HELP_TEXT);
     const QStringList paras = help.split(QStringLiteral("\n\n"));
     EXPECT_EQ(paras.size(), 14);
     for (const QString& p : paras) EXPECT_FALSE(p.trimmed().isEmpty());
