@@ -366,7 +366,7 @@ QWidget* MainScreen::notice_column() const {
 
 // ---------------------------------------------------------------- back, frames, lifecycle
 
-void MainScreen::back(bool may_quit) {
+void MainScreen::step_back(bool may_quit) {
     if (QWidget* open = modal()) {
         if (auto* view = qobject_cast<ModalView*>(open); view && view->go_back()) return;
         close_modal();
@@ -384,14 +384,14 @@ void MainScreen::back(bool may_quit) {
 void MainScreen::keyPressEvent(QKeyEvent* e) {
     // Accepting the back key keeps the platform from closing the program on it by itself.
     if (e->key() == Qt::Key_Back) {
-        back(true);
+        step_back(true);
         e->accept();
         return;
     }
     // On desktop Escape steps back like the phone's back key but never quits: closing the window
     // does that.
     if (e->key() == Qt::Key_Escape) {
-        back(false);
+        step_back(false);
         e->accept();
         return;
     }

@@ -74,7 +74,7 @@ class MainScreen : public QWidget, public Shell {
 
     // The back action (the phone's back key, Escape on desktop). Steps back through the modal, the
     // tab's own levels and the tabs; on the home tab it saves, and quits when may_quit is set.
-    void back(bool may_quit);
+    void step_back(bool may_quit);
     // Called on quitting through the back action; the program's quit by default.
     std::function<void()> quit;
 

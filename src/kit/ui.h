@@ -27,8 +27,6 @@ class QScrollArea;
 class UI : public Palette, public Fonts, public Faces, public Metrics, public Theme {
   public:
     UI() = delete;
-    using RowButton = ::RowButton;
-    using Rule = ::Rule;
 
     // "[b]…[/b]" and "[color=#rrggbb]…[/color]" markup to Qt rich text; everything else escaped.
     static QString rich_text(const QString& markup);

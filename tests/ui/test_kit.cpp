@@ -144,7 +144,7 @@ TEST(Kit, DesignUnitsFollowTheScale) {
     EXPECT_EQ(button->minimumHeight(), 128);
     const std::unique_ptr<Label> label(UI::lbl(QStringLiteral("x"), UI::SMALL));
     EXPECT_EQ(label->font().pixelSize(), 42);
-    EXPECT_EQ(UI::Rule().maximumHeight(), 8);
+    EXPECT_EQ(Rule().maximumHeight(), 8);
     EXPECT_EQ(UI::_box(UI::PANEL, UI::LINE, 9, 14, 1).margin_left, 28);
 }
 
