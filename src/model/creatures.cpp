@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "model/formats.h"
 
@@ -48,4 +50,29 @@ int creature_base_level(const DB& db, const Settlement& st, double d) {
     const double extra = std::max(0.0, beyond - 3500.0) / 2000.0;
     const double lo = st.band[0], hi = st.band[1];
     return static_cast<int>(round_int(lo + (hi - lo) * frac + extra));
+}
+
+std::string species_for_level(const DB& db, const std::string& planet, int lvl, Rng& rng) {
+    auto list = db.PLANET_SPECIES.find(planet);
+    if (list == db.PLANET_SPECIES.end()) return "";
+    std::vector<std::string> pool, elites;
+    const std::string* nearest = nullptr;
+    int nearest_gap = 0;
+    for (const auto& id : list->second) {
+        auto sp = db.SPECIES.find(id);
+        if (sp == db.SPECIES.end()) continue;
+        if (sp->second.elite) {
+            if (lvl >= sp->second.lvl) elites.push_back(id);
+            continue;
+        }
+        const int gap = std::abs(sp->second.lvl - lvl);
+        if (gap <= 2) pool.push_back(id);
+        if (!nearest || gap < nearest_gap) {
+            nearest = &id;
+            nearest_gap = gap;
+        }
+    }
+    if (!elites.empty() && rng.chance(0.12)) return rng.choice(elites);
+    if (pool.empty()) return nearest ? *nearest : "";
+    return rng.choice(pool);
 }

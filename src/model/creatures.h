@@ -9,6 +9,7 @@
 
 #include "model/db.h"
 #include "model/game_state.h"
+#include "model/rng.h"
 
 // A creature's fighting numbers, computed from its level and species and never stored.
 struct CreatureStats {
@@ -48,3 +49,8 @@ int creature_level_cap(const DB& db, const std::string& planet);
 // one-level random step: it climbs through the settlement's band over the first 3500 m beyond the
 // town limits, then one level per further 2000 m.
 int creature_base_level(const DB& db, const Settlement& st, double d);
+
+// A species for a creature rolled at level `lvl` on a planet: one of the planet's elites that the
+// level has reached, 12% of the time, else a common species whose home level lies within two of
+// it, else the common species nearest to it. "" for a planet without species.
+std::string species_for_level(const DB& db, const std::string& planet, int lvl, Rng& rng);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "game_fixture.h"
 #include "model/creatures.h"
 
@@ -61,4 +63,33 @@ TEST(CreatureStatsTest, LevelsClimbThroughTheBandAndBeyond) {
     EXPECT_EQ(creature_level_cap(db, "kessra"), 7);
     EXPECT_EQ(creature_level_cap(db, "valun"), 9);
     EXPECT_EQ(creature_level_cap(db, "orrin"), 13);
+}
+
+TEST(CreatureStatsTest, SpeciesComeFromTheLevelsPool) {
+    struct Case {
+        const char* planet;
+        int lvl;
+        std::map<std::string, double> share;  // expected share of each species drawn
+    };
+    const double third = 1.0 / 3.0;
+    const Case cases[] = {
+        {"kessra", 1, {{"dune_skitter", third}, {"sandback", third}, {"glasswing", third}}},
+        // Home levels 4 to 7 are within reach of level 5, but the behemoth waits for level 6.
+        {"kessra", 5, {{"glasswing", 0.5}, {"scorch_jackal", 0.5}}},
+        {"kessra", 6, {{"scorch_jackal", 0.88}, {"behemoth", 0.12}}},
+        // Nothing common lives within two levels of 9 on Valun: the nearest, the Thornfang.
+        {"valun", 9, {{"thornfang", 0.88}, {"boar_matriarch", 0.12}}},
+    };
+    const DB& db = shared_db();
+    Rng rng(77);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.planet << " L" << k.lvl);
+        std::map<std::string, int> seen;
+        const int n = 20000;
+        for (int i = 0; i < n; ++i) ++seen[species_for_level(db, k.planet, k.lvl, rng)];
+        EXPECT_EQ(seen.size(), k.share.size());
+        for (const auto& [id, share] : k.share)
+            EXPECT_NEAR(static_cast<double>(seen[id]) / n, share, 0.015) << id;
+    }
+    EXPECT_EQ(species_for_level(db, "nowhere", 3, rng), "");
 }
