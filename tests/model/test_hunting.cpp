@@ -403,3 +403,30 @@ TEST_F(HuntingTest, VitalsHoldStillDuringAFightAndTheFightTakesStimpacksFromTheS
     g.advance(10.0);
     EXPECT_GT(g.s.player.hp, 210.0);
 }
+
+TEST_F(HuntingTest, AFightWithTheRealPlayerReplaysFromItsSeed) {
+    auto play = [&](uint64_t fight_seed) {
+        fresh_dir();
+        Game& g = start_game();
+        Hunting& h = hunting(g);
+        g.set_pos({0, -3300});
+        const Creature target = h.creatures_here().back();
+        auto fight = h.start_fight(target.id, fight_seed);
+        std::vector<std::string> lines;
+        Connection conn =
+            fight->event.connect([&](const CombatEvent& e) { lines.emplace_back(e.text); });
+        for (int i = 0; i < 20000 && fight->on(); ++i) {
+            if (i % 200 == 0) fight->power_shot();
+            if (g.s.player.hp < 120) fight->use_stim();
+            fight->step(1.0 / 60.0);
+        }
+        lines.push_back(fight->end_text());
+        lines.push_back(std::to_string(g.s.credits) + " " + std::to_string(g.s.hunt_xp) + " " +
+                        std::to_string(g.consumable_count("medicine")));
+        return lines;
+    };
+    const auto first = play(99);
+    EXPECT_GT(first.size(), 10u);
+    EXPECT_EQ(play(99), first);
+    EXPECT_NE(play(100), first);
+}
