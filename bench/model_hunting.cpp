@@ -11,16 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "bench_fixture.h"
 #include "model/combat.h"
 #include "model/creatures.h"
-#include "model/db.h"
 
 namespace {
-
-const DB& bench_db() {
-    static const DB db;
-    return db;
-}
 
 // A player with nothing but a weapon and their vitals; nothing to eat or inject.
 struct BenchHost : CombatHost {
@@ -67,15 +62,16 @@ const char* planet_for(int lvl) {
 constexpr double FRAME = 1.0 / 60.0;
 
 void BM_FightStep(benchmark::State& st) {
-    BenchHost h;
-    h.f = starter(4);
-    h.f.god_mode = true;
-    h.f.weapon.wmin = h.f.weapon.wmax = 0;
-    h.v = {h.f.max_hp, h.f.max_action};
-    // A fight that never ends: the player deals nothing and takes nothing.
-    Combat c(bench_db(), h, Creature{"c1", "scorch_jackal", 5, 0, 0}, 1);
-    for (auto _ : st) c.step(FRAME);
-    benchmark::DoNotOptimize(c.c_attacks());
+    BenchGame b("hunting_step");
+    Game& g = b.g();
+    g.dev_set("god_mode", true);
+    g.world.set_pos({2000, 0});
+    // A fight of the real player that never ends: no harm either way.
+    auto fight = g.hunting.start_fight(g.hunting.creatures_here().front().id, 1);
+    g.dev_set("damage_mult", 0.0);
+    fight->rearm();
+    for (auto _ : st) fight->step(FRAME);
+    benchmark::DoNotOptimize(fight->c_attacks());
 }
 BENCHMARK(BM_FightStep)->Unit(benchmark::kNanosecond);
 

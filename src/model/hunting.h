@@ -19,10 +19,9 @@
 #include "model/combat.h"
 #include "model/creatures.h"
 #include "model/game_state.h"
+#include "model/subsystem.h"
 
-class Game;
-
-class Hunting : public CombatHost {
+class Hunting : public Subsystem, public CombatHost {
   public:
     explicit Hunting(Game& game);
     ~Hunting();
@@ -51,8 +50,10 @@ class Hunting : public CombatHost {
     // `seed`, to replay one); nullptr when the creature is gone. A fight already running ends.
     std::unique_ptr<Combat> start_fight(const std::string& creature_id,
                                         std::optional<uint64_t> seed = {});
-    bool in_combat() const;
-    // The state was replaced whole: a fight that runs ends, and vitals regenerate again.
+    // On while a fight runs: vitals do not regenerate meanwhile.
+    bool in_combat() const { return fight_ != nullptr; }
+    // The state was replaced whole (a new game, a load): a fight that runs ends, and vitals
+    // regenerate again.
     void state_replaced();
 
     // Settling a fight.
@@ -83,7 +84,8 @@ class Hunting : public CombatHost {
     std::optional<Vec2> _creature_point(const std::string& planet, Vec2 c, double a,
                                         double d) const;
 
-    Game& game;
+    // The fight that runs, owned by its screen; it tells us when it ends or goes away.
     Combat* fight_ = nullptr;
+    // Listens for gear changes while a fight runs.
     Connection gear_watch_;
 };
