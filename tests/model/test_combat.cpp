@@ -286,11 +286,32 @@ TEST(CombatTest, ChillHalvesTheCreaturesTimerAndOnlyDelaysItsAttack) {
     }
     EXPECT_EQ(c.c_attacks(), attacks + 1);
     EXPECT_GT(slowed, 0);
-    // A chill that lands while one runs restarts it without a second log line.
-    const auto chills = std::count(r.creature.begin(), r.creature.end(), "chill");
-    const auto lines =
-        std::count(r.log.begin(), r.log.end(), "The Sandback Grazer is chilled and slows down.");
-    EXPECT_LE(lines, chills);
+}
+
+TEST(CombatTest, OnlyAChillOnAWarmCreatureIsLogged) {
+    TestHost h = tough(weapon("freeze", 10, 10, 0.3), 13);
+    Combat c(db(), h, creature("sandback", 13), 11);
+    double t = 0.0, last = -100.0;
+    bool logged = false;
+    int fresh = 0, renewed = 0;
+    Connection conn = c.event.connect([&](const CombatEvent& e) {
+        if (e.who == CombatWho::log && e.text == "The Sandback Grazer is chilled and slows down.")
+            logged = true;
+        if (e.who != CombatWho::creature || e.text != "chill") return;
+        // The chill lasts 4 s of steps; close to that edge the float sum decides, so skip it.
+        if (t - last > 4.02) {
+            EXPECT_TRUE(logged) << t;
+            ++fresh;
+        } else if (t - last < 3.98) {
+            EXPECT_FALSE(logged) << t;
+            ++renewed;
+        }
+        last = t;
+        logged = false;
+    });
+    for (; t < 120.0 && c.on(); t += 0.01) c.step(0.01);
+    EXPECT_GT(fresh, 1);
+    EXPECT_GT(renewed, 1);
 }
 
 TEST(CombatTest, ActionRegeneratesWithMobilityAndHealthDoesNot) {
@@ -377,7 +398,10 @@ TEST(CombatTest, SpecialAttacksSpendActionShareACooldownAndRestartTheSwing) {
     EXPECT_FALSE(c.can_aimed());
     run(c, Combat::SPECIAL_CD + 0.05);
     ASSERT_TRUE(c.can_aimed());
-    EXPECT_FALSE(c.can_power() && h.v.action < Combat::POWER_COST);
+    EXPECT_TRUE(c.can_power());
+    h.v.action = 59.9;
+    EXPECT_FALSE(c.can_power());
+    EXPECT_TRUE(c.can_aimed());
     h.v.action = 34.9;
     EXPECT_FALSE(c.can_aimed());
 }
