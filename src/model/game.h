@@ -21,6 +21,7 @@
 #include "model/game_state.h"
 #include "model/gear.h"
 #include "model/harvesting.h"
+#include "model/hunting.h"
 #include "model/items.h"
 #include "model/market.h"
 #include "model/rng.h"
@@ -65,6 +66,7 @@ class Game {
     Crafting crafting;
     Factories factories;
     Market market;
+    Hunting hunting;
 
     // ---- notices ----
     Signal<Change> changed;

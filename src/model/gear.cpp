@@ -225,7 +225,7 @@ double Gear::vehicle_mult() const {
 }
 
 void Gear::step(double, double dt) {
-    if (in_combat_) return;
+    if (game.hunting.in_combat()) return;
     const double hp_max = max_hp();
     const double act_max = max_action();
     s.player.hp = std::min(hp_max, s.player.hp + hp_max * 0.01 * dt);
