@@ -33,6 +33,9 @@ int64_t sat_add(int64_t a, int64_t b) {
     return out;
 }
 
+// Every flight made in this run has a number of its own, so that one flight is booked only once.
+uint64_t next_flight_id = 1;
+
 bool hostile(const Enemy& e) {
     return e.type != EnemyType::rock;
 }
@@ -41,7 +44,7 @@ bool hostile(const Enemy& e) {
 
 SpaceSim::SpaceSim(const Mission& mission, const Item& ship, const std::vector<Item>& torpedoes,
                    int64_t seed)
-    : mission_(mission), tier_(mission.tier) {
+    : mission_(mission), tier_(mission.tier), flight_id_(next_flight_id++) {
     for (const auto& w : mission.waves) {
         if (w == "vee")
             waves_.push_back(WaveKind::vee);
@@ -216,6 +219,10 @@ double SpaceSim::progress() const {
     if (state_ == FlightState::won) return 1.0;
     const double got = wave_i_ + (boss_alive_ ? 0.5 : 0.0);
     return clampd(got / (static_cast<double>(waves_.size()) + 1.0), 0.0, 1.0);
+}
+
+MissionResult SpaceSim::result() const {
+    return {state_ == FlightState::won, score_, hits_, progress(), bombs_used_, flight_id_};
 }
 
 const Enemy* SpaceSim::boss() const {

@@ -113,6 +113,17 @@ struct FlightRecord {
     std::vector<FlightEvent> events;
 };
 
+// How a flight ended, as the space screen hands it over (`SpaceSim::result` makes one).
+struct MissionResult {
+    bool won = false;
+    int64_t score = 0;
+    int64_t hits = 0;
+    double progress = 0.0;  // 0 to 1
+    int64_t bombs_used = 0;
+    // The flight it came from; 0 for a result made by hand.
+    uint64_t flight = 0;
+};
+
 class SpaceSim {
   public:
     static constexpr double XR = 9.0;  // the box: x in [-XR, XR]
@@ -159,6 +170,10 @@ class SpaceSim {
 
     int64_t bombs_left() const;
     double progress() const;
+    // The outcome to book, as it stands now.
+    MissionResult result() const;
+    // Tells flights apart when they are booked; a copy is the same flight.
+    uint64_t flight_id() const { return flight_id_; }
 
     const Mission& mission() const { return mission_; }
     int tier() const { return tier_; }
@@ -238,6 +253,7 @@ class SpaceSim {
     BossKind boss_kind_ = BossKind::gunship;
     int tier_ = 1;
     int64_t seed_ = 0;
+    uint64_t flight_id_ = 0;
     Rng rng_;
     FlightRecord record_;
     FlightInput last_input_;
