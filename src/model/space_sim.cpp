@@ -430,8 +430,11 @@ void SpaceSim::_update_enemies(double dt) {
                 if (e.z > e.hold_z) {
                     e.z -= 0.6 * SCROLL * dt;
                 } else {
-                    e.x = std::sin(0.45 * e.t) * 0.55 * XR;
-                    e.y = 1.2 + 1.6 * std::sin(0.7 * e.t);
+                    // The weave is timed from the arrival, not from the boss's birth, so that it
+                    // starts at the centre instead of jumping sideways in one frame.
+                    e.hold_t += dt;
+                    e.x = std::sin(0.45 * e.hold_t) * 0.55 * XR;
+                    e.y = 1.2 + 1.6 * std::sin(0.7 * e.hold_t);
                     // A gunship boss keeps its fighters back until it is badly hurt.
                     if (e.kind != BossKind::gunship || e.hp < 0.5 * e.maxhp) {
                         e.launch -= dt;

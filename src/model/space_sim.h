@@ -46,8 +46,10 @@ struct Enemy {
     double bx = 0.0, by = 0.0;  // birth position, which weaving swings around
     double phase = 0.0;
     double vz = 0.0;
-    double vx = 0.0;                    // sweepers
-    double hold_z = 0.0, hold_t = 0.0;  // gunships; the boss holds at hold_z too
+    double vx = 0.0;  // sweepers
+    // Gunships hold at hold_z for hold_t; the boss holds at hold_z, and its hold_t counts the
+    // time since it got there.
+    double hold_z = 0.0, hold_t = 0.0;
     double spin = 0.0, rot = 0.0;       // rocks
     BossKind kind = BossKind::gunship;  // the boss
     double launch = 0.0;                // the boss's fighter-launch timer

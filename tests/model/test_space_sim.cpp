@@ -623,9 +623,9 @@ TEST(SpaceSim, TheScriptedPilotFliesTheRecordedResults) {
     };
     const Case cases[] = {
         {"patrol", FlightState::won, 5750, 26, 5, 11},
-        {"ambush", FlightState::won, 10300, 30, 5, 17},
-        {"belt", FlightState::won, 14100, 34, 5, 36},
-        {"outpost", FlightState::won, 18400, 28, 5, 48},
+        {"ambush", FlightState::won, 10100, 30, 5, 19},
+        {"belt", FlightState::won, 14500, 36, 5, 39},
+        {"outpost", FlightState::lost, 2500, 19, 5, 51},
         {"dreadnought", FlightState::lost, 850, 10, 2, 16},
     };
     for (const Case& c : cases) {
@@ -636,5 +636,27 @@ TEST(SpaceSim, TheScriptedPilotFliesTheRecordedResults) {
         EXPECT_EQ(s.hits(), c.hits) << c.mission;
         EXPECT_EQ(s.bombs_used(), c.bombs) << c.mission;
         EXPECT_EQ(s.deflected(), c.deflected) << c.mission;
+    }
+}
+
+TEST(SpaceSim, TheBossSettlesIntoItsWeaveWithoutAJump) {
+    for (const char* id : {"patrol", "belt", "dreadnought"}) {
+        SpaceSim s = quiet_flight(id);
+        s.set_hull(99999);
+        SpaceSimProbe::start_boss(s);
+        double x = s.boss()->x, y = s.boss()->y;
+        double widest = 0.0, largest_jump = 0.0;
+        while (s.t() < 40.0) {
+            s.step(1.0 / 60.0, 0.0, 0.0, false);
+            largest_jump = std::max(largest_jump, std::hypot(s.boss()->x - x, s.boss()->y - y));
+            x = s.boss()->x;
+            y = s.boss()->y;
+            widest = std::max(widest, std::abs(x));
+        }
+        // It swings across 0.55 of the box. The one step larger than its weave is the arrival,
+        // where it sinks from its entry height of 1.5 to its weave's centre of 1.2; a sideways
+        // start at the weave's edge would be 4.5.
+        EXPECT_NEAR(widest, 0.55 * SpaceSim::XR, 0.01) << id;
+        EXPECT_LT(largest_jump, 0.3) << id;
     }
 }
