@@ -9,15 +9,10 @@
 #include <vector>
 
 #include "../tests/model/space_pilot.h"
-#include "model/db.h"
+#include "bench_fixture.h"
 #include "model/space_sim.h"
 
 namespace {
-
-const DB& bench_db() {
-    static const DB db;
-    return db;
-}
 
 Item ship() {
     Item it = bench_db().BASIC_GEAR.at("starfighter").item;

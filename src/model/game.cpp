@@ -41,6 +41,7 @@ Game::Game(const DB& db_, GameOptions opts)
       crafting(*this),
       factories(*this),
       market(*this),
+      space(*this),
       opts_(std::move(opts)),
       save_(opts_.save_path) {
     if (opts_.start) start();

@@ -26,6 +26,7 @@
 #include "model/rng.h"
 #include "model/save_file.h"
 #include "model/signal.h"
+#include "model/space.h"
 #include "model/world.h"
 
 // How a Game is made. The app passes the real save path and clock; tests pass a temporary folder,
@@ -65,6 +66,7 @@ class Game {
     Crafting crafting;
     Factories factories;
     Market market;
+    Space space;
 
     // ---- notices ----
     Signal<Change> changed;

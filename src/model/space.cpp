@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 
 #include "model/formats.h"
 #include "model/game.h"
@@ -34,8 +33,6 @@ bool holds(const std::vector<std::string>& list, const std::string& id) {
 
 }  // namespace
 
-Space::Space(Game& g) : game(g), db(g.db), s(g.s) {}
-
 const std::vector<std::string>& Space::SALVAGE() {
     static const std::vector<std::string> list = {
         "power_cell",       "conductive_wiring", "torpedo_pack",    "circuit_board",
@@ -51,30 +48,22 @@ std::string Space::mission_state(const std::string& id) const {
 }
 
 std::string Space::launch_block() const {
-    if (ship().empty())
+    if (game.gear.ship().empty())
         return "No starship equipped. Buy one at a city Shipwright's Office or build one as a "
                "Shipwright.";
-    const Settlement* here = game.settlement_here();
+    const Settlement* here = game.world.settlement_here();
     if ((!here || !here->starport) && !game.dev_on("free_travel")) {
         const auto planet = db.PLANETS.find(s.planet);
         const Settlement* port = db.starport(s.planet);
-        const std::string pname = planet != db.PLANETS.end() ? planet->second.name : s.planet;
-        char buf[200];
-        std::snprintf(buf, sizeof buf, "Launch from %s's starport (%s).", pname.c_str(),
-                      port ? port->name.c_str() : "?");
-        return buf;
+        return strf("Launch from %s's starport (%s).",
+                    planet != db.PLANETS.end() ? planet->second.name.c_str() : s.planet.c_str(),
+                    port ? port->name.c_str() : "?");
     }
     return "";
 }
 
-Item Space::ship() const {
-    const Item* it = game._worn("ship");
-    // Only a starship flies; anything else in the slot (a hand-edited save) reads as none.
-    return it && it->kind == "ship" ? *it : Item{};
-}
-
 std::vector<Item> Space::torpedoes() const {
-    return game.consumables("ordnance");
+    return game.gear.consumables("ordnance");
 }
 
 int Space::medal_target(const std::string& id) const {
@@ -85,7 +74,7 @@ int Space::medal_target(const std::string& id) const {
 std::optional<SpaceSim> Space::make_flight(const std::string& id, int64_t seed) const {
     const Mission* m = db.mission(id);
     if (!m) return std::nullopt;
-    SpaceSim sim(*m, ship(), torpedoes(), seed);
+    SpaceSim sim(*m, game.gear.ship(), torpedoes(), seed);
     if (game.dev_on("god_mode")) sim.set_hull(99999);
     return sim;
 }
@@ -145,18 +134,17 @@ MissionRewards Space::finish_mission(const std::string& id, const MissionResult&
         const auto& list = SALVAGE();
         const int64_t pool = std::min<int64_t>(static_cast<int64_t>(list.size()), 3 + t);
         for (int i = 0; i < n; ++i) {
-            const std::string& schem =
-                list[static_cast<std::size_t>(game.rng.randint(0, pool - 1))];
-            const double q = clampd(game.rng.uniform(0.3, 0.6) + 0.06 * t, 0.0, 0.98);
+            const std::string& schem = list[static_cast<std::size_t>(rng.randint(0, pool - 1))];
+            const double q = clampd(rng.uniform(0.3, 0.6) + 0.06 * t, 0.0, 0.98);
             Item it = _salvage(schem, q);
             it.name = "Salvaged " + it.name;
-            game.add_item(it, false);
+            game.items.add_item(it, false);
             out.items.push_back(it.name);
         }
     } else {
         out.credits = sat_add(cut(reward * 0.15 * p), sat_mul(2 * t, h));
         out.xp = sat_add(cut(20.0 * t * p), h);
-        const Item sh = ship();
+        const Item sh = game.gear.ship();
         if (!sh.empty()) {
             // A ship with no worth (or a negative one from a bad save) costs nothing to mend.
             const int64_t fee = cut(std::max(0, sh.value) * 0.08);
@@ -172,9 +160,9 @@ MissionRewards Space::finish_mission(const std::string& id, const MissionResult&
     s.space.pilot_xp = clamp_int(sat_add(s.space.pilot_xp, xp));
     s.credits = sat_add(s.credits, out.credits - out.fee);
 
-    game.announce("credits");
-    game.announce("items");
-    game.announce("space");
+    announce(Change::credits);
+    announce(Change::items);
+    announce(Change::space);
     return out;
 }
 

@@ -12,9 +12,7 @@
 
 #include "model/game_state.h"
 #include "model/space_sim.h"
-
-class Game;
-class DB;
+#include "model/subsystem.h"
 
 // What a finished flight paid. A refusal has an error text and nothing else.
 struct MissionRewards {
@@ -27,9 +25,9 @@ struct MissionRewards {
     std::string error;
 };
 
-class Space {
+class Space : public Subsystem {
   public:
-    explicit Space(Game& game);
+    explicit Space(Game& game) : Subsystem(game) {}
 
     // The schematics a win can salvage, in the order tiers open them.
     static const std::vector<std::string>& SALVAGE();
@@ -38,8 +36,6 @@ class Space {
     std::string mission_state(const std::string& id) const;
     // "" when a flight may start, else the reason.
     std::string launch_block() const;
-    // The starship in the "ship" slot, or an empty record.
-    Item ship() const;
     std::vector<Item> torpedoes() const;
     // Hits that earn the medal; 0 for an id that is not a mission.
     int medal_target(const std::string& id) const;
@@ -53,9 +49,6 @@ class Space {
     void _spend_torpedoes(int64_t n);
     Item _salvage(const std::string& schem, double q);
 
-    Game& game;
-    const DB& db;
-    GameState& s;
     // Flights already paid out. Flights are never saved, so neither is this.
     std::set<uint64_t> booked_;
 };

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,14 +23,8 @@ class SpaceTest : public GameFixture {
         start_game();
     }
 
-    // The game's one Space, which remembers the flights it booked.
-    Space& space() {
-        if (!space_ || space_game_ != game.get()) {
-            space_ = std::make_unique<Space>(*game);
-            space_game_ = game.get();
-        }
-        return *space_;
-    }
+    Space& space() { return game->space; }
+    GameState& st() { return state_of(*game); }
 
     // Compares whole states without printing them.
     static bool same_state(const GameState& a, const GameState& b) {
@@ -38,18 +32,18 @@ class SpaceTest : public GameFixture {
     }
 
     std::string equip_starfighter() {
-        const Item ship = game->add_item(game->make_basic_gear("starfighter"));
-        game->equip(ship.uid);
+        const Item ship = game->items.add_item(game->market.make_basic_gear("starfighter"));
+        game->gear.equip(ship.uid);
         return ship.uid;
     }
 
     Item add_torpedoes(int count, int bomb) {
-        Item it = game->make_basic_gear("torpedo");
+        Item it = game->market.make_basic_gear("torpedo");
         // Separate stacks, not one merged purchase.
         it.stack_key = "";
         it.count = count;
         it.bomb = bomb;
-        return game->add_item(it);
+        return game->items.add_item(it);
     }
 
     static MissionResult win(int64_t hits, int64_t score = 1000) {
@@ -73,14 +67,11 @@ class SpaceTest : public GameFixture {
         const auto allowed = salvage_names(first);
         for (const auto& name : r.items) {
             EXPECT_NE(std::find(allowed.begin(), allowed.end(), name), allowed.end()) << name;
-            const bool held = std::any_of(game->s.items.begin(), game->s.items.end(),
+            const bool held = std::any_of(st().items.begin(), st().items.end(),
                                           [&](const Item& it) { return it.name == name; });
             EXPECT_TRUE(held) << name;
         }
     }
-
-    std::unique_ptr<Space> space_;
-    Game* space_game_ = nullptr;
 };
 
 }  // namespace
@@ -101,7 +92,7 @@ TEST_F(SpaceTest, ANewGameOpensOnlyThePatrolAndEachWinOpensTheNext) {
 }
 
 TEST_F(SpaceTest, AFirstPatrolWinPaysAndSalvagesOneOfTheFirstFour) {
-    game->s.credits = 1000;
+    st().credits = 1000;
     Kinds kinds(*game);
     const MissionRewards r = space().finish_mission("patrol", win(30, 4200));
     EXPECT_EQ(r.error, "");
@@ -111,16 +102,16 @@ TEST_F(SpaceTest, AFirstPatrolWinPaysAndSalvagesOneOfTheFirstFour) {
     EXPECT_TRUE(r.first);
     EXPECT_EQ(r.fee, 0);
     expect_salvage_from(r, 1, 4);
-    EXPECT_EQ(game->s.credits, 1780);
-    EXPECT_EQ(game->s.space.pilot_xp, 120);
-    EXPECT_EQ(game->s.space.cleared, std::vector<std::string>{"patrol"});
-    EXPECT_EQ(game->s.space.best.at("patrol"), 4200);
-    EXPECT_TRUE(game->s.space.medals.empty());
+    EXPECT_EQ(st().credits, 1780);
+    EXPECT_EQ(st().space.pilot_xp, 120);
+    EXPECT_EQ(st().space.cleared, std::vector<std::string>{"patrol"});
+    EXPECT_EQ(st().space.best.at("patrol"), 4200);
+    EXPECT_TRUE(st().space.medals.empty());
     EXPECT_EQ(kinds.list, (std::vector<std::string>{"credits", "items", "space"}));
 }
 
 TEST_F(SpaceTest, TheBeltMedalPaysOnceAndItsRepeatWinPaysHalf) {
-    game->s.credits = 0;
+    st().credits = 0;
     const MissionRewards first = space().finish_mission("belt", win(56));
     EXPECT_EQ(space().medal_target("belt"), 56);
     EXPECT_EQ(first.credits, 3708);
@@ -128,16 +119,16 @@ TEST_F(SpaceTest, TheBeltMedalPaysOnceAndItsRepeatWinPaysHalf) {
     EXPECT_TRUE(first.medal);
     EXPECT_TRUE(first.first);
     expect_salvage_from(first, 3, 6);
-    EXPECT_EQ(game->s.space.medals, std::vector<std::string>{"belt"});
+    EXPECT_EQ(st().space.medals, std::vector<std::string>{"belt"});
 
     const MissionRewards again = space().finish_mission("belt", win(56));
     EXPECT_EQ(again.credits, 1908);
     EXPECT_FALSE(again.medal);
     EXPECT_FALSE(again.first);
     expect_salvage_from(again, 2, 6);
-    EXPECT_EQ(game->s.space.medals, std::vector<std::string>{"belt"});
-    EXPECT_EQ(game->s.space.cleared, std::vector<std::string>{"belt"});
-    EXPECT_EQ(game->s.credits, 3708 + 1908);
+    EXPECT_EQ(st().space.medals, std::vector<std::string>{"belt"});
+    EXPECT_EQ(st().space.cleared, std::vector<std::string>{"belt"});
+    EXPECT_EQ(st().credits, 3708 + 1908);
 }
 
 TEST_F(SpaceTest, ALossPaysForItsProgressLessTheRepairs) {
@@ -160,25 +151,25 @@ TEST_F(SpaceTest, ALossPaysForItsProgressLessTheRepairs) {
         fresh_dir();
         start_game();
         if (c.ship) equip_starfighter();
-        game->s.credits = c.credits;
+        st().credits = c.credits;
         const MissionRewards r = space().finish_mission(c.mission, loss(c.hits, c.progress));
         EXPECT_EQ(r.credits, c.pay) << c.name;
         EXPECT_EQ(r.xp, c.xp) << c.name;
         EXPECT_EQ(r.fee, c.fee) << c.name;
-        EXPECT_EQ(game->s.credits, c.after) << c.name;
+        EXPECT_EQ(st().credits, c.after) << c.name;
         EXPECT_TRUE(r.items.empty()) << c.name;
-        EXPECT_TRUE(game->s.space.cleared.empty()) << c.name;
+        EXPECT_TRUE(st().space.cleared.empty()) << c.name;
     }
 }
 
 TEST_F(SpaceTest, AShipWithoutWorthCostsNothingToRepair) {
     const std::string uid = equip_starfighter();
-    for (auto& it : game->s.items)
+    for (auto& it : st().items)
         if (it.uid == uid) it.value = -5000;
-    game->s.credits = 100;
+    st().credits = 100;
     const MissionRewards r = space().finish_mission("patrol", loss(0, 0.0));
     EXPECT_EQ(r.fee, 0);
-    EXPECT_EQ(game->s.credits, 100);
+    EXPECT_EQ(st().credits, 100);
 }
 
 TEST_F(SpaceTest, SpentTorpedoesComeFromTheStrongestStacksFirst) {
@@ -209,18 +200,18 @@ TEST_F(SpaceTest, SpentTorpedoesComeFromTheStrongestStacksFirst) {
 
 TEST_F(SpaceTest, BestScoresOnlyRise) {
     space().finish_mission("patrol", loss(0, 0.2, 3000));
-    EXPECT_EQ(game->s.space.best.at("patrol"), 3000);
+    EXPECT_EQ(st().space.best.at("patrol"), 3000);
     space().finish_mission("patrol", win(0, 2000));
-    EXPECT_EQ(game->s.space.best.at("patrol"), 3000);
+    EXPECT_EQ(st().space.best.at("patrol"), 3000);
     space().finish_mission("patrol", loss(0, 0.4, 3500));
-    EXPECT_EQ(game->s.space.best.at("patrol"), 3500);
+    EXPECT_EQ(st().space.best.at("patrol"), 3500);
 }
 
 TEST_F(SpaceTest, TheXpMultiplierScalesPilotXpButNotTheRewards) {
     game->dev_set("xp_mult", 2.0);
     const MissionRewards r = space().finish_mission("patrol", win(0));
     EXPECT_EQ(r.xp, 60);
-    EXPECT_EQ(game->s.space.pilot_xp, 120);
+    EXPECT_EQ(st().space.pilot_xp, 120);
 }
 
 TEST_F(SpaceTest, ALaunchNeedsAShipAndAStarport) {
@@ -229,9 +220,9 @@ TEST_F(SpaceTest, ALaunchNeedsAShipAndAStarport) {
               "Shipwright.");
     equip_starfighter();
     EXPECT_EQ(space().launch_block(), "");
-    game->set_pos({-3500, 2500});  // Dustwell, a village
+    game->world.set_pos({-3500, 2500});  // Dustwell, a village
     EXPECT_EQ(space().launch_block(), "Launch from Kessra's starport (Port Halvek).");
-    game->set_pos({4000, -4000});  // the wilds
+    game->world.set_pos({4000, -4000});  // the wilds
     EXPECT_EQ(space().launch_block(), "Launch from Kessra's starport (Port Halvek).");
     game->dev_set("free_travel", true);
     EXPECT_EQ(space().launch_block(), "");
@@ -239,8 +230,8 @@ TEST_F(SpaceTest, ALaunchNeedsAShipAndAStarport) {
 
 TEST_F(SpaceTest, AnUnknownMissionIsRefusedAndChangesNothing) {
     add_torpedoes(3, 35);
-    game->s.credits = 500;
-    const GameState before = game->s;
+    st().credits = 500;
+    const GameState before = st();
     Kinds kinds(*game);
     MissionResult res = win(40);
     res.bombs_used = 2;
@@ -248,7 +239,7 @@ TEST_F(SpaceTest, AnUnknownMissionIsRefusedAndChangesNothing) {
     EXPECT_NE(r.error, "");
     EXPECT_EQ(r.credits, 0);
     EXPECT_TRUE(kinds.list.empty());
-    EXPECT_TRUE(same_state(game->s, before));
+    EXPECT_TRUE(same_state(st(), before));
 }
 
 TEST_F(SpaceTest, AFlownFlightIsBookedOnce) {
@@ -264,17 +255,17 @@ TEST_F(SpaceTest, AFlownFlightIsBookedOnce) {
     EXPECT_EQ(r.credits, 600 + 6 * sim->hits());
     EXPECT_EQ(space().torpedoes().empty() ? 0 : space().torpedoes()[0].count,
               5 - sim->bombs_used());
-    const GameState after = game->s;
+    const GameState after = st();
 
     const MissionRewards twice = space().finish_mission("patrol", sim->result());
     EXPECT_NE(twice.error, "");
     EXPECT_EQ(twice.credits, 0);
-    EXPECT_TRUE(same_state(game->s, after));
+    EXPECT_TRUE(same_state(st(), after));
 }
 
 TEST_F(SpaceTest, AFlightTakesTheShipTorpedoesAndGodMode) {
     const std::string uid = equip_starfighter();
-    for (auto& it : game->s.items)
+    for (auto& it : st().items)
         if (it.uid == uid) it.twin = true;
     add_torpedoes(2, 35);
     add_torpedoes(1, 50);
@@ -300,7 +291,7 @@ TEST_F(SpaceTest, SalvageIsBuiltLikeAFinishedCraft) {
         ++seen[r.items[0]];
     }
     EXPECT_GE(seen.size(), 4u);
-    for (const Item& it : game->s.items) {
+    for (const Item& it : st().items) {
         if (it.name.rfind("Salvaged ", 0) != 0) continue;
         // Quality from [0.3, 0.6) plus 0.06 per tier, every property at it.
         EXPECT_GE(it.quality, 0.42) << it.name;
@@ -317,4 +308,26 @@ TEST_F(SpaceTest, SalvageIsBuiltLikeAFinishedCraft) {
         }
         EXPECT_GT(it.value, 0) << it.name;
     }
+}
+
+TEST_F(SpaceTest, AnOlderSpaceRecordGainsItsMissingKeys) {
+    st().space.cleared = {"patrol"};
+    ASSERT_TRUE(game->save_game());
+    game.reset();
+    json j = json::parse(std::ifstream(save_path()));
+    j["space"] = {{"pilot_xp", 250.0}, {"cleared", {"patrol", "ambush"}}};
+    std::ofstream(save_path(), std::ios::trunc) << j.dump();
+
+    start_game();
+    EXPECT_EQ(st().space.pilot_xp, 250);
+    EXPECT_EQ(st().space.cleared, (std::vector<std::string>{"patrol", "ambush"}));
+    EXPECT_TRUE(st().space.best.empty());
+    EXPECT_TRUE(st().space.medals.empty());
+    EXPECT_EQ(space().mission_state("belt"), "open");
+    ASSERT_TRUE(game->save_game());
+    const json saved = json::parse(std::ifstream(save_path()))["space"];
+    EXPECT_EQ(saved, json({{"pilot_xp", 250},
+                           {"cleared", {"patrol", "ambush"}},
+                           {"best", json::object()},
+                           {"medals", json::array()}}));
 }
