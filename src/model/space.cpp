@@ -90,11 +90,10 @@ void Space::_spend_torpedoes(int64_t n) {
             if (pick == s.items.size() || it.bomb >= s.items[pick].bomb) pick = i;
         }
         if (pick == s.items.size()) return;
-        Item& it = s.items[pick];
-        const int64_t take = std::min<int64_t>(n, it.count);
-        it.count -= static_cast<int>(take);
+        const int take = static_cast<int>(std::min<int64_t>(n, s.items[pick].count));
+        const std::string uid = s.items[pick].uid;
+        if (!game.items.take_item(uid, take)) return;
         n -= take;
-        if (it.count == 0) s.items.erase(s.items.begin() + static_cast<std::ptrdiff_t>(pick));
     }
 }
 
