@@ -11,6 +11,8 @@
 
 namespace {
 
+const std::string RES = "res";
+
 int pct(double x) {
     return static_cast<int>(round_int(x * 100.0));
 }
@@ -572,61 +574,74 @@ std::string Crafting::blueprint_missing(const Blueprint& bp) const {
     return "";
 }
 
-int64_t Crafting::blueprint_runs_available(const Blueprint& bp, int64_t limit) const {
-    if (db.schem(bp.schem).empty()) return 0;
-    int64_t runs = limit;
-    for (std::size_t i = 0; i < bp.choices.size() && runs > 0; ++i) {
-        const BlueprintChoice& c = bp.choices[i];
-        // A stack or schematic named twice counts once, for the quantities of all its choices.
-        int64_t need = 0;
-        bool first = true;
-        for (std::size_t j = 0; j < bp.choices.size(); ++j) {
-            const BlueprintChoice& o = bp.choices[j];
-            const bool same =
-                o.type == c.type && (c.type == "res" ? o.spawn == c.spawn : o.schem == c.schem);
-            if (!same) continue;
-            if (j < i) first = false;
-            need += std::max(0, o.qty);
-        }
-        if (!first || need <= 0) continue;
-        const int64_t have =
-            c.type == "res" ? game.world.units_of(c.spawn) : game.items.count_of_schem(c.schem);
-        runs = std::min(runs, have / need);
-    }
-    return std::max<int64_t>(0, runs);
-}
-
-void Crafting::_consume_blueprint(const Blueprint& bp, int64_t runs) {
-    if (runs < 1) return;
+int64_t Crafting::_take_runs(const Blueprint& bp, int64_t want) {
+    if (want < 1) return 0;
+    needs_.clear();
+    picks_.clear();
     for (const auto& c : bp.choices) {
-        int64_t want = static_cast<int64_t>(std::max(0, c.qty)) * runs;
-        if (want == 0) continue;
-        if (c.type == "res") {
+        if (c.qty <= 0) continue;
+        const bool is_res = c.type == RES;
+        _Need* same = nullptr;
+        if (is_res) {
             auto st = s.inventory.find(c.spawn);
-            if (st == s.inventory.end()) continue;
-            if (st->second <= want)
-                s.inventory.erase(st);
-            else
-                st->second -= static_cast<int>(want);
+            if (st == s.inventory.end()) return 0;
+            for (auto& n : needs_)
+                if (n.res && n.stack == st) same = &n;
+            if (!same) {
+                _Need n;
+                n.res = true;
+                n.stack = st;
+                n.have = st->second;
+                same = &needs_.emplace_back(n);
+            }
+        } else {
+            for (auto& n : needs_)
+                if (!n.res && *n.schem == c.schem) same = &n;
+            if (!same) {
+                _Need n;
+                n.schem = &c.schem;
+                n.from = picks_.size();
+                for (std::size_t i = 0; i < s.items.size(); ++i) {
+                    if (s.items[i].schem != c.schem) continue;
+                    picks_.push_back(i);
+                    n.have += s.items[i].count;
+                }
+                n.to = picks_.size();
+                same = &needs_.emplace_back(n);
+            }
+        }
+        same->qty += c.qty;
+    }
+    int64_t runs = want;
+    for (const auto& n : needs_) runs = std::min(runs, n.have / n.qty);
+    if (runs <= 0) return 0;
+
+    bool emptied = false;
+    for (auto& n : needs_) {
+        int64_t take = n.qty * runs;
+        if (n.res) {
+            n.stack->second -= static_cast<int>(take);
+            if (n.stack->second <= 0) s.inventory.erase(n.stack);
             continue;
         }
         // Lowest quality first; among equals the later entry goes first, the reverse of the
-        // best-first order the Craft screen lists them in.
-        by_quality_.clear();
-        for (std::size_t i = 0; i < s.items.size(); ++i)
-            if (s.items[i].schem == c.schem) by_quality_.push_back(i);
-        std::sort(by_quality_.begin(), by_quality_.end(), [&](std::size_t a, std::size_t b) {
+        // best-first order the Craft screen lists them in. Taking a run at a time from this order
+        // takes the same items as taking every run at once.
+        auto first = picks_.begin() + static_cast<long>(n.from);
+        auto last = picks_.begin() + static_cast<long>(n.to);
+        std::sort(first, last, [&](std::size_t a, std::size_t b) {
             if (s.items[a].quality != s.items[b].quality)
                 return s.items[a].quality < s.items[b].quality;
             return a > b;
         });
-        for (std::size_t i : by_quality_) {
-            if (want <= 0) break;
-            Item& held = s.items[i];
-            const int take = static_cast<int>(std::min<int64_t>(want, held.count));
-            held.count -= take;
-            want -= take;
+        for (auto it = first; it != last && take > 0; ++it) {
+            Item& held = s.items[*it];
+            const int part = static_cast<int>(std::min<int64_t>(take, held.count));
+            held.count -= part;
+            take -= part;
+            emptied = emptied || held.count <= 0;
         }
-        std::erase_if(s.items, [&](const Item& x) { return x.schem == c.schem && x.count <= 0; });
     }
+    if (emptied) std::erase_if(s.items, [](const Item& x) { return x.count <= 0; });
+    return runs;
 }

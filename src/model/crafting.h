@@ -85,17 +85,31 @@ class Crafting : public Subsystem {
     void delete_blueprint(const std::string& id);
     // "" when the stores hold one run's materials, else what is short.
     std::string blueprint_missing(const Blueprint& bp) const;
-    // How many runs the stores can supply at once, up to `limit`.
-    int64_t blueprint_runs_available(const Blueprint& bp, int64_t limit) const;
-    // Takes `runs` runs' materials from the stores, components lowest quality first. Meant to
+    // Takes one run's materials from the stores, components lowest quality first. Meant to
     // follow a check that they are there; sends no notice (the caller announces once).
-    void _consume_blueprint(const Blueprint& bp, int64_t runs = 1);
+    void _consume_blueprint(const Blueprint& bp) { _take_runs(bp, 1); }
+    // Takes the materials of as many whole runs as the stores hold, up to `want`, as taking them
+    // run by run would; returns how many. Sends no notice.
+    int64_t _take_runs(const Blueprint& bp, int64_t want);
 
   private:
     // An outcome index for a roll at assembly skill `level`.
     int _roll_outcome(int level);
     bool _fits(const SchematicSlot& slot, const SlotChoice& choice) const;
     CraftSession* _open_craft_for(const CraftSession& sess);
-    // Entries of one schematic's items, lowest quality first; a buffer kept between calls.
-    mutable std::vector<std::size_t> by_quality_;
+    // What one run of a blueprint takes, gathered once per call: a stack (by its place in the
+    // inventory) or a schematic's entries (a range of `picks_`, lowest quality first), with the
+    // quantity of every choice that names it. Buffers kept between calls, so a factory step
+    // allocates nothing.
+    struct _Need {
+        bool res = false;
+        std::map<std::string, int>::iterator stack;
+        const std::string* schem = nullptr;
+        int64_t qty = 0;
+        int64_t have = 0;
+        std::size_t from = 0;
+        std::size_t to = 0;
+    };
+    std::vector<_Need> needs_;
+    std::vector<std::size_t> picks_;
 };

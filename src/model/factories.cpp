@@ -4,13 +4,22 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "model/formats.h"
 #include "model/game.h"
 
 void Factories::step(double, double dt) {
+    const double mult = game.dev_f("factory_mult");
+    mult_ = mult > 0.0 ? mult : 1.0;
+    if (bp_at_.size() < s.factories.size()) {
+        bp_at_.resize(s.factories.size(), SIZE_MAX);
+        schem_of_.resize(s.factories.size(), nullptr);
+        out_at_.resize(s.factories.size(), SIZE_MAX);
+    }
     bool changed = false;
-    for (auto& f : s.factories) changed = _process_factory(f, dt) || changed;
+    for (std::size_t i = 0; i < s.factories.size(); ++i)
+        changed = _process_factory(i, dt) || changed;
     if (changed && !game.quiet()) {
         announce(Change::inventory);
         announce(Change::items);
@@ -31,14 +40,41 @@ void Factories::_stop(Factory& f, std::string status, bool keep_progress) {
     f.status = std::move(status);
 }
 
-bool Factories::_process_factory(Factory& f, double dt) {
+const Blueprint* Factories::_blueprint_of(std::size_t i) {
+    const std::string& id = s.factories[i].bp;
+    std::size_t& at = bp_at_[i];
+    if (at < s.blueprints.size() && s.blueprints[at].id == id) return &s.blueprints[at];
+    const Blueprint* bp = game.crafting.find_blueprint(id);
+    at = bp ? static_cast<std::size_t>(bp - s.blueprints.data()) : SIZE_MAX;
+    return bp;
+}
+
+Item* Factories::_output_of(std::size_t i, const std::string& bp_id) {
+    std::size_t& at = out_at_[i];
+    if (at < s.items.size() && s.items[at].stack_key == bp_id) return &s.items[at];
+    // The first entry of the key is the one output joins, as adding an item would find it.
+    for (std::size_t k = 0; k < s.items.size(); ++k)
+        if (s.items[k].stack_key == bp_id) {
+            at = k;
+            return &s.items[k];
+        }
+    at = SIZE_MAX;
+    return nullptr;
+}
+
+bool Factories::_process_factory(std::size_t i, double dt) {
+    Factory& f = s.factories[i];
     if (!f.active) return false;
-    const Blueprint* bp = game.crafting.find_blueprint(f.bp);
+    const Blueprint* bp = _blueprint_of(i);
     if (!bp) {
         _stop(f, ST_IDLE, true);
         return true;
     }
-    const double need = item_build_time(bp->schem);
+    // The schematic found last step, unless the blueprint in that place is another one now.
+    const Schematic*& cached = schem_of_[i];
+    if (!cached || cached->id != bp->schem) cached = &db.schem(bp->schem);
+    const Schematic& sc = *cached;
+    const double need = sc.empty() ? 0.0 : 120.0 * sc.complexity / mult_;
     if (need <= 0.0) {
         // A blueprint of a schematic this version does not know is kept, but builds nothing.
         _stop(f, std::string("Stopped: ") + game.crafting.blueprint_missing(*bp), false);
@@ -58,13 +94,18 @@ bool Factories::_process_factory(Factory& f, double dt) {
     }
     int64_t made = 0;
     if (due > 0) {
-        made = game.crafting.blueprint_runs_available(*bp, due);
+        made = game.crafting._take_runs(*bp, due);
         if (made > 0) {
-            game.crafting._consume_blueprint(*bp, made);
-            Item out = bp->item;
-            const int64_t count = static_cast<int64_t>(std::max(1, out.count)) * made;
-            out.count = static_cast<int>(std::min<int64_t>(count, INT_MAX));
-            game.items.add_item(out, false);
+            const int64_t count = static_cast<int64_t>(std::max(1, bp->item.count)) * made;
+            // Every copy joins the blueprint's one entry; only the first makes it.
+            Item* held = bp->item.stack_key.empty() ? nullptr : _output_of(i, bp->item.stack_key);
+            if (held) {
+                held->count = static_cast<int>(std::min<int64_t>(held->count + count, INT_MAX));
+            } else {
+                Item out = bp->item;
+                out.count = static_cast<int>(std::min<int64_t>(count, INT_MAX));
+                game.items.add_item(out, false);
+            }
             f.runs -= static_cast<int>(made);
             f.progress -= static_cast<double>(made) * need;
         }

@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/game_state.h"
 #include "model/subsystem.h"
+
+struct Schematic;
 
 class Factories : public Subsystem {
   public:
@@ -40,8 +43,18 @@ class Factories : public Subsystem {
     std::string toggle_factory(const std::string& uid);
 
   private:
-    // One step of a factory; true when it made something or stopped.
-    bool _process_factory(Factory& f, double dt);
+    // One step of the factory at position `i` of the list; true when it made something or
+    // stopped.
+    bool _process_factory(std::size_t i, double dt);
+    // The factory's blueprint and its output entry, found through where they were last step, so
+    // a step over many factories walks neither list for each.
+    const Blueprint* _blueprint_of(std::size_t i);
+    Item* _output_of(std::size_t i, const std::string& bp_id);
+    std::vector<std::size_t> bp_at_;
+    std::vector<const Schematic*> schem_of_;
+    std::vector<std::size_t> out_at_;
+    // "factory_mult", read once per step.
+    double mult_ = 1.0;
     Factory* _factory(const std::string& uid);
     void _stop(Factory& f, std::string status, bool keep_progress);
     bool _sold_here() const;

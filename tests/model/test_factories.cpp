@@ -232,7 +232,7 @@ bool step_one_by_one(Game& g, Factory& f, double dt) {
             f.status = "Stopped: " + missing;
             return true;
         }
-        g.crafting._consume_blueprint(*bp, 1);
+        g.crafting._consume_blueprint(*bp);
         g.items.add_item(bp->item, false);
         f.runs -= 1;
         f.progress -= need;
