@@ -7,10 +7,10 @@
 
 #include <array>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include "model/game_state.h"
 
 // What fills one slot: nothing yet, a resource stack ("res", by its spawn id) or component items
 // ("comp", one uid per item used, so a stacked entry used twice is listed twice).
@@ -54,7 +54,7 @@ struct CraftSession {
     int points = 0;
     std::string assembly;
     std::vector<std::string> log;
-    json extra = json::object();
+    nlohmann::json extra = nlohmann::json::object();  // keys this version does not know
 
     bool empty() const { return id.empty(); }
 };
@@ -67,9 +67,3 @@ struct AssemblyResult {
     std::string text;
     CraftSession session;
 };
-
-json choice_to_json(const SlotChoice& c);
-SlotChoice choice_from_json(const json& j);
-json session_to_json(const CraftSession& s);
-// Throws SaveFormatError on a field of the wrong type.
-CraftSession session_from_json(const json& j);
