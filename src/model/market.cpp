@@ -87,15 +87,10 @@ double Market::demand_of(const std::string& schem) const {
     return it == s.demand.end() ? 1.0 : it->second;
 }
 
-bool Market::_unlocked(const std::string& schem) const {
-    const std::string box = db.unlock_box(schem);
-    return !box.empty() && std::find(s.skills.begin(), s.skills.end(), box) != s.skills.end();
-}
-
 std::vector<std::pair<std::string, double>> Market::demand_board(std::size_t rows) const {
     std::vector<std::pair<std::string, double>> out;
     for (const auto& id : db.SCHEMATIC_ORDER)
-        if (_unlocked(id)) out.emplace_back(id, demand_of(id));
+        if (game.crafting.schem_unlocked(id)) out.emplace_back(id, demand_of(id));
     std::stable_sort(out.begin(), out.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });
     if (out.size() > rows) out.resize(rows);
@@ -108,6 +103,32 @@ const Settlement* Market::serving_settlement() const {
     if (const Settlement* here = game.world.settlement_here()) return here;
     if (game.dev_on("vendors_anywhere")) return db.starport(s.planet);
     return nullptr;
+}
+
+std::string Market::specialty_text(const Vendor& v) {
+    std::string pays;
+    for (const auto& [kind, m] : v.mult) {
+        if (kind == "*" || m <= 1.0) continue;
+        if (!pays.empty()) pays += ", ";
+        pays += strf("+%lld%% %s", static_cast<long long>(round_credits((m - 1.0) * 100.0)),
+                     kind.c_str());
+    }
+    std::string out;
+    if (!pays.empty()) {
+        out = "pays " + pays;
+    } else if (std::find(v.buys.begin(), v.buys.end(), "*") != v.buys.end()) {
+        out = "buys anything";
+        for (const auto& [kind, m] : v.mult)
+            if (kind == "*")
+                out += strf(" (%lld%%)", static_cast<long long>(round_credits(m * 100.0)));
+    }
+    auto append = [&out](const char* part) {
+        if (!out.empty()) out += "; ";
+        out += part;
+    };
+    if (v.resources.value_or(0.0) > 0.0) append("buys resources");
+    if (!v.stock.empty()) append("sells gear");
+    return out;
 }
 
 std::vector<const Vendor*> Market::vendors_here() const {

@@ -42,6 +42,9 @@ class Market : public Subsystem {
     // The settlement whose vendors serve the player: the one stood in, or with "vendors_anywhere"
     // the planet's starport; nullptr in the wilds.
     const Settlement* serving_settlement() const;
+    // What a vendor is known for, as the Market screen names it: "pays +35% food, +30% medicine;
+    // sells gear", "buys anything (85%); buys resources".
+    static std::string specialty_text(const Vendor& v);
     // Its vendors in the settlement's order; empty in the wilds. The records live in DB.
     std::vector<const Vendor*> vendors_here() const;
     // The best rate a vendor here pays for the item kind; 0 when nobody here buys it.
@@ -76,8 +79,6 @@ class Market : public Subsystem {
     std::string buy_basic_harvester(const std::string& tool, int n = 1);
 
   private:
-    // The player owns the box that unlocks the schematic.
-    bool _unlocked(const std::string& schem) const;
     // What a purchase of `n` at `price` each costs: 0 under "free_buy", never wrapping.
     int64_t _cost(int64_t price, int n) const;
     void _pay(int64_t cost);

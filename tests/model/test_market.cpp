@@ -109,6 +109,24 @@ TEST_F(MarketTest, EachSettlementPaysItsVendorsBestRates) {
     EXPECT_EQ(g.market.vendor_buy_mult("item"), 0.0);
 }
 
+TEST_F(MarketTest, EachVendorIsKnownForItsPremiumsAndTrades) {
+    Game& g = start_game();
+    const std::pair<const char*, const char*> cases[] = {
+        {"bazaar", "buys anything"},
+        {"outfitter", "sells gear"},
+        {"shipwright", "pays +10% item, +20% ship, +20% ordnance; sells gear"},
+        {"broker", "buys resources"},
+        {"provisioner", "pays +35% food, +30% medicine; sells gear"},
+        {"trader", "buys anything (85%); buys resources"},
+        // Its item rate of 1.0 is no premium.
+        {"tinker", "pays +30% component, +25% harvester, +30% scanner, +25% vehicle; sells gear"},
+        {"armorer", "pays +35% weapon, +35% armor, +10% medicine; buys resources; sells gear"},
+    };
+    ASSERT_EQ(g.db.VENDORS.size(), std::size(cases));
+    for (const auto& [id, text] : cases)
+        EXPECT_EQ(Market::specialty_text(*g.db.vendor(id)), text) << id;
+}
+
 TEST_F(MarketTest, ShopsOfferTheirStockInVendorThenStockOrder) {
     Game& g = start_game();
     stand_in(g, "kessra", "port_halvek");
