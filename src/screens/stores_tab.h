@@ -1,11 +1,77 @@
 #pragma once
-// The Stores tab. Its screen is not part of the game yet: it stands in the navigation bar as an
-// empty tab with its title.
+// The Stores tab: what the player owns, in three sections - resource stacks grouped by class,
+// items, and manufacturing blueprints. A row opens its details: a stack's attributes against its
+// class range (and discarding units), an item's properties (and equipping it), or deleting a
+// blueprint.
+//
+// A player who has harvested for weeks holds hundreds of stacks and items, and a full row costs
+// far more to make than a frame allows for hundreds. So the list is first laid out as empty slots
+// of the rows' exact heights, and a row is built when its slot comes within a screen of the view.
+
+#include <QPointer>
+#include <string>
+#include <vector>
 
 #include "screens/tab_base.h"
+
+class QWidget;
+struct Blueprint;
+struct Item;
 
 class StoresTab : public TabBase {
     Q_OBJECT
   public:
     StoresTab(Game& game, Shell& shell);
+
+    void build() override;
+
+    // "res" (the stacks), "items" or "bp"; it survives rebuilds.
+    const std::string& section() const { return _section; }
+    void set_section(const std::string& section);
+
+    // The detail dialogs a row opens.
+    void open_stack(const std::string& spawn_id);
+    void open_item(const std::string& uid);
+    void open_blueprint(const std::string& id);
+
+    // The caption of a class path's group: its first two levels ("Inorganic > Metal").
+    static std::string group_caption(const std::string& class_path);
+    // The lines of a row as the list shows them, title first.
+    std::string stack_row_text(const std::string& spawn_id) const;
+    std::string item_row_text(const Item& it) const;
+    std::string blueprint_row_text(const Blueprint& bp) const;
+
+    // How many slots the last build laid out, and how many are built so far.
+    int rows() const { return static_cast<int>(_slots.size()); }
+    int filled_rows() const;
+    // Builds every row that is on screen or within a screen of it.
+    void fill_visible();
+
+  private:
+    enum class RowKind { caption, stack, item, blueprint };
+    // Room for one row of the list; `id` names what it shows (a caption's text, a spawn id, an
+    // item uid, a blueprint id).
+    struct Slot {
+        QPointer<QWidget> w;
+        RowKind kind;
+        std::string id;
+        int h = 0;
+        bool filled = false;
+    };
+
+    void _build_resources(QWidget* list);
+    void _build_items(QWidget* list);
+    void _build_blueprints(QWidget* list);
+    // Adds a slot of the kind to the list; the first of each kind is built at once to give the
+    // others their height.
+    void _add_slot(QWidget* list, RowKind kind, const std::string& id);
+    void _fill(Slot& slot);
+    QWidget* _make_row(RowKind kind, const std::string& id);
+    void _queue_fill();
+
+    std::string _section = "res";
+    std::vector<Slot> _slots;
+    int _heights[4] = {0, 0, 0, 0};
+    int _spacing = 0;
+    bool _fill_queued = false;
 };
