@@ -214,10 +214,12 @@ void MarketTab::_build_resources(QWidget* list) {
         none->setObjectName(QStringLiteral("no_resource_buyer"));
         return;
     }
-    UI::add(list, UI::kicker(QStringLiteral("Resources sell at %1% of broker price here")
-                                 .arg(round_int(rm * 100.0)) +
-                             dot() + QStringLiteral("price scales with OQ")))
-        ->setObjectName(QStringLiteral("resource_rate"));
+    Label* rate = UI::add(list, UI::kicker(QStringLiteral("Resources sell at %1% of broker price "
+                                                          "here")
+                                               .arg(round_int(rm * 100.0)) +
+                                           dot() + QStringLiteral("price scales with OQ")));
+    rate->setObjectName(QStringLiteral("resource_rate"));
+    rate->set_wrap(true);
     const std::vector<std::string> stacks = game.world.sorted_stacks();
     if (stacks.empty()) {
         UI::add(list, UI::lbl(QStringLiteral("No resources in stores."), UI::SMALL, UI::DIM, true));
@@ -291,7 +293,9 @@ void MarketTab::_build_buy(QWidget* list) {
     const int64_t credits = game.state().credits;
     auto buy_btn = [&](QWidget* card, const QString& text, const std::string& name, int64_t cost,
                        std::function<void()> action) {
-        Button* b = UI::add(card, UI::btn(text, std::move(action), UI::SMALL, 52));
+        // Expanding, so that a long caption is cut to a narrow screen rather than widening it.
+        Button* b = UI::btn(text, std::move(action), UI::SMALL, 52);
+        UI::add(card, UI::expand(b));
         b->setObjectName(QStringLiteral("buy_") + qs(name));
         b->setEnabled(free || credits >= cost);
         return b;
