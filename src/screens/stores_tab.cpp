@@ -37,6 +37,24 @@ bool wearable(const std::string& kind) {
 // A blueprint that cannot run: the stripe of a row whose materials are short.
 const QColor SHORT_RED = UI::darkened(UI::RED, 0.35);
 
+// The list's rows at places fixed by hand rather than by a layout, so a row that is not built yet
+// needs no widget; the rows take the column's width whenever it changes.
+class SlotColumn : public QWidget {
+  public:
+    explicit SlotColumn(int height) {
+        setFixedHeight(height);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return {0, height()}; }
+    QSize minimumSizeHint() const override { return {0, height()}; }
+
+  protected:
+    void resizeEvent(QResizeEvent*) override {
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            w->resize(width(), w->height());
+    }
+};
+
 }  // namespace
 
 StoresTab::StoresTab(Game& g, Shell& shell) : TabBase(g, shell, QStringLiteral("Stores")) {
@@ -98,6 +116,7 @@ std::string StoresTab::blueprint_row_text(const Blueprint& bp) const {
 void StoresTab::build() {
     _slots.clear();
     _heights[0] = _heights[1] = _heights[2] = _heights[3] = 0;
+    _next_y = 0;
 
     QWidget* tabs = UI::hbox(this, 8);
     const std::pair<const char*, const char*> sections[] = {
@@ -122,6 +141,11 @@ void StoresTab::build() {
         _build_blueprints(list);
     else
         _build_resources(list);
+    if (!_slots.empty()) {
+        _column = UI::add(list, new SlotColumn(_next_y - _spacing));
+        for (Slot& slot : _slots)
+            if (slot.w) _fill(slot);
+    }
     UI::spacer(list, 12);
     UI::add(make_scroll(this), list);
 
@@ -156,9 +180,9 @@ void StoresTab::_build_resources(QWidget* list) {
         const std::string caption = group_caption(game.db.class_path(sp->cls));
         if (caption != group || _slots.empty()) {
             group = caption;
-            _add_slot(list, RowKind::caption, caption);
+            _add_slot(RowKind::caption, caption);
         }
-        _add_slot(list, RowKind::stack, id);
+        _add_slot(RowKind::stack, id);
     }
 }
 
@@ -173,7 +197,7 @@ void StoresTab::_build_items(QWidget* list) {
         return;
     }
     _slots.reserve(items.size());
-    for (const Item& it : items) _add_slot(list, RowKind::item, it.uid);
+    for (const Item& it : items) _add_slot(RowKind::item, it.uid);
 }
 
 void StoresTab::_build_blueprints(QWidget* list) {
@@ -188,21 +212,22 @@ void StoresTab::_build_blueprints(QWidget* list) {
         return;
     }
     _slots.reserve(bps.size());
-    for (const Blueprint& bp : bps) _add_slot(list, RowKind::blueprint, bp.id);
+    for (const Blueprint& bp : bps) _add_slot(RowKind::blueprint, bp.id);
 }
 
-void StoresTab::_add_slot(QWidget* list, RowKind kind, const std::string& id) {
-    // An empty slot is a bare widget of fixed height, with no layout for the list to ask about.
-    Slot slot{new QWidget, kind, id};
+void StoresTab::_add_slot(RowKind kind, const std::string& id) {
+    Slot slot;
+    slot.kind = kind;
+    slot.id = id;
+    slot.y = _next_y;
     int& h = _heights[static_cast<int>(kind)];
     if (h == 0) {
-        // Rows of one kind have the same number of lines, so the first gives every slot its height.
-        _fill(slot);
-        h = slot.w->sizeHint().height();
+        // Rows of one kind have the same number of lines, so the first gives every row its height.
+        slot.w = _make_row(kind, id);
+        if (slot.w) h = slot.w->sizeHint().height();
     }
     slot.h = h;
-    slot.w->setFixedHeight(h);
-    UI::add(list, slot.w.data());
+    _next_y += h + _spacing;
     _slots.push_back(std::move(slot));
 }
 
@@ -222,30 +247,27 @@ void StoresTab::_queue_fill() {
 
 void StoresTab::fill_visible() {
     QScrollArea* area = scroll_area();
-    if (!area || !area->widget() || _slots.empty()) return;
+    if (!area || !area->widget() || !_column || _slots.empty()) return;
     const int top = area->verticalScrollBar()->value();
     const int view = area->viewport()->height();
     // A screen's worth above and below is ready before it scrolls into view.
     const int lo = top - view, hi = top + 2 * view;
-    // The slots follow one another at known heights, so their places are known even before the
-    // new content has been laid out.
-    int y = _slots.front().w ? _slots.front().w->mapTo(area->widget(), QPoint(0, 0)).y() : 0;
+    const int y0 = _column->mapTo(area->widget(), QPoint(0, 0)).y();
     for (Slot& slot : _slots) {
+        const int y = y0 + slot.y;
         if (y > hi) break;
         if (!slot.filled && y + slot.h >= lo) _fill(slot);
-        y += slot.h + _spacing;
     }
 }
 
 void StoresTab::_fill(Slot& slot) {
-    if (slot.filled || !slot.w) return;
-    QWidget* row = _make_row(slot.kind, slot.id);
-    if (!row) return;
+    if (slot.filled || !_column) return;
+    if (!slot.w) slot.w = _make_row(slot.kind, slot.id);
+    if (!slot.w) return;
     slot.filled = true;
-    auto* l = new QVBoxLayout(slot.w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    UI::add(slot.w.data(), row);
+    slot.w->setParent(_column);
+    slot.w->setGeometry(0, slot.y, _column->width(), slot.h);
+    slot.w->show();
 }
 
 QWidget* StoresTab::_make_row(RowKind kind, const std::string& id) {

@@ -5,8 +5,9 @@
 // blueprint.
 //
 // A player who has harvested for weeks holds hundreds of stacks and items, and a full row costs
-// far more to make than a frame allows for hundreds. So the list is first laid out as empty slots
-// of the rows' exact heights, and a row is built when its slot comes within a screen of the view.
+// far more to make than a frame allows for hundreds. So the rows stand in one column whose height
+// is known from the rows' exact heights, and a row is built and put in its place only when its
+// place comes within a screen of the view; a row not built yet costs no widget at all.
 
 #include <QPointer>
 #include <string>
@@ -49,29 +50,32 @@ class StoresTab : public TabBase {
 
   private:
     enum class RowKind { caption, stack, item, blueprint };
-    // Room for one row of the list; `id` names what it shows (a caption's text, a spawn id, an
-    // item uid, a blueprint id).
+    // The place of one row in the column; `id` names what it shows (a caption's text, a spawn
+    // id, an item uid, a blueprint id).
     struct Slot {
-        QPointer<QWidget> w;
-        RowKind kind;
+        RowKind kind = RowKind::caption;
         std::string id;
+        int y = 0;
         int h = 0;
-        bool filled = false;
+        QPointer<QWidget> w;  // the row, once built
+        bool filled = false;  // built and in its place
     };
 
     void _build_resources(QWidget* list);
     void _build_items(QWidget* list);
     void _build_blueprints(QWidget* list);
-    // Adds a slot of the kind to the list; the first of each kind is built at once to give the
-    // others their height.
-    void _add_slot(QWidget* list, RowKind kind, const std::string& id);
+    // Adds a place for a row of the kind below the last; the first row of each kind is built at
+    // once to give the others their height.
+    void _add_slot(RowKind kind, const std::string& id);
     void _fill(Slot& slot);
     QWidget* _make_row(RowKind kind, const std::string& id);
     void _queue_fill();
 
     std::string _section = "res";
     std::vector<Slot> _slots;
+    QPointer<QWidget> _column;
     int _heights[4] = {0, 0, 0, 0};
     int _spacing = 0;
+    int _next_y = 0;
     bool _fill_queued = false;
 };

@@ -64,7 +64,9 @@ class TradeScreens : public UiFixture, public ::testing::WithParamInterface<Size
     void shot(const char* state, QWidget* tab, bool allow_cut = false) {
         settle(50);
         save_shot(screen.get(), tag(state));
-        if (!allow_cut) EXPECT_EQ(cut_texts(tab), std::vector<std::string>()) << state;
+        if (!allow_cut) {
+            EXPECT_EQ(cut_texts(tab), std::vector<std::string>()) << state;
+        }
     }
 };
 
