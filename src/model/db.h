@@ -161,6 +161,21 @@ struct Vendor {
     double rate_for(const std::string& kind) const;
 };
 
+// ---- space (db_space.cpp) ----
+
+// One space mission of the Hunt tab's list; its id is its key in the "space" record.
+struct Mission {
+    std::string id;
+    std::string name;
+    int tier = 1;  // 1 to 5: scales the enemies, the rewards and the medal target
+    // "requires": the mission to clear first, "" for none (the word itself is taken by C++20).
+    std::string requires_id;
+    int reward = 0;    // credits of a win
+    std::string boss;  // "gunship", "carrier" or "dreadnought"
+    std::string desc;
+    std::vector<std::string> waves;  // "vee", "sweep", "turrets" or "rocks", in flight order
+};
+
 class DB {
   public:
     DB();
@@ -254,12 +269,20 @@ class DB {
     // What a box's perks do, in words; "" for a box without perks.
     std::string perk_text(const std::string& box) const;
 
+    // ---- space (db_space.cpp) ----
+    std::vector<Mission>
+        MISSIONS;  // in the order of the mission list; each requires the one before
+
+    // nullptr when no mission has the id.
+    const Mission* mission(const std::string& id) const;
+
   private:
     void _init_resources();
     void _init_world();
     void _init_creatures();
     void _init_gear();
     void _init_market();
+    void _init_space();
     void _derive_creature_classes();
     void _init_skills();
     void _init_schematics();

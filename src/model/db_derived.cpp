@@ -8,6 +8,7 @@ DB::DB() {
     _init_creatures();
     _init_gear();
     _init_market();
+    _init_space();
     _derive_creature_classes();
     // The catalogue appends what it generates to the boxes' unlock lists, so the boxes come first
     // and the box that unlocks each schematic is looked up only once both are complete.
