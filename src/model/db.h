@@ -146,6 +146,21 @@ struct BasicGear {
     int price = 0;
 };
 
+// ---- space (db_space.cpp) ----
+
+// One space mission of the Hunt tab's list; its id is its key in the "space" record.
+struct Mission {
+    std::string id;
+    std::string name;
+    int tier = 1;  // 1 to 5: scales the enemies, the rewards and the medal target
+    // "requires": the mission to clear first, "" for none (the word itself is taken by C++20).
+    std::string requires_id;
+    int reward = 0;    // credits of a win
+    std::string boss;  // "gunship", "carrier" or "dreadnought"
+    std::string desc;
+    std::vector<std::string> waves;  // "vee", "sweep", "turrets" or "rocks", in flight order
+};
+
 class DB {
   public:
     DB();
@@ -207,11 +222,19 @@ class DB {
     // ---- market (db_market.cpp) ----
     std::map<std::string, BasicGear> BASIC_GEAR;
 
+    // ---- space (db_space.cpp) ----
+    std::vector<Mission>
+        MISSIONS;  // in the order of the mission list; each requires the one before
+
+    // nullptr when no mission has the id.
+    const Mission* mission(const std::string& id) const;
+
   private:
     void _init_resources();
     void _init_world();
     void _init_creatures();
     void _init_gear();
     void _init_market();
+    void _init_space();
     void _derive_creature_classes();
 };

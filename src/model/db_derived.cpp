@@ -8,6 +8,7 @@ DB::DB() {
     _init_creatures();
     _init_gear();
     _init_market();
+    _init_space();
     _derive_creature_classes();
 }
 

@@ -42,6 +42,7 @@ Game::Game(const DB& db_, GameOptions opts)
       factories(*this),
       market(*this),
       hunting(*this),
+      space(*this),
       opts_(std::move(opts)),
       save_(opts_.save_path) {
     if (opts_.start) start();

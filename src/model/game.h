@@ -27,6 +27,7 @@
 #include "model/rng.h"
 #include "model/save_file.h"
 #include "model/signal.h"
+#include "model/space.h"
 #include "model/world.h"
 
 // How a Game is made. The app passes the real save path and clock; tests pass a temporary folder,
@@ -67,6 +68,7 @@ class Game {
     Factories factories;
     Market market;
     Hunting hunting;
+    Space space;
 
     // ---- notices ----
     Signal<Change> changed;

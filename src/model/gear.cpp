@@ -217,6 +217,11 @@ Item Gear::vehicle() const {
     return v ? *v : Item{};
 }
 
+Item Gear::ship() const {
+    const Item* sh = _worn("ship");
+    return sh && sh->kind == "ship" ? *sh : Item{};
+}
+
 double Gear::vehicle_mult() const {
     const Item* v = _worn("vehicle");
     // A vehicle without a usable speed factor is no faster than walking, and never a divisor of 0.

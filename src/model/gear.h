@@ -44,6 +44,8 @@ class Gear : public Subsystem {
     static int scanner_extra_ranges_for(double reach);
     int scanner_extra_ranges() const;
     Item vehicle() const;
+    // The starship in the "ship" slot, or an empty record; anything else there is no ship.
+    Item ship() const;
     // The worn vehicle's speed factor, 1 without a vehicle or with a factor of 0 or less.
     double vehicle_mult() const;
 
