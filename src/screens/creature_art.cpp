@@ -149,7 +149,7 @@ QPolygonF CreatureArt::ellipse(QPointF c, double rx, double ry, double rot) {
 }
 
 void CreatureArt::draw_creature(QPainter& p, QPointF m, double scale, const Species& sp, double t,
-                                double flash, bool dead) {
+                                double flash, bool dead, double mark_top) {
     const double s = scale * sp.size;
     QColor body = colour_of(sp.color);
     if (dead) body = UI::darkened(body, 0.55);
@@ -176,8 +176,8 @@ void CreatureArt::draw_creature(QPainter& p, QPointF m, double scale, const Spec
     if (sp.elite && !dead) {
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
-        const QPointF c = m + QPointF(0, -80 * s);
         const double r = 10 * scale;
+        const QPointF c(m.x(), std::max(m.y() - 80 * s, mark_top + r + 3));
         QPolygonF ring{c + QPointF(0, -r), c + QPointF(r, 0), c + QPointF(0, r),
                        c + QPointF(-r, 0)};
         p.setPen(QPen(ELITE_GOLD, 3));
@@ -205,7 +205,7 @@ void CreatureArt::_paint(QPainter& p) const {
     }
     if (sp) {
         const double S = still_scale(w, h, sp->size);
-        draw_creature(p, QPointF(w / 2, h / 2 + 8 * S), S, *sp, 0.0, 0.0, _dead);
+        draw_creature(p, QPointF(w / 2, h / 2 + 8 * S), S, *sp, 0.0, 0.0, _dead, 0.0);
     }
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(UI::LINE, 1));

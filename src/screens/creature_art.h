@@ -39,9 +39,10 @@ class CreatureArt : public QWidget {
     static double still_scale(double w, double h, double species_size);
 
     // Draws the species at centre m with scale `scale` (before the species' own size), at clock t
-    // (seconds), blended toward red by `flash` (0 to 1).
+    // (seconds), blended toward red by `flash` (0 to 1). An elite's gold mark floats above the
+    // figure; `mark_top` is the highest its top may reach, so a card's picture keeps it whole.
     static void draw_creature(QPainter& p, QPointF m, double scale, const Species& sp, double t,
-                              double flash, bool dead);
+                              double flash, bool dead, double mark_top = -1e9);
     // A closed 24-point ellipse around c with radii rx, ry, turned by `rot` radians.
     static QPolygonF ellipse(QPointF c, double rx, double ry, double rot = 0.0);
 

@@ -543,3 +543,165 @@ TEST(CreatureDrawing, EllipsesAreClosedRingsOfTwentyFourPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- played through
+
+TEST_F(HuntTabTest, AHuntPlayedThroughFromPortHalvekToTheStores) {
+    open();
+    ASSERT_NE(game->world.settlement_here(), nullptr);
+    ASSERT_EQ(game->world.settlement_here()->name, "Port Halvek");
+    click(find(QStringLiteral("head_out")));
+
+    // The weakest creature around, as a new Hunter would pick it.
+    const auto& here = game->hunting.creatures_here();
+    ASSERT_FALSE(here.empty());
+    const Creature prey =
+        *std::min_element(here.begin(), here.end(), [](auto& a, auto& b) { return a.lvl < b.lvl; });
+    click(find(QStringLiteral("engage_") + QString::fromStdString(prey.id)));
+    ASSERT_EQ(tab->mode(), HuntTab::Mode::FIGHT);
+
+    bool struck = false, healed = false;
+    for (double t = 0; t < 240 && tab->fight()->on(); t += 0.05) {
+        screen->frame(0.05);
+        end_frame();
+        if (!struck && tab->power_button()->isEnabled()) {
+            click(tab->power_button());
+            struck = true;
+        }
+        if (!healed && tab->stim_button()->isEnabled()) {
+            click(tab->stim_button());
+            healed = true;
+        }
+    }
+    EXPECT_TRUE(struck);
+    EXPECT_TRUE(healed);
+    ASSERT_EQ(tab->fight()->state(), CombatState::won);
+    after_end();
+    ASSERT_EQ(tab->mode(), HuntTab::Mode::LOOT);
+
+    const std::string cls = game->db.SPECIES.at(prey.species).drops.front().cls;
+    const ResourceSpawn* spawn = game->hunting.creature_spawn_for(cls);
+    ASSERT_NE(spawn, nullptr);
+    const std::string spawn_id = spawn->id;
+    const int before = game->world.units_of(spawn_id);
+    click(find(QStringLiteral("harvest_meat")));
+    EXPECT_TRUE(toasted(QStringLiteral("Harvested")));
+    EXPECT_EQ(tab->mode(), HuntTab::Mode::LIST);
+    EXPECT_GT(game->world.units_of(spawn_id), before);
+    EXPECT_EQ(game->state().kills, 1);
+    screen->show_tab("stores");
+    end_frame();
+    EXPECT_EQ(screen->current, "stores");
+    EXPECT_TRUE(game->state().inventory.count(spawn_id));
+}
+
+// ---------------------------------------------------------------- window sizes and pictures
+
+// Every Hunt view at the sizes the window takes, with the kit scaled as the window fits it:
+// nothing spills out of the tab, and the pictures are saved when FERROVANE_SHOTS names a folder.
+TEST_F(HuntTabTest, EveryViewFitsTheWindowAtEachSize) {
+    struct Size {
+        int w, h;
+    };
+    for (const Size sz : {Size{720, 1280}, Size{540, 960}, Size{1080, 1920}, Size{1280, 720}}) {
+        const double scale = std::min(sz.w / 720.0, sz.h / 1280.0);
+        UI::set_scale(scale);
+        fresh_dir();
+        make_game();
+        open({sz.w, sz.h});
+        const QString tag = QStringLiteral("_%1x%2").arg(sz.w).arg(sz.h);
+        auto inside = [&](QWidget* w, const char* what) {
+            ASSERT_NE(w, nullptr) << what;
+            const QRect r(w->mapTo(tab, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(tab->rect().contains(r)) << what << " at " << sz.w << "x" << sz.h;
+        };
+        save_shot(screen.get(), QStringLiteral("hunt_list_town") + tag);
+
+        click(find(QStringLiteral("head_out")));
+        settle(300);
+        save_shot(screen.get(), QStringLiteral("hunt_list_wilds") + tag);
+
+        const auto here = game->hunting.creatures_here();
+        ASSERT_FALSE(here.empty());
+        tab->engage(std::min_element(here.begin(), here.end(), [](auto& a, auto& b) {
+                        return a.lvl < b.lvl;
+                    })->id);
+        settle(300);
+        ASSERT_EQ(tab->mode(), HuntTab::Mode::FIGHT);
+        frames(0.9);
+        for (int i = 0; i < 40 && tab->arena()->floating().empty(); ++i) frames(0.1);
+        // A hit of each kind in the air at once, to see them all.
+        if (tab->fight()->on()) {
+            tab->arena()->hit(Arena::CREATURE, QStringLiteral("24!"), UI::ACCENT);
+            tab->arena()->hit(Arena::PLAYER, QStringLiteral("-9"), UI::RED);
+            tab->arena()->hit(Arena::CREATURE, QStringLiteral("bleed"), UI::RED);
+        }
+        frames(0.15);
+        EXPECT_GE(tab->arena()->height(), UI::px(420) - 1);
+        EXPECT_GE(tab->log_box()->parentWidget()->height(), UI::px(150) - 1);
+        inside(tab->arena(), "arena");
+        inside(tab->flee_button(), "flee button");
+        inside(tab->power_button(), "power button");
+        save_shot(screen.get(), QStringLiteral("hunt_fight") + tag);
+
+        fight_out();
+        frames(0.3);
+        save_shot(screen.get(), QStringLiteral("hunt_fight_won") + tag);
+        after_end();
+        ASSERT_EQ(tab->mode(), HuntTab::Mode::LOOT);
+        inside(find(QStringLiteral("leave_corpse")), "leave button");
+        save_shot(screen.get(), QStringLiteral("hunt_loot") + tag);
+        tab->leave_corpse();
+        end_frame();
+        screen.reset();
+        end_frame();
+    }
+    UI::set_scale(1.0);
+}
+
+// Every species' card picture on one sheet, alive and (for a kill) dead.
+TEST_F(HuntTabTest, EverySpeciesHasACardPicture) {
+    for (const double scale : {1.0, 0.75}) {
+        UI::set_scale(scale);
+        QWidget sheet;
+        sheet.resize(UI::px(720), UI::px(1280));
+        QPalette pal;
+        pal.setColor(QPalette::Window, UI::BG);
+        sheet.setPalette(pal);
+        sheet.setAutoFillBackground(true);
+        const int cols = 4, w = UI::px(170), h = UI::px(118);
+        int i = 0;
+        for (const auto& [id, sp] : ui_db().SPECIES) {
+            for (bool dead : {false, true}) {
+                auto* art = new CreatureArt(ui_db(), &sheet);
+                art->setFixedSize(w, h);
+                art->move(UI::px(8) + (i % cols) * (w + UI::px(6)),
+                          UI::px(8) + (i / cols) * (h + UI::px(6)));
+                art->set_species(id);
+                art->set_dead(dead);
+                ++i;
+            }
+            // Nothing of the figure lies outside the card (the background fills it whole).
+            QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::transparent);
+            QPainter p(&img);
+            const double S = CreatureArt::still_scale(w, h, sp.size);
+            CreatureArt::draw_creature(p, {w / 2.0, h / 2.0 + 8 * S}, S, sp, 0, 0, false, 0.0);
+            p.end();
+            // A faint antialiased fringe does not count as drawn.
+            auto drawn = [&](int x, int y) { return qAlpha(img.pixel(x, y)) > 64 ? 1 : 0; };
+            int edge = 0;
+            for (int x = 0; x < w; ++x) edge += drawn(x, 0) + drawn(x, h - 1);
+            for (int y = 0; y < h; ++y) edge += drawn(0, y) + drawn(w - 1, y);
+            EXPECT_EQ(edge, 0) << id << " overflows its card";
+        }
+        sheet.show();
+        end_frame();
+        save_shot(&sheet, QStringLiteral("hunt_species_sheet_%1").arg(UI::px(720)));
+    }
+    UI::set_scale(1.0);
+}
+
+}  // namespace
