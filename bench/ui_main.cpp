@@ -16,20 +16,14 @@
 #include <memory>
 
 #include "app/main_screen.h"
+#include "bench_fixture.h"
 #include "kit/backdrop.h"
 #include "kit/icon.h"
 #include "kit/nav_button.h"
 #include "kit/ui.h"
-#include "model/db.h"
-#include "model/game.h"
 #include "screens/survey_tab.h"
 
 namespace {
-
-const DB& bench_db() {
-    static const DB db;
-    return db;
-}
 
 void drain() {
     for (int i = 0; i < 3; ++i) {
@@ -41,16 +35,8 @@ void drain() {
 
 // A new game in a scratch folder, with its main screen open at the design size and the welcome
 // note closed.
-struct OpenWindow {
-    OpenWindow() {
-        dir = std::filesystem::temp_directory_path() / "ferrovane_bench_ui";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        GameOptions o;
-        o.save_path = (dir / Game::SAVE_NAME).string();
-        o.seed = 7;
-        o.log = [](const std::string&, const std::string&) {};
-        game = std::make_unique<Game>(bench_db(), std::move(o));
+struct OpenWindow : BenchGame {
+    OpenWindow() : BenchGame("ui", 7, true) {
         screen = std::make_unique<MainScreen>(*game);
         screen->resize(720, 1280);
         screen->show();
@@ -65,9 +51,6 @@ struct OpenWindow {
     ~OpenWindow() {
         screen.reset();
         drain();
-        game.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     // Picks the first mineral spawn on the Survey tab, so that its map holds a survey and
     // redraws every frame.
@@ -77,8 +60,6 @@ struct OpenWindow {
         if (tab && !live.empty()) tab->select_spawn(live.front().id);
         drain();
     }
-    std::filesystem::path dir;
-    std::unique_ptr<Game> game;
     std::unique_ptr<MainScreen> screen;
 };
 

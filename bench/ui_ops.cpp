@@ -10,10 +10,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "../tests/model/game_access.h"
+#include "bench_fixture.h"
 #include "kit/shell.h"
-#include "model/db.h"
-#include "model/game.h"
 #include "screens/ops_tab.h"
 
 namespace {
@@ -40,18 +38,10 @@ class QuietShell : public Shell {
     void open_space() override {}
 };
 
-struct OpsScene {
-    explicit OpsScene(int count) {
-        dir = std::filesystem::temp_directory_path() / "ferrovane_bench_ops";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        GameOptions o;
-        o.save_path = (dir / Game::SAVE_NAME).string();
-        o.seed = 5;
-        o.log = [](const std::string&, const std::string&) {};
-        game = std::make_unique<Game>(db(), std::move(o));
+struct OpsScene : BenchGame {
+    explicit OpsScene(int count) : BenchGame("ops", 5, true) {
         // Harvesters of every tool on every planet, each on a live spawn of its own tool.
-        const DB& d = db();
+        const DB& d = bench_db();
         int n = 0;
         while (n < count) {
             for (const std::string& planet : d.PLANET_ORDER) {
@@ -93,16 +83,7 @@ struct OpsScene {
     ~OpsScene() {
         area.reset();
         drain_events();
-        game.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
-    static const DB& db() {
-        static const DB d;
-        return d;
-    }
-    std::filesystem::path dir;
-    std::unique_ptr<Game> game;
     QuietShell shell;
     std::unique_ptr<QWidget> area;
     OpsTab* tab = nullptr;

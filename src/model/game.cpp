@@ -41,6 +41,8 @@ Game::Game(const DB& db_, GameOptions opts)
       crafting(*this),
       factories(*this),
       market(*this),
+      hunting(*this),
+      space(*this),
       opts_(std::move(opts)),
       save_(opts_.save_path) {
     if (opts_.start) start();
@@ -91,6 +93,7 @@ void Game::new_game() {
     for (const char* k : NEW_GAME_KEYS) missing_.erase(k);
     s_ = std::move(fresh);
     ++generation_;
+    hunting.state_replaced();
 
     _migrate();
 
@@ -247,6 +250,7 @@ bool Game::load_game() {
     s_ = std::move(loaded->state);
     missing_ = std::move(loaded->missing);
     ++generation_;
+    hunting.state_replaced();
     world.reset_spawn_check();
     _migrate();
     catch_up(true);
