@@ -271,7 +271,8 @@ void CraftTab::_build_category() {
         std::vector<Button*> filters;
         for (const auto& [key, label] : CraftWidgets::FILTERS()) {
             const std::string k = key;
-            Button* b = UI::btn(label, [this, k] { set_filter(k); }, UI::SMALL, 50);
+            Button* b = UI::btn(
+                label, [this, k] { set_filter(k); }, UI::SMALL, 50);
             b->setObjectName(QStringLiteral("filter_") + qs(k));
             UI::selected(b, k == _cat_filter);
             filters.push_back(b);
@@ -282,8 +283,8 @@ void CraftTab::_build_category() {
             subs.emplace_back("all", QStringLiteral("All"));
             for (const std::string& slot : db.ARMOR_SLOTS) {
                 auto it = db.ARMOR_SLOT_INFO.find(slot);
-                subs.emplace_back(slot, it == db.ARMOR_SLOT_INFO.end() ? qs(slot)
-                                                                        : qs(it->second.kind_name));
+                subs.emplace_back(
+                    slot, it == db.ARMOR_SLOT_INFO.end() ? qs(slot) : qs(it->second.kind_name));
             }
         } else if (_cat_id == "weapons") {
             subs = {{"all", QStringLiteral("All")},
@@ -296,7 +297,8 @@ void CraftTab::_build_category() {
             std::vector<Button*> buttons;
             for (const auto& [key, label] : subs) {
                 const std::string k = key;
-                Button* b = UI::btn(label, [this, k] { set_slot_filter(k); }, UI::TINY, 46);
+                Button* b = UI::btn(
+                    label, [this, k] { set_slot_filter(k); }, UI::TINY, 46);
                 b->setObjectName(QStringLiteral("slot_") + qs(k));
                 UI::selected(b, k == _cat_slot);
                 buttons.push_back(b);
@@ -350,7 +352,8 @@ void CraftTab::_build_prof() {
     for (const std::string& id : db.PROFESSION_ORDER) {
         auto p = db.PROFESSIONS.find(id);
         if (p == db.PROFESSIONS.end()) continue;
-        Button* b = UI::btn(qs(p->second.name), [this, id] { open_professions(id); }, UI::TINY, 48);
+        Button* b = UI::btn(
+            qs(p->second.name), [this, id] { open_professions(id); }, UI::TINY, 48);
         b->setObjectName(QStringLiteral("prof_") + qs(id));
         if (id == _prof_id) {
             UI::accent(b, QColor(qs(p->second.color)));
@@ -367,8 +370,9 @@ void CraftTab::_build_prof() {
     QWidget* head = UI::hbox(card, 12);
     UI::add(head, CraftWidgets::badge(qs(prof.icon), pc, 48));
     Label* title = UI::add(
-        head, UI::lbl((prof.elite ? QString::fromUtf8("Elite  \xC2\xB7  ") : QString()) + qs(prof.name),
-                      26, pc, true),
+        head,
+        UI::lbl((prof.elite ? QString::fromUtf8("Elite  \xC2\xB7  ") : QString()) + qs(prof.name),
+                26, pc, true),
         1);
     title->setObjectName(QStringLiteral("prof_title"));
     UI::expand(title);
@@ -379,18 +383,21 @@ void CraftTab::_build_prof() {
         if (nb != db.BOXES.end())
             for (const std::string& r : nb->second.requires_) {
                 auto rb = db.BOXES.find(r);
-                reqs << QString::fromUtf8(game.crafting.has_box(r) ? "\xE2\x9C\x93 " : "\xE2\x9C\x97 ") +
+                reqs << QString::fromUtf8(game.crafting.has_box(r) ? "\xE2\x9C\x93 "
+                                                                   : "\xE2\x9C\x97 ") +
                             (rb == db.BOXES.end() ? qs(r) : qs(rb->second.name));
             }
         const bool open = game.crafting.box_state(prof.novice) != "locked";
-        Label* req = UI::add(card, UI::lbl(QStringLiteral("Requires: ") +
-                                               reqs.join(QStringLiteral(",  ")),
-                                           UI::SMALL, open ? UI::GREEN : UI::RED, true));
+        Label* req =
+            UI::add(card, UI::lbl(QStringLiteral("Requires: ") + reqs.join(QStringLiteral(",  ")),
+                                  UI::SMALL, open ? UI::GREEN : UI::RED, true));
         req->setObjectName(QStringLiteral("prof_requires"));
     }
 
     Panel* xp = UI::card(list);
-    UI::add(xp, UI::kicker(QString::fromUtf8("Crafting XP  \xC2\xB7  earned by crafting, spent to train")));
+    UI::add(
+        xp,
+        UI::kicker(QString::fromUtf8("Crafting XP  \xC2\xB7  earned by crafting, spent to train")));
     for (const std::string& line : db.XP_LINE_ORDER) {
         QWidget* row = UI::hbox(xp, 8);
         UI::add(row, Icon::make(line_icon(db, line), line_colour(db, line), UI::px(22)));
@@ -424,7 +431,8 @@ void CraftTab::_build_prof() {
         grid->addWidget(head_row, 0, col);
         for (int tier = 4; tier >= 1; --tier) {
             const std::string& box = br.boxes[static_cast<std::size_t>(tier - 1)];
-            QString label = QString::fromLatin1(CraftWidgets::ROMAN[static_cast<std::size_t>(tier)]);
+            QString label =
+                QString::fromLatin1(CraftWidgets::ROMAN[static_cast<std::size_t>(tier)]);
             if (single) {
                 auto b = db.BOXES.find(box);
                 if (b != db.BOXES.end())
@@ -472,7 +480,8 @@ void CraftTab::show_box(const std::string& box) {
         for (const std::string& r : b.requires_) {
             auto rb = db.BOXES.find(r);
             const bool have = game.crafting.has_box(r);
-            reqs << (have ? green + QString::fromUtf8("\xE2\x9C\x93") : red + QString::fromUtf8("\xE2\x9C\x97")) +
+            reqs << (have ? green + QString::fromUtf8("\xE2\x9C\x93")
+                          : red + QString::fromUtf8("\xE2\x9C\x97")) +
                         end + u' ' + (rb == db.BOXES.end() ? qs(r) : qs(rb->second.name));
         }
         lines << QStringLiteral("Requires: ") + reqs.join(QStringLiteral(",  "));
@@ -569,10 +578,11 @@ void CraftTab::_drop_gone_choices() {
         if (c.type == "res") {
             if (!game.world.find_spawn(c.spawn) || game.world.units_of(c.spawn) < 1) c = {};
         } else if (c.type == "comp") {
-            const bool gone = std::any_of(c.uids.begin(), c.uids.end(), [&](const std::string& uid) {
-                const Item* it = game.items.find(uid);
-                return !it || it->count < uses[uid];
-            });
+            const bool gone =
+                std::any_of(c.uids.begin(), c.uids.end(), [&](const std::string& uid) {
+                    const Item* it = game.items.find(uid);
+                    return !it || it->count < uses[uid];
+                });
             if (gone) c = {};
         }
     }
@@ -626,7 +636,8 @@ void CraftTab::_build_fill() {
     const std::string line = db.schem_line(_schem_id);
     icon_line(list, line_icon(db, line), line_colour(db, line),
               line_name(db, line) + DOT +
-                  QStringLiteral("%1 experimentation points").arg(game.crafting.experiment_points_for(_schem_id)) +
+                  QStringLiteral("%1 experimentation points")
+                      .arg(game.crafting.experiment_points_for(_schem_id)) +
                   DOT + QStringLiteral("+%1 XP").arg(sc.xp),
               UI::TINY, UI::DIM);
 
@@ -662,12 +673,15 @@ void CraftTab::_build_fill() {
             for (const std::string& uid : c.uids)
                 if (const Item* it = game.items.find(uid))
                     qs_ << QStringLiteral("Q%1").arg(pct(it->quality));
-            text = QStringLiteral("%1 selected: %2").arg(c.uids.size()).arg(qs_.join(QStringLiteral(", ")));
+            text = QStringLiteral("%1 selected: %2")
+                       .arg(c.uids.size())
+                       .arg(qs_.join(QStringLiteral(", ")));
         }
         const int index = static_cast<int>(i);
         const bool covered = slot_covered(index);
-        RowButton* b = UI::row_btn(text, [this, index] { choose(index); }, UI::SMALL,
-                                   covered ? UI::GREEN : UI::darkened(UI::RED, 0.35));
+        RowButton* b = UI::row_btn(
+            text, [this, index] { choose(index); }, UI::SMALL,
+            covered ? UI::GREEN : UI::darkened(UI::RED, 0.35));
         b->setObjectName(QStringLiteral("slot_%1").arg(index));
         if (covered) b->set_text_color(Button::Normal, UI::lightened(UI::GREEN, 0.3));
         UI::add(card, b);
@@ -695,8 +709,8 @@ void CraftTab::_build_fill() {
         UI::add(ceil, UI::lbl(QStringLiteral("If maxed: ") + qs(stats), UI::TINY, UI::TEXT, true))
             ->setObjectName(QStringLiteral("if_maxed"));
     if (sc.yield > 1)
-        UI::add(ceil, UI::lbl(QStringLiteral("Each craft makes %1.").arg(sc.yield), UI::TINY,
-                              UI::DIM));
+        UI::add(ceil,
+                UI::lbl(QStringLiteral("Each craft makes %1.").arg(sc.yield), UI::TINY, UI::DIM));
 
     Button* go = UI::btn(QStringLiteral("Assemble"), [this] { assemble(); });
     go->setObjectName(QStringLiteral("assemble"));
@@ -741,18 +755,18 @@ void CraftTab::choose_resource(int slot) {
     // Hide, meat and bone come only from creatures: the way to them is the Hunt tab.
     const bool creature = db.class_is(s.cls, "meat") || db.class_is(s.cls, "hide") ||
                           db.class_is(s.cls, "bone") || db.is_creature_res(s.cls);
-    const QString empty = creature
-                              ? QStringLiteral("You have no %1. Hunt creatures for it on the Hunt tab.").arg(cls)
-                              : QStringLiteral("You have no %1. Find it in Survey.").arg(cls);
+    const QString empty =
+        creature ? QStringLiteral("You have no %1. Hunt creatures for it on the Hunt tab.").arg(cls)
+                 : QStringLiteral("You have no %1. Find it in Survey.").arg(cls);
     const std::string schem = _schem_id;
-    shell().pick(QStringLiteral("Choose %1 (%2 needed)").arg(cls).arg(s.qty), options,
-                 [this, slot, schem](const QVariant& v) {
-                     if (_mode != Mode::FILL || _schem_id != schem) return;
-                     _choices[static_cast<std::size_t>(slot)] =
-                         SlotChoice::res(v.toString().toStdString());
-                     refresh();
-                 },
-                 empty);
+    shell().pick(
+        QStringLiteral("Choose %1 (%2 needed)").arg(cls).arg(s.qty), options,
+        [this, slot, schem](const QVariant& v) {
+            if (_mode != Mode::FILL || _schem_id != schem) return;
+            _choices[static_cast<std::size_t>(slot)] = SlotChoice::res(v.toString().toStdString());
+            refresh();
+        },
+        empty);
 }
 
 void CraftTab::choose_components(int slot) {
@@ -776,7 +790,8 @@ void CraftTab::_pick_component(int slot, int unit) {
         const int free = it.count - used[it.uid];
         if (free <= 0) continue;
         QStringList props;
-        for (const auto& [k, v] : it.props) props << QStringLiteral("%1 %2%").arg(qs(k)).arg(pct(v));
+        for (const auto& [k, v] : it.props)
+            props << QStringLiteral("%1 %2%").arg(qs(k)).arg(pct(v));
         options.push_back({QStringLiteral("%1  Q%2  (x%3)\n%4")
                                .arg(qs(it.name))
                                .arg(pct(it.quality))
@@ -785,18 +800,18 @@ void CraftTab::_pick_component(int slot, int unit) {
                            QVariant(qs(it.uid))});
     }
     const std::string schem = _schem_id;
-    shell().pick(QStringLiteral("Choose %1 (%2/%3)").arg(qs(part.name)).arg(unit).arg(s.qty),
-                 options,
-                 [this, slot, unit, schem](const QVariant& v) {
-                     if (_mode != Mode::FILL || _schem_id != schem) return;
-                     SlotChoice& c = _choices[static_cast<std::size_t>(slot)];
-                     c.type = "comp";
-                     c.uids.push_back(v.toString().toStdString());
-                     refresh();
-                     const int qty = game.db.schem(schem).slots[static_cast<std::size_t>(slot)].qty;
-                     if (unit < qty) _pick_component(slot, unit + 1);
-                 },
-                 QStringLiteral("You need to craft %1 first.").arg(qs(part.name)));
+    shell().pick(
+        QStringLiteral("Choose %1 (%2/%3)").arg(qs(part.name)).arg(unit).arg(s.qty), options,
+        [this, slot, unit, schem](const QVariant& v) {
+            if (_mode != Mode::FILL || _schem_id != schem) return;
+            SlotChoice& c = _choices[static_cast<std::size_t>(slot)];
+            c.type = "comp";
+            c.uids.push_back(v.toString().toStdString());
+            refresh();
+            const int qty = game.db.schem(schem).slots[static_cast<std::size_t>(slot)].qty;
+            if (unit < qty) _pick_component(slot, unit + 1);
+        },
+        QStringLiteral("You need to craft %1 first.").arg(qs(part.name)));
 }
 
 void CraftTab::assemble() {
@@ -860,9 +875,9 @@ void CraftTab::_build_experiment() {
     UI::header(list, qs(sc.name), QStringLiteral("Assembly: ") + qs(_sess.assembly));
 
     Panel* pts = UI::card(list, UI::ACCENT);
-    Label* left = UI::add(
-        pts, UI::lbl(QStringLiteral("Experimentation points: %1").arg(_sess.points), UI::FONT,
-                     UI::ACCENT));
+    Label* left =
+        UI::add(pts, UI::lbl(QStringLiteral("Experimentation points: %1").arg(_sess.points),
+                             UI::FONT, UI::ACCENT));
     left->setObjectName(QStringLiteral("points_left"));
     UI::add(pts, UI::lbl(QStringLiteral("Spend points on a property to push it toward its ceiling "
                                         "(gold line). Spending several at once uses one roll - "
@@ -871,7 +886,8 @@ void CraftTab::_build_experiment() {
     QWidget* row = UI::hbox(pts, 6);
     UI::add(row, UI::lbl(QStringLiteral("Points per attempt:"), UI::SMALL));
     for (int n : {1, 2, 3, 5}) {
-        Button* b = UI::btn(QString::number(n), [this, n] { set_spend(n); }, UI::SMALL, 50);
+        Button* b = UI::btn(
+            QString::number(n), [this, n] { set_spend(n); }, UI::SMALL, 50);
         b->setObjectName(QStringLiteral("spend_%1").arg(n));
         UI::selected(b, n == _spend);
         b->setEnabled(n <= _sess.points);
@@ -887,14 +903,15 @@ void CraftTab::_build_experiment() {
         Panel* card = UI::card(list);
         QWidget* head = UI::hbox(card, 8);
         UI::add(head, UI::expand(UI::lbl(qs(p.name), UI::FONT)), 1);
-        Label* nums = UI::add(
-            head, UI::lbl(qs(strf("%.1f%% / %.1f%%", v * 100.0, cap->second * 100.0)), UI::SMALL,
-                          UI::ACCENT));
+        Label* nums =
+            UI::add(head, UI::lbl(qs(strf("%.1f%% / %.1f%%", v * 100.0, cap->second * 100.0)),
+                                  UI::SMALL, UI::ACCENT));
         nums->setObjectName(QStringLiteral("value_") + qs(p.id));
         UI::add(card, UI::stat_bar(v, cap->second, UI::TEAL, 16));
         const std::string prop = p.id;
-        Button* b = UI::btn(QStringLiteral("Experiment (%1 pt)").arg(use),
-                            [this, prop] { experiment(prop); }, UI::SMALL, 54);
+        Button* b = UI::btn(
+            QStringLiteral("Experiment (%1 pt)").arg(use), [this, prop] { experiment(prop); },
+            UI::SMALL, 54);
         b->setObjectName(QStringLiteral("experiment_") + qs(p.id));
         b->setEnabled(_sess.points > 0 && v < cap->second - 0.0001);
         UI::add(card, b);
@@ -904,7 +921,8 @@ void CraftTab::_build_experiment() {
         Panel* res = UI::card(list);
         res->setObjectName(QStringLiteral("results"));
         UI::add(res, UI::kicker(QStringLiteral("Results")));
-        for (const std::string& l : _sess.log) UI::add(res, UI::lbl(qs(l), UI::TINY, UI::TEXT, true));
+        for (const std::string& l : _sess.log)
+            UI::add(res, UI::lbl(qs(l), UI::TINY, UI::TEXT, true));
     }
 
     const double q = Crafting::session_quality(_sess.values);
@@ -918,10 +936,11 @@ void CraftTab::_build_experiment() {
     const std::string stats =
         game.crafting.item_stats_text(game.crafting.derived_stats(_sess.schem, _sess.values));
     if (!stats.empty()) UI::add(fin, UI::lbl(qs(stats), UI::TINY, UI::TEXT, true));
-    Button* plain = UI::btn(QStringLiteral("Finish"), [this] { finish(false); }, UI::SMALL, 56);
+    Button* plain = UI::btn(
+        QStringLiteral("Finish"), [this] { finish(false); }, UI::SMALL, 56);
     plain->setObjectName(QStringLiteral("finish"));
-    Button* bp = UI::btn(QStringLiteral("Finish + Blueprint"), [this] { finish(true); }, UI::SMALL,
-                         56);
+    Button* bp = UI::btn(
+        QStringLiteral("Finish + Blueprint"), [this] { finish(true); }, UI::SMALL, 56);
     bp->setObjectName(QStringLiteral("finish_bp"));
     UI::accent(bp);
     UI::button_rows(fin, {plain, bp}, width() - UI::px(12) - 2 * UI::px(16) - UI::px(6), 8);

@@ -155,8 +155,8 @@ int CraftTile::_layout(int w, QPainter* p) const {
             Faces::paint_box(*p, br,
                              UI::_box(alpha(UI::darkened(_badge_colour, 0.7)),
                                       alpha(UI::darkened(_badge_colour, 0.2)), 8, 0, 1));
-            Icon::paint(*p, _badge_icon, br.adjusted(badge * 0.18, badge * 0.18, -badge * 0.18,
-                                                     -badge * 0.18),
+            Icon::paint(*p, _badge_icon,
+                        br.adjusted(badge * 0.18, badge * 0.18, -badge * 0.18, -badge * 0.18),
                         alpha(_badge_colour));
         }
         p->setFont(tf);
@@ -164,8 +164,8 @@ int CraftTile::_layout(int w, QPainter* p) const {
         p->drawText(QRect(text_x, y, title_w, head_h), Qt::AlignLeft | Qt::AlignVCenter,
                     Fonts::fit(tf, _title, title_w));
         if (flag_w) {
-            const QRectF fr(w - pad - flag_w, y + (head_h - fm.height() - UI::px(6)) / 2.0,
-                            flag_w, fm.height() + UI::px(6));
+            const QRectF fr(w - pad - flag_w, y + (head_h - fm.height() - UI::px(6)) / 2.0, flag_w,
+                            fm.height() + UI::px(6));
             Faces::paint_box(*p, fr,
                              UI::_box(UI::darkened(_flag_colour, 0.6), _flag_colour, 5, 0, 1));
             p->setFont(ff);

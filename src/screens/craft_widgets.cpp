@@ -31,20 +31,41 @@ const std::array<const char*, 5> CraftWidgets::ROMAN = {"", "I", "II", "III", "I
 
 const std::vector<CraftWidgets::Category>& CraftWidgets::CATEGORIES() {
     static const std::vector<Category> rows{
-        {"components", QStringLiteral("Components"), {"component"}, QStringLiteral("gear"),
+        {"components",
+         QStringLiteral("Components"),
+         {"component"},
+         QStringLiteral("gear"),
          UI::TEAL},
         {"weapons", QStringLiteral("Weapons"), {"weapon"}, QStringLiteral("blade"), UI::RED},
-        {"armor", QStringLiteral("Armor"), {"armor"}, QStringLiteral("armor"),
+        {"armor",
+         QStringLiteral("Armor"),
+         {"armor"},
+         QStringLiteral("armor"),
          GameLook::QUALITY_BLUE},
-        {"supplies", QStringLiteral("Food & Medicine"), {"food", "medicine"},
-         QStringLiteral("cross"), UI::GREEN},
-        {"fieldgear", QStringLiteral("Scanners & Vehicles"), {"scanner", "vehicle"},
-         QStringLiteral("bike"), UI::VIOLET},
-        {"harvesters", QStringLiteral("Harvesters"), {"harvester"}, QStringLiteral("drill"),
+        {"supplies",
+         QStringLiteral("Food & Medicine"),
+         {"food", "medicine"},
+         QStringLiteral("cross"),
+         UI::GREEN},
+        {"fieldgear",
+         QStringLiteral("Scanners & Vehicles"),
+         {"scanner", "vehicle"},
+         QStringLiteral("bike"),
+         UI::VIOLET},
+        {"harvesters",
+         QStringLiteral("Harvesters"),
+         {"harvester"},
+         QStringLiteral("drill"),
          UI::ACCENT},
-        {"ships", QStringLiteral("Starships"), {"ship", "ordnance"}, QStringLiteral("ship"),
+        {"ships",
+         QStringLiteral("Starships"),
+         {"ship", "ordnance"},
+         QStringLiteral("ship"),
          UI::CYAN},
-        {"goods", QStringLiteral("Trade Goods"), {"item"}, QStringLiteral("stores"),
+        {"goods",
+         QStringLiteral("Trade Goods"),
+         {"item"},
+         QStringLiteral("stores"),
          UI::hex("c9a06a")},
     };
     return rows;
@@ -57,8 +78,7 @@ const CraftWidgets::Category& CraftWidgets::category(const std::string& id) {
     return none;
 }
 
-const CraftWidgets::Category& CraftWidgets::category_of(const DB& db,
-                                                        const std::string& schem_id) {
+const CraftWidgets::Category& CraftWidgets::category_of(const DB& db, const std::string& schem_id) {
     const std::string& kind = db.schem(schem_id).kind;
     for (const Category& c : CATEGORIES())
         if (std::find(c.kinds.begin(), c.kinds.end(), kind) != c.kinds.end()) return c;
@@ -81,7 +101,8 @@ CraftWidgets::Stock::Stock(const Game& game) : game_(game) {
     stacks_.reserve(s.inventory.size());
     for (const auto& [id, units] : s.inventory) {
         if (units < 1) continue;
-        if (const ResourceSpawn* sp = game.world.find_spawn(id)) stacks_.emplace_back(sp->cls, units);
+        if (const ResourceSpawn* sp = game.world.find_spawn(id))
+            stacks_.emplace_back(sp->cls, units);
     }
     for (const Item& it : s.items)
         if (!it.schem.empty()) counts_[it.schem] += it.count;
@@ -152,8 +173,9 @@ QString CraftWidgets::recipe_caption(const DB& db, const std::string& id) {
     QString cap;
     if (sc.kind == "armor") {
         auto it = db.ARMOR_SLOT_INFO.find(db.armor_slot(id));
-        cap = (it == db.ARMOR_SLOT_INFO.end() ? QStringLiteral("Chest") : qs(it->second.kind_name)) +
-              QString::fromUtf8(" \xC2\xB7 L%1").arg(sc.level);
+        cap =
+            (it == db.ARMOR_SLOT_INFO.end() ? QStringLiteral("Chest") : qs(it->second.kind_name)) +
+            QString::fromUtf8(" \xC2\xB7 L%1").arg(sc.level);
     } else if (sc.kind == "weapon") {
         const WeaponBlock w = sc.weapon.value_or(WeaponBlock{});
         cap = qs(db.weapon_type_text(w.dtype, w.quals)) +
@@ -251,9 +273,8 @@ CraftTile* CraftWidgets::skill_box(const Game& game, const std::string& box, con
         const int have = game.crafting.line_xp(line);
         t->set_edge(UI::darkened(c, 0.35));
         t->set_badge(line_icon(db, line), c, 30);
-        t->set_footer(QStringLiteral("%1 / %2 XP")
-                          .arg(qs(Game::fmt_num(have)), qs(Game::fmt_num(cost))),
-                      c);
+        t->set_footer(
+            QStringLiteral("%1 / %2 XP").arg(qs(Game::fmt_num(have)), qs(Game::fmt_num(cost))), c);
         t->set_bar(cost > 0 ? std::min(1.0, static_cast<double>(have) / cost) : 1.0, c);
     } else {
         t->set_edge(UI::LINE);
@@ -286,7 +307,8 @@ QString CraftWidgets::title_text(const Game& game) {
             tiers << first + u' ' + QString::fromLatin1(ROMAN[static_cast<std::size_t>(tier)]);
         }
         parts << qs(prof.name) + QStringLiteral(": ") +
-                     (tiers.isEmpty() ? QStringLiteral("Novice") : tiers.join(QStringLiteral(", ")));
+                     (tiers.isEmpty() ? QStringLiteral("Novice")
+                                      : tiers.join(QStringLiteral(", ")));
     }
     return parts.join(QString::fromUtf8("  \xC2\xB7  "));
 }

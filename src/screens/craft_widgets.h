@@ -73,8 +73,8 @@ class CraftWidgets {
     // The capitals under a recipe's name: the armour piece or weapon type and its level, or the
     // kind, and the yield when a craft makes more than one.
     static QString recipe_caption(const DB& db, const std::string& schem_id);
-    static CraftTile* recipe_card(const Game& game, const Stock& stock,
-                                  const std::string& schem_id, std::function<void()> action);
+    static CraftTile* recipe_card(const Game& game, const Stock& stock, const std::string& schem_id,
+                                  std::function<void()> action);
     static CraftTile* category_tile(const Game& game, const Stock& stock, const Category& cat,
                                     std::function<void()> action);
     // A box of the tree by its state: owned, trainable, saving XP or locked.
