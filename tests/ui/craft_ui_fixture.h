@@ -70,7 +70,8 @@ class CraftUiFixture : public UiFixture {
     CraftTab* open_craft(QSize size = {720, 1280}) {
         if (!screen) make_screen(size, false);
         screen->show_tab("craft");
-        end_frame();
+        // The tab fades in.
+        settle();
         craft = dynamic_cast<CraftTab*>(screen->tab_nodes.at("craft"));
         EXPECT_NE(craft, nullptr);
         return craft;
@@ -79,7 +80,7 @@ class CraftUiFixture : public UiFixture {
     OpsTab* open_ops() {
         if (!screen) make_screen({720, 1280}, false);
         screen->show_tab("ops");
-        end_frame();
+        settle();
         ops = dynamic_cast<OpsTab*>(screen->tab_nodes.at("ops"));
         EXPECT_NE(ops, nullptr);
         return ops;
@@ -96,6 +97,14 @@ class CraftUiFixture : public UiFixture {
     template <class W = QWidget>
     W* in_modal(const QString& name) {
         return in<W>(screen->modal(), name);
+    }
+
+    // A factory card's label or button, by its key and the factory's uid.
+    Label* flabel(const char* key, const std::string& uid) {
+        return in<Label>(ops, QString::fromLatin1(key) + QString::fromStdString(uid));
+    }
+    Button* fbutton(const char* key, const std::string& uid) {
+        return in<Button>(ops, QString::fromLatin1(key) + QString::fromStdString(uid));
     }
 
     std::vector<RowButton*> modal_rows() {
