@@ -509,9 +509,10 @@ TEST_F(CraftTabTest, TheCraftInProgressOutlivesTabSwitchesAndARestart) {
     EXPECT_EQ(craft->mode(), Mode::HOME);
 }
 
-// Each Craft mode at two window sizes, for looking at.
+// Each Craft mode at phone sizes, a large phone and a landscape window, for looking at; nothing
+// reaches past the tab's right edge.
 TEST_F(CraftTabTest, EveryModeLaysOutAtPhoneSizes) {
-    for (QSize size : {QSize(720, 1280), QSize(540, 960)}) {
+    for (QSize size : {QSize(720, 1280), QSize(540, 960), QSize(1080, 1920), QSize(1280, 720)}) {
         screen.reset();
         end_frame();
         game.reset();
@@ -546,6 +547,7 @@ TEST_F(CraftTabTest, EveryModeLaysOutAtPhoneSizes) {
         craft->open_professions("artisan");
         shot("craft_professions");
         craft->show_box("art_eng_1");
+        settle();
         shot("craft_box_dialog");
         screen->close_modal();
         craft->open_schematic("vibro_knife");
