@@ -91,7 +91,7 @@ MainScreen::MainScreen(Game& g, QWidget* parent) : QWidget(parent), game(g) {
     _build_layers();
 
     _on_notify = game.notify.connect([this](const std::string& m) { toast(m); });
-    _on_changed = game.changed.connect([this](const std::string&) { refresh_top(); });
+    _on_changed = game.changed.connect([this](Change) { refresh_top(); });
     _on_ticked = game.ticked.connect([this] { refresh_top(); });
 
     show_tab(HOME);
@@ -227,7 +227,7 @@ void MainScreen::resizeEvent(QResizeEvent* e) {
 // ---------------------------------------------------------------- top bar
 
 void MainScreen::refresh_top() {
-    const auto pit = game.db.PLANETS.find(game.s.planet);
+    const auto pit = game.db.PLANETS.find(game.state().planet);
     if (pit != game.db.PLANETS.end()) {
         const QColor tint(qs(pit->second.tint));
         _planet_name->setText(qs(pit->second.name));
@@ -235,27 +235,28 @@ void MainScreen::refresh_top() {
         _planet_icon->set_color(tint);
         _backdrop->set_tint(tint);
     } else {
-        _planet_name->setText(qs(game.s.planet));
+        _planet_name->setText(qs(game.state().planet));
     }
 
-    if (const Settlement* here = game.settlement_here()) {
+    if (const Settlement* here = game.world.settlement_here()) {
         _location->setText(QStringLiteral("◆ ") + qs(here->name));
         _location->set_color(UI::TEAL);
     } else {
-        QString loc = qs(game.location_text());
+        QString loc = qs(game.world.location_text());
         const QString wilds = QStringLiteral("Wilds · ");
         if (loc.startsWith(wilds)) loc = loc.mid(wilds.size());
         _location->setText(loc);
         _location->set_color(UI::lightened(UI::DIM, 0.1));
     }
 
-    _credits->setText(qs(Game::fmt_num(game.s.credits)));
+    _credits->setText(qs(Game::fmt_num(game.state().credits)));
 
     QString levels = QStringLiteral("SRV %1  ·  ART %2  ·  HUN %3")
                          .arg(game.survey_level())
                          .arg(game.craft_level())
                          .arg(game.hunt_level());
-    if (game.s.time_scale > 1) levels += QStringLiteral("  ·  %1x").arg(int(game.s.time_scale));
+    if (game.state().time_scale > 1)
+        levels += QStringLiteral("  ·  %1x").arg(int(game.state().time_scale));
     const bool dev = game.dev_active();
     if (dev) levels += QStringLiteral("  ·  DEV");
     _levels->setText(levels);
@@ -419,7 +420,7 @@ void MainScreen::_on_app_state(Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive) {
         if (before != Qt::ApplicationActive && _was_away) {
             _was_away = false;
-            game._catch_up(false);
+            game.catch_up(false);
         }
         return;
     }

@@ -31,7 +31,7 @@ void Menu::_fill(Game& game, Shell& shell, QWidget* stack) {
             shell.close_modal();
             shell.toast(QStringLiteral("Time flow set to %1.").arg(text));
         });
-        UI::selected(b, std::abs(game.s.time_scale - value) < 0.01);
+        UI::selected(b, std::abs(game.state().time_scale - value) < 0.01);
         UI::add(speeds, b, 1);
     }
 

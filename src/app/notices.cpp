@@ -122,8 +122,7 @@ std::vector<Panel*> Notices::panels() const {
 
 void Notices::show_start_notes(Game& game, Shell& shell) {
     // At start there is at most one note; were there several, each dialog replaces the last.
-    const std::vector<std::string> notes = std::move(game.pending_notes);
-    game.pending_notes.clear();
+    const std::vector<std::string> notes = game.take_pending_notes();
     for (const std::string& note : notes)
         shell.dialog(QStringLiteral("Ferrovane"), QString::fromStdString(note));
 }

@@ -9,6 +9,7 @@
 #include "kit/shell.h"
 #include "model/db.h"
 #include "model/game.h"
+#include "model/world.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ void TravelPicker::open(Game& game, Shell& shell) {
         const auto it = game.db.PLANETS.find(pid);
         if (it == game.db.PLANETS.end()) continue;
         int count = 0;
-        for (const Harvester& h : game.s.harvesters)
+        for (const Harvester& h : game.state().harvesters)
             if (h.planet == pid) ++count;
-        const bool here = pid == game.s.planet;
+        const bool here = pid == game.state().planet;
         PickOption o;
         o.text = QStringLiteral("%1%2\n%3  [%4 harvesters]")
                      .arg(qs(it->second.name), here ? QStringLiteral("  (here)") : QString(),
@@ -36,8 +37,8 @@ void TravelPicker::open(Game& game, Shell& shell) {
         o.disabled = here;
         options.push_back(std::move(o));
     }
-    shell.pick(QStringLiteral("Travel (%1 cr shuttle)").arg(Game::TRAVEL_COST), options,
+    shell.pick(QStringLiteral("Travel (%1 cr shuttle)").arg(World::TRAVEL_COST), options,
                [&game, &shell](const QVariant& data) {
-                   shell.toast(game.travel(data.toString().toStdString()));
+                   shell.toast(game.world.travel(data.toString().toStdString()));
                });
 }

@@ -1,12 +1,13 @@
 // The game's state as a whole: starting, loading, migrating and saving it, and the two small
 // stores of switches that live in it.
 
+#include "model/game.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <random>
-
-#include "model/game.h"
+#include <utility>
 
 namespace {
 
@@ -32,10 +33,27 @@ uint64_t random_seed() {
 
 Game::Game(const DB& db_, GameOptions opts)
     : db(db_),
-      rng(opts.seed ? *opts.seed : random_seed()),
+      rng_(opts.seed ? *opts.seed : random_seed()),
+      world(*this),
+      items(*this),
+      gear(*this),
+      harvesting(*this),
+      crafting(*this),
+      factories(*this),
+      market(*this),
       opts_(std::move(opts)),
       save_(opts_.save_path) {
     if (opts_.start) start();
+}
+
+Subsystem::Subsystem(Game& g) : game(g), db(g.db), s(g.s_), rng(g.rng_) {}
+
+void Subsystem::announce(Change kind) const {
+    game.announce(kind);
+}
+
+std::vector<std::string> Game::take_pending_notes() {
+    return std::exchange(pending_notes_, {});
 }
 
 void Game::_log(const char* level, const std::string& line) const {
@@ -49,12 +67,12 @@ void Game::start() {
     if (!load_game()) new_game();
 }
 
-std::string Game::_new_id(const std::string& prefix) {
-    return prefix + std::to_string(s.next_id++);
+std::string Game::new_id(const std::string& prefix) {
+    return prefix + std::to_string(s_.next_id++);
 }
 
 void Game::new_game() {
-    _next_spawn_check = -1.0;
+    world.reset_spawn_check();
 
     GameState fresh;
     fresh.version = SAVE_VERSION;
@@ -68,87 +86,88 @@ void Game::new_game() {
     fresh.craft_xp = 0;
     fresh.skills = {"art_novice"};
     fresh.demand_until = 0.0;
-    for (const char* k : STATE_KEYS) fresh.missing.insert(k);
-    for (const char* k : NEW_GAME_KEYS) fresh.missing.erase(k);
-    s = std::move(fresh);
-    ++generation;
+    missing_.clear();
+    for (const char* k : STATE_KEYS) missing_.insert(k);
+    for (const char* k : NEW_GAME_KEYS) missing_.erase(k);
+    s_ = std::move(fresh);
+    ++generation_;
 
     _migrate();
 
     for (const auto& planet : db.PLANET_ORDER) {
-        Vec2 c = starport_center(planet);
-        s.pos[planet] = {c.x, c.y + 120.0};
+        Vec2 c = world.starport_center(planet);
+        s_.pos[planet] = {c.x, c.y + 120.0};
     }
-    ensure_spawns(true);
-    roll_demand();
-    add_item(make_basic_harvester("mineral"), false);
-    add_item(make_basic_harvester("energy"), false);
+    world.ensure_spawns(true);
+    market.roll_demand();
+    items.add_item(harvesting.make_basic_harvester("mineral"), false);
+    items.add_item(harvesting.make_basic_harvester("energy"), false);
 
-    pending_notes.push_back(WELCOME_NOTE);
+    pending_notes_.push_back(WELCOME_NOTE);
     save_game();
-    announce("all");
+    announce(Change::all);
 }
 
 void Game::_migrate() {
-    if (!s.has("hunt_xp")) {
-        s.hunt_xp = 0;
-        s.mark_present("hunt_xp");
+    if (!has("hunt_xp")) {
+        s_.hunt_xp = 0;
+        mark_present("hunt_xp");
     }
-    if (!s.has("equip")) {
-        s.equip = {{"weapon", ""}, {"armor", ""}};
-        s.mark_present("equip");
-        const Item knife = add_item(make_basic_gear("knife"), false);
-        s.equip["weapon"] = knife.uid;
-        Item stims = make_basic_gear("stim");
+    if (!has("equip")) {
+        s_.equip = {{"weapon", ""}, {"armor", ""}};
+        mark_present("equip");
+        const Item knife = items.add_item(market.make_basic_gear("knife"), false);
+        s_.equip["weapon"] = knife.uid;
+        Item stims = market.make_basic_gear("stim");
         stims.count = 5;
-        add_item(stims, false);
+        items.add_item(stims, false);
     }
     for (const char* slot :
          {"scanner", "vehicle", "ship", "head", "shoulders", "hands", "legs", "feet"})
-        if (!s.equip.count(slot)) s.equip[slot] = "";
-    if (!s.has("player")) {
-        s.mark_present("player");
-        s.player.hp = max_hp();
-        s.player.action = max_action();
+        if (!s_.equip.count(slot)) s_.equip[slot] = "";
+    if (!has("player")) {
+        mark_present("player");
+        s_.player.hp = gear.max_hp();
+        s_.player.action = gear.max_action();
     }
-    if (!s.has("creatures")) {
-        s.creatures.clear();
-        s.creature_anchor.clear();
-        s.creature_until.clear();
-        s.mark_present("creatures");
-        s.mark_present("creature_anchor");
-        s.mark_present("creature_until");
+    if (!has("creatures")) {
+        s_.creatures.clear();
+        s_.creature_anchor.clear();
+        s_.creature_until.clear();
+        mark_present("creatures");
+        mark_present("creature_anchor");
+        mark_present("creature_until");
     }
-    if (!s.has("kills")) {
-        s.kills = 0;
-        s.mark_present("kills");
+    if (!has("kills")) {
+        s_.kills = 0;
+        mark_present("kills");
     }
-    if (!s.has("settings")) {
-        s.settings = {{"auto_pickup", false}};
-        s.mark_present("settings");
+    if (!has("settings")) {
+        s_.settings = {{"auto_pickup", false}};
+        mark_present("settings");
     }
-    if (!s.has("space")) {
-        s.space = SpaceProgress{};
-        s.mark_present("space");
+    if (!has("space")) {
+        s_.space = SpaceProgress{};
+        mark_present("space");
     }
-    if (!s.has("skills")) {
-        s.skills = {"art_novice"};
-        s.mark_present("skills");
+    if (!has("skills")) {
+        s_.skills = {"art_novice"};
+        mark_present("skills");
         // An older save kept its crafting experience per line; that map is kept as it is.
-        if (!s.has("cxp")) {
-            s.cxp.clear();
-            s.mark_present("cxp");
+        if (!has("cxp")) {
+            s_.cxp.clear();
+            mark_present("cxp");
         }
-        _migrate_skills(level_for(s.has("craft_xp") ? s.craft_xp : 0));
+        crafting._migrate_skills(level_for(has("craft_xp") ? s_.craft_xp : 0));
     }
-    ensure_spawns(true);
+    world.ensure_spawns(true);
 }
 
 bool Game::save_game() {
-    s.last_real = now();
+    s_.last_real = now();
     std::string text;
     try {
-        text = to_json(s).dump();
+        text = to_json(s_).dump();
     } catch (const std::exception& e) {
         _log("warning", std::string("Could not save: ") + e.what());
         return false;
@@ -163,8 +182,11 @@ bool Game::save_game() {
 
 namespace {
 
-// Reads and checks one save file; empty when it is missing or cannot be used as a game.
-std::optional<GameState> read_usable(const std::string& path, bool& present) {
+// Reads and checks one save file; empty when it is missing or cannot be used as a game. `newer`
+// tells a save that a later version of the game wrote: it is kept aside like an unusable one, so
+// going back to an older program never overwrites it.
+std::optional<LoadedState> read_usable(const std::string& path, bool& present,
+                                       bool* newer = nullptr) {
     present = false;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
@@ -181,6 +203,7 @@ std::optional<GameState> read_usable(const std::string& path, bool& present) {
             return std::nullopt;
         }
     }
+    if (newer) *newer = version > Game::SAVE_VERSION;
     if (version != Game::SAVE_VERSION) return std::nullopt;
     try {
         return state_from_json(j);
@@ -194,8 +217,8 @@ std::optional<GameState> read_usable(const std::string& path, bool& present) {
 }  // namespace
 
 bool Game::load_game() {
-    bool main_present = false, bak_present = false;
-    std::optional<GameState> loaded = read_usable(save_.path(), main_present);
+    bool main_present = false, bak_present = false, newer = false;
+    std::optional<LoadedState> loaded = read_usable(save_.path(), main_present, &newer);
     const long long stamp = static_cast<long long>(now());
 
     if (!loaded) {
@@ -203,29 +226,30 @@ bool Game::load_game() {
         // written, and the backup of the save before it is tried instead.
         std::string kept;
         if (main_present) kept = SaveFile::move_aside(save_.path(), stamp);
+        const std::string why = newer ? "Your save file was written by a newer version of Ferrovane"
+                                      : "Your save file could not be read";
         loaded = read_usable(save_.backup_path(), bak_present);
         if (loaded) {
             if (main_present)
-                pending_notes.push_back(
-                    "Your save file could not be read, so the save before it was loaded. The "
-                    "unreadable file was kept as " +
+                pending_notes_.push_back(
+                    why + ", so the save before it was loaded. The unreadable file was kept as " +
                     (kept.empty() ? save_.path() : kept) + ".");
         } else {
             if (bak_present) SaveFile::move_aside(save_.backup_path(), stamp);
             if (main_present)
-                pending_notes.push_back(
-                    "Your save file could not be read, so a new game was started. The unreadable "
-                    "file was kept as " +
+                pending_notes_.push_back(
+                    why + ", so a new game was started. The unreadable file was kept as " +
                     (kept.empty() ? save_.path() : kept) + ".");
             return false;
         }
     }
 
-    s = std::move(*loaded);
-    ++generation;
-    _next_spawn_check = -1.0;
+    s_ = std::move(loaded->state);
+    missing_ = std::move(loaded->missing);
+    ++generation_;
+    world.reset_spawn_check();
     _migrate();
-    _catch_up(true);
+    catch_up(true);
     return true;
 }
 
@@ -234,22 +258,22 @@ void Game::reset_game() {
     // new one.
     save_.remove();
     save_.remove_backup();
-    pending_notes.clear();
-    _next_spawn_check = -1.0;
+    pending_notes_.clear();
+    world.reset_spawn_check();
     new_game();
 }
 
 // ---- player settings ---------------------------------------------------------------------------
 
 bool Game::setting(const std::string& name) const {
-    auto it = s.settings.find(name);
-    return it != s.settings.end() && it->second;
+    auto it = s_.settings.find(name);
+    return it != s_.settings.end() && it->second;
 }
 
 void Game::set_setting(const std::string& name, bool on) {
-    s.mark_present("settings");
-    s.settings[name] = on;
-    announce("settings");
+    mark_present("settings");
+    s_.settings[name] = on;
+    announce(Change::settings);
 }
 
 // ---- developer settings
@@ -281,18 +305,18 @@ bool dev_as_bool(const DevValue& v) {
 }  // namespace
 
 double Game::dev_f(const std::string& key) const {
-    if (s.dev) {
-        auto it = s.dev->find(key);
-        if (it != s.dev->end()) return dev_as_real(it->second);
+    if (s_.dev) {
+        auto it = s_.dev->find(key);
+        if (it != s_.dev->end()) return dev_as_real(it->second);
     }
     auto d = DEV_DEFAULTS().find(key);
     return d == DEV_DEFAULTS().end() ? 0.0 : dev_as_real(d->second);
 }
 
 bool Game::dev_on(const std::string& key) const {
-    if (s.dev) {
-        auto it = s.dev->find(key);
-        if (it != s.dev->end()) return dev_as_bool(it->second);
+    if (s_.dev) {
+        auto it = s_.dev->find(key);
+        if (it != s_.dev->end()) return dev_as_bool(it->second);
     }
     auto d = DEV_DEFAULTS().find(key);
     return d != DEV_DEFAULTS().end() && dev_as_bool(d->second);
@@ -301,16 +325,16 @@ bool Game::dev_on(const std::string& key) const {
 void Game::dev_set(const std::string& key, DevValue value) {
     // Only the known keys are ever stored.
     if (!DEV_DEFAULTS().count(key)) return;
-    if (!s.dev) s.dev.emplace();
-    (*s.dev)[key] = value;
-    announce("all");
+    if (!s_.dev) s_.dev.emplace();
+    (*s_.dev)[key] = value;
+    announce(Change::all);
 }
 
 bool Game::dev_active() const {
-    if (!s.dev) return false;
+    if (!s_.dev) return false;
     for (const auto& [key, def] : DEV_DEFAULTS()) {
-        auto it = s.dev->find(key);
-        if (it == s.dev->end()) continue;
+        auto it = s_.dev->find(key);
+        if (it == s_.dev->end()) continue;
         if (std::holds_alternative<bool>(def)) {
             if (dev_as_bool(it->second) != std::get<bool>(def)) return true;
         } else if (dev_as_real(it->second) != std::get<double>(def)) {
@@ -321,6 +345,6 @@ bool Game::dev_active() const {
 }
 
 void Game::dev_reset() {
-    s.dev.emplace();
-    announce("all");
+    s_.dev.emplace();
+    announce(Change::all);
 }
