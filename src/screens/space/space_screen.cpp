@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -345,7 +346,12 @@ void SpaceScreen::on_away() {
     _view->release_keys();
     _view->drag_end();
     if (_result_shown || !_sim || _sim->over() || _pause_panel) return;
-    _open_pause();
+    // The flight stops at once; the panel comes at the end of the event, since the window may be
+    // in the middle of hiding or closing, when no widget can be made.
+    _view->paused = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!_result_shown && !_sim->over() && !_pause_panel) _open_pause();
+    });
 }
 
 bool SpaceScreen::go_back() {
