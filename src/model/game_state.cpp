@@ -227,6 +227,28 @@ const KeyTable BLUEPRINT_KEYS{std::array{
                       [](const json& v, Blueprint& b, const char* w) { get(v, b.item, w); }},
 }};
 
+// A slot choice names its stack or lists its component items; an empty one only its empty type.
+const KeyTable SLOT_CHOICE_KEYS{std::array{
+    field<&SlotChoice::type>("type"),
+    KeyRow<SlotChoice>{"spawn", [](const SlotChoice& c, json& out) { put(out, c.spawn); },
+                       [](const json& v, SlotChoice& c, const char* w) { get(v, c.spawn, w); },
+                       [](const SlotChoice& c) { return c.type == "res"; }},
+    KeyRow<SlotChoice>{"uids", [](const SlotChoice& c, json& out) { put(out, c.uids); },
+                       [](const json& v, SlotChoice& c, const char* w) { get(v, c.uids, w); },
+                       [](const SlotChoice& c) { return c.type == "comp"; }},
+}};
+
+const KeyTable CRAFT_KEYS{std::array{
+    field<&CraftSession::id>("id"),
+    field<&CraftSession::schem>("schem"),
+    field<&CraftSession::choices>("choices"),
+    field<&CraftSession::caps>("caps"),
+    field<&CraftSession::values>("values"),
+    field<&CraftSession::points>("points"),
+    field<&CraftSession::assembly>("assembly"),
+    field<&CraftSession::log>("log"),
+}};
+
 const KeyTable SURVEY_KEYS{std::array{
     field<&SurveyRecord::spawn>("spawn"),
     field<&SurveyRecord::range>("range"),
@@ -289,6 +311,7 @@ const KeyTable STATE_TABLE{std::array{
     field<&GameState::settings>("settings"),
     field<&GameState::space>("space"),
     field_if_set<&GameState::dev>("dev"),
+    field_if_set<&GameState::craft>("craft"),
 }};
 
 }  // namespace
@@ -340,6 +363,23 @@ void put(json& out, const Blueprint& b) {
 }
 void get(const json& v, Blueprint& b, const char*) {
     read_rows(need_object(v, "blueprint"), b, BLUEPRINT_KEYS, &b.extra);
+}
+
+void put(json& out, const SlotChoice& c) {
+    write_rows(c, SLOT_CHOICE_KEYS, out);
+}
+void get(const json& v, SlotChoice& c, const char*) {
+    read_rows(need_object(v, "slot choice"), c, SLOT_CHOICE_KEYS, nullptr);
+}
+
+void put(json& out, const CraftSession& c) {
+    out = c.extra.is_object() ? c.extra : json::object();
+    write_rows(c, CRAFT_KEYS, out);
+}
+void get(const json& v, CraftSession& c, const char*) {
+    read_rows(need_object(v, "craft"), c, CRAFT_KEYS, &c.extra);
+    // Points only ever count down from what a schematic can be given.
+    c.points = std::clamp(c.points, 0, MAX_EXPERIMENT_POINTS);
 }
 
 // No survey is saved as an empty map.

@@ -165,46 +165,9 @@ MissionRewards Space::finish_mission(const std::string& id, const MissionResult&
     return out;
 }
 
-namespace {
-
-// What a salvaged item needs of its schematic until the crafting model builds items itself.
-struct SalvageSchematic {
-    const char* id;
-    const char* name;
-    const char* kind;
-    int value;
-    int yield;
-    std::vector<const char*> props;
-};
-
-const SalvageSchematic* salvage_schematic(const std::string& id) {
-    static const SalvageSchematic rows[] = {
-        {"power_cell", "Power Cell", "component", 120, 1, {"capacity", "stable"}},
-        {"conductive_wiring", "Conductive Wiring", "component", 45, 1, {"eff", "res"}},
-        {"torpedo_pack", "Proton Torpedo", "ordnance", 45, 3, {"pot"}},
-        {"circuit_board", "Circuit Board", "component", 110, 1, {"speed", "rel"}},
-        {"reinforced_frame", "Reinforced Frame", "component", 160, 1, {"str", "weight"}},
-        {"focusing_lens", "Focusing Lens", "component", 130, 1, {"clar", "hard"}},
-        {"titanium_plating", "Titanium Plating", "component", 190, 1, {"dur", "wt"}},
-    };
-    for (const auto& r : rows)
-        if (id == r.id) return &r;
-    return nullptr;
-}
-
-}  // namespace
-
 Item Space::_salvage(const std::string& schem, double q) {
-    const SalvageSchematic* sc = salvage_schematic(schem);
-    Item it;
-    if (!sc) return it;
-    it.schem = schem;
-    it.name = sc->name;
-    it.kind = sc->kind;
-    for (const char* p : sc->props) it.props[p] = snap(q, 0.0001);
-    it.quality = snap(q, 0.0001);
-    it.value = static_cast<int>(round_int(sc->value * (0.4 + 1.6 * std::pow(q, 1.2))));
-    it.count = sc->yield;
-    if (it.kind == "ordnance") it.bomb = static_cast<int>(round_int(30.0 + 60.0 * q));
-    return it;
+    // Salvage comes out as a craft finished with every property at the same value.
+    std::map<std::string, double> values;
+    for (const auto& p : db.schem(schem).props) values[p.id] = q;
+    return game.crafting._build_item(schem, values);
 }

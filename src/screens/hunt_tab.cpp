@@ -144,16 +144,7 @@ QColor HuntTab::_tone_color(CombatTone tone, std::string_view dtype) const {
 }
 
 QString HuntTab::_weapon_type_text(const Item& w) const {
-    const std::string dtype = game.gear.weapon_dtype(w);
-    auto dt = game.db.DAMAGE_TYPES.find(dtype);
-    QString out = dt == game.db.DAMAGE_TYPES.end() ? QStringLiteral("Blunt") : qs(dt->second.name);
-    QStringList quals;
-    for (const std::string& q : game.gear.weapon_quals(w)) {
-        auto it = game.db.WEAPON_QUALIFIERS.find(q);
-        quals << (it == game.db.WEAPON_QUALIFIERS.end() ? qs(q) : qs(it->second.name));
-    }
-    if (!quals.isEmpty()) out += QString::fromUtf8(" \xC2\xB7 ") + quals.join(QStringLiteral(", "));
-    return out;
+    return qs(game.db.weapon_type_text(game.gear.weapon_dtype(w), game.gear.weapon_quals(w)));
 }
 
 QString HuntTab::_armor_summary() const {
