@@ -35,7 +35,7 @@ class QuietShell : public Shell {
     void close_modal() override {}
     QWidget* modal() const override { return nullptr; }
     void open_map() override {}
-    void open_space() override {}
+    void open_space(const std::string&) override {}
 };
 
 // A game holding `stacks` stacks (copies of the new game's spawns under new ids) and `items`
