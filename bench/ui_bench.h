@@ -41,7 +41,7 @@ class QuietShell : public Shell {
     void close_modal() override {}
     QWidget* modal() const override { return nullptr; }
     void open_map() override {}
-    void open_space() override {}
+    void open_space(const std::string&) override {}
 };
 
 // Runs the event loop for `ms` of real time and measures what the process spent meanwhile.
