@@ -471,6 +471,10 @@ void MainScreen::frame(double delta) {
     game.frame(delta);
     _backdrop->advance(delta);
     if (auto* view = qobject_cast<ModalView*>(modal())) view->frame(delta);
+    // What a tab runs in real time waits while the window is behind others or hidden: the player
+    // can neither see nor answer it.
+    if (_app_state == Qt::ApplicationActive && isVisible() && !isMinimized())
+        if (auto it = tab_nodes.find(current); it != tab_nodes.end()) it->second->frame(delta);
 }
 
 void MainScreen::_on_app_state(Qt::ApplicationState state) {

@@ -144,6 +144,23 @@ struct BasicGear {
     int price = 0;
 };
 
+// A vendor of the settlements: the item kinds it buys and at what rate, the shop keys it sells
+// (basic gear keys, "harv_" + a tool, "factory") and the rate it pays for raw resources.
+struct Vendor {
+    std::string id;  // its VENDORS key
+    std::string name;
+    std::vector<std::string> buys;  // item kinds; "*" for every kind
+    // Kind -> rate, in the order the Market screen names them; "*" stands for the kinds not
+    // listed, and a kind it buys with no entry sells at 1.0.
+    std::vector<std::pair<std::string, double>> mult;
+    std::vector<std::string> stock;   // in the order the Market screen offers them
+    std::optional<double> resources;  // absent: it does not buy resources
+
+    bool buys_kind(const std::string& kind) const;
+    // The rate it pays for the kind; 0 when it does not buy it.
+    double rate_for(const std::string& kind) const;
+};
+
 // ---- space (db_space.cpp) ----
 
 // One space mission of the Hunt tab's list; its id is its key in the "space" record.
@@ -219,6 +236,9 @@ class DB {
 
     // ---- market (db_market.cpp) ----
     std::map<std::string, BasicGear> BASIC_GEAR;
+    std::map<std::string, Vendor> VENDORS;
+    // nullptr for an id that is not a vendor.
+    const Vendor* vendor(const std::string& id) const;
 
     // ---- space (db_space.cpp) ----
     std::vector<Mission>

@@ -46,6 +46,9 @@ class TabBase : public QWidget {
     // The back action: undo one level of the tab's own navigation and return true, or return false
     // when there is nothing to undo.
     virtual bool go_back() { return false; }
+    // Every displayed frame while the tab is the current one and the window is in front, with the
+    // real seconds since the last frame: for what runs in real time (a fight).
+    virtual void frame(double /*delta*/) {}
 
     // Marks stale and rebuilds at once, visible or not (after a change of the tab's own view).
     void refresh();
