@@ -16,8 +16,9 @@ NavButton::NavButton(QWidget* parent) : QPushButton(parent) {
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(UI::px(2));
     l->addStretch(1);
-    _icon = Icon::make({}, UI::DIM, UI::px(36));
-    _icon->setFixedSize(UI::px(36), UI::px(36));
+    const int icon = UI::px(36);
+    _icon = Icon::make({}, UI::DIM, icon);
+    _icon->setFixedSize(icon, icon);
     l->addWidget(_icon, 0, Qt::AlignHCenter);
     _label = UI::lbl({}, UI::TINY, UI::DIM);
     _label->setAlignment(Qt::AlignCenter);
@@ -64,11 +65,11 @@ void NavButton::paintEvent(QPaintEvent*) {
     if (!_active) return;
     QPainter p(this);
     const double w = width(), h = height();
-    const double u = UI::scale();
-    p.fillRect(QRectF(4 * u, 2 * u, w - 8 * u, h - 4 * u),
+    const double k = UI::scale();
+    p.fillRect(QRectF(4 * k, 2 * k, w - 8 * k, h - 4 * k),
                UI::with_alpha(UI::ACCENT, 0.08 * _glow));
-    const double bw = std::max(0.0, (w - 30 * u) * _glow);
+    const double bw = std::max(0.0, (w - 30 * k) * _glow);
     const double x = (w - bw) / 2;
-    p.fillRect(QRectF(x, 0, bw, 3 * u), UI::ACCENT);
-    p.fillRect(QRectF(x, 3 * u, bw, 6 * u), UI::with_alpha(UI::ACCENT, 0.18));
+    p.fillRect(QRectF(x, 0, bw, 3 * k), UI::ACCENT);
+    p.fillRect(QRectF(x, 3 * k, bw, 6 * k), UI::with_alpha(UI::ACCENT, 0.18));
 }

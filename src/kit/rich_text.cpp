@@ -11,7 +11,10 @@
 #include "kit/metrics.h"
 #include "kit/palette.h"
 
-RichText::RichText(const QString& html, int size, QWidget* parent) : QWidget(parent) {
+RichText::RichText(const QString& html, int size, QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::RichText);
+    setWordWrap(true);
+    setText(html);
     setFont(Fonts::body_font(size));
     _doc.setDocumentMargin(0);
     _doc.setDefaultFont(font());
@@ -52,7 +55,7 @@ void RichText::changeEvent(QEvent* e) {
         _laid_for = -1;
         updateGeometry();
     }
-    QWidget::changeEvent(e);
+    QLabel::changeEvent(e);
 }
 
 void RichText::paintEvent(QPaintEvent*) {

@@ -3,17 +3,19 @@
 // out with the very document it paints, so a scrolling area that holds it reaches its last line
 // at every size, and its first line sits at its top.
 
+#include <QLabel>
 #include <QString>
 #include <QTextDocument>
-#include <QWidget>
 
-class RichText : public QWidget {
+// A label as far as anyone looking for the text is concerned (`text()` is the rich text it was
+// given); its size and painting are its own.
+class RichText : public QLabel {
     Q_OBJECT
   public:
     // html is Qt rich text (see `UI::rich_text`); size is in design units.
     RichText(const QString& html, int size, QWidget* parent = nullptr);
     // The text as the player reads it, without markup.
-    QString text() const { return _doc.toPlainText(); }
+    QString plain_text() const { return _doc.toPlainText(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -222,8 +222,8 @@ void OpsTab::_build_filters(QWidget* parent) {
              QStringLiteral("chip_status_") + qs(key), [this, key] { set_filters(_tool, key); });
     }
 
-    // Chips stand in a grid, as many to a row as keep the widest caption whole (four on a wide
-    // screen, fewer on a narrow one), and both groups keep the same columns.
+    // Chips stand in a grid, no more to a row than keep the widest caption whole (four on a wide
+    // screen, fewer on a narrow one); each group spreads evenly over the rows it needs.
     const int inner = _card_inner_width(false);
     std::vector<int> widths;
     for (Button* b : tool_chips) widths.push_back(b->sizeHint().width());

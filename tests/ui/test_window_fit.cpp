@@ -268,7 +268,7 @@ TEST_F(WindowFit, TheHelpReadsToItsLastLineUnderTheRule) {
         EXPECT_LE(text_bottom, area->viewport()->height());
         EXPECT_GE(text_bottom, area->viewport()->height() - UI::px(30));
         EXPECT_GT(area->verticalScrollBar()->maximum(), 0) << "the help is longer than a screen";
-        EXPECT_TRUE(text->text().contains(QStringLiteral("medal.")));
+        EXPECT_TRUE(text->plain_text().endsWith(QStringLiteral("medal.")));
         screen->close_modal();
         end_frame();
     }
