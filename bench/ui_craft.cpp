@@ -15,29 +15,9 @@
 #include "kit/shell.h"
 #include "screens/craft_tab.h"
 #include "screens/ops_tab.h"
+#include "ui_bench.h"
 
 namespace {
-
-void drain() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-class SilentShell : public Shell {
-  public:
-    void pick(const QString&, const std::vector<PickOption>&, std::function<void(const QVariant&)>,
-              const QString&) override {}
-    QWidget* dialog(const QString&, const QString&, const std::vector<DialogButton>&) override {
-        return nullptr;
-    }
-    void toast(const QString&) override {}
-    QWidget* open_modal(const QString&) override { return nullptr; }
-    void open_view(ModalView*) override {}
-    void close_modal() override {}
-    QWidget* modal() const override { return nullptr; }
-    void open_map() override {}
-    void open_space() override {}
-};
 
 // A crafter with every box, a stack of every leaf class and a few components, so that every
 // card shows its chips and many are ready.
@@ -83,7 +63,7 @@ struct CraftScene : BenchGame {
         area.reset();
         drain();
     }
-    SilentShell shell;
+    QuietShell shell;
     std::unique_ptr<QWidget> area;
     CraftTab* tab = nullptr;
 };
@@ -212,7 +192,7 @@ struct FactoryScene : BenchGame {
         area.reset();
         drain();
     }
-    SilentShell shell;
+    QuietShell shell;
     std::unique_ptr<QWidget> area;
     OpsTab* tab = nullptr;
 };
