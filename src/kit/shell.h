@@ -49,4 +49,6 @@ class Shell {
 
     virtual void open_map() = 0;
     virtual void open_space() = 0;
+    // The planet picker that starts a starship flight. A window without one ignores it.
+    virtual void pick_planet() {}
 };
