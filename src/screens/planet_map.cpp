@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -268,20 +269,27 @@ void PlanetMap::paintEvent(QPaintEvent* e) {
     const QRectF sq = square();
     if (sq.width() < 4) return;
     _ensure_layers(sq);
-    const QRectF area = QRectF(e->rect()) & sq;
-    if (area.isEmpty()) return;
+    const QRegion wanted = e->region() & sq.toAlignedRect();
+    if (wanted.isEmpty()) return;
     QPainter p(this);
     const qreal dpr = _base.devicePixelRatio();
-    // Only the part asked for is copied: a frame without a trek asks for the pulses alone.
-    const QRectF src((area.left() - sq.left()) * dpr, (area.top() - sq.top()) * dpr,
-                     area.width() * dpr, area.height() * dpr);
-    p.drawImage(area, _base, src);
+    // Only the parts asked for are copied: a frame without a trek asks for the two pulses alone,
+    // which may lie far apart.
+    auto copy = [&](const QImage& layer) {
+        for (const QRect& r : wanted) {
+            const QRectF area = QRectF(r) & sq;
+            const QRectF src((area.left() - sq.left()) * dpr, (area.top() - sq.top()) * dpr,
+                             area.width() * dpr, area.height() * dpr);
+            p.drawImage(area, layer, src);
+        }
+    };
+    copy(_base);
     p.setRenderHint(QPainter::Antialiasing);
     p.save();
-    p.setClipRect(area);
+    p.setClipRegion(wanted);
     _paint_player(p);
     p.restore();
-    p.drawImage(area, _over, src);
+    copy(_over);
 }
 
 void PlanetMap::_paint_base(QPainter& p, const QRectF& sq) {
