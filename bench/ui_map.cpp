@@ -12,38 +12,13 @@
 #include <QRegion>
 
 #include "bench_fixture.h"
-#include "kit/shell.h"
 #include "model/formats.h"
 #include "screens/map_screen.h"
 #include "screens/planet_map.h"
 #include "screens/terrain_noise.h"
+#include "ui_bench.h"
 
 namespace {
-
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
-// The map measured without a window: nothing it would ask of one is on the timed paths.
-class QuietShell : public Shell {
-  public:
-    void pick(const QString&, const std::vector<PickOption>&, std::function<void(const QVariant&)>,
-              const QString&) override {}
-    QWidget* dialog(const QString&, const QString&, const std::vector<DialogButton>&) override {
-        return nullptr;
-    }
-    void toast(const QString&) override {}
-    QWidget* open_modal(const QString&) override { return nullptr; }
-    void open_view(ModalView*) override {}
-    void close_modal() override {}
-    QWidget* modal() const override { return nullptr; }
-    void open_map() override {}
-    void open_space() override {}
-};
 
 struct MapScene : BenchGame {
     MapScene() : BenchGame("map", 13, true) {
@@ -62,14 +37,14 @@ struct MapScene : BenchGame {
         screen = std::make_unique<MapScreen>(*game, shell);
         screen->resize(720, 1280);
         screen->show();
-        settle();
+        drain();
         screen->map()->set_target(Vec2{-3500, 2500}, "dustwell");
         screen->rebuild();
         // Lets the fade-in run out, as it has by the time the player looks at the map.
         QElapsedTimer since;
         since.start();
         while (since.elapsed() < 250) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        settle();
+        drain();
     }
     QuietShell shell;
     std::unique_ptr<MapScreen> screen;

@@ -48,7 +48,7 @@ void Menu::_fill(Game& game, Shell& shell, QWidget* stack) {
                     UI::TINY - 1, UI::DIM, true));
     Button* toggle = UI::btn(on ? QStringLiteral("ON") : QStringLiteral("OFF"), {}, UI::TINY, 54);
     toggle->setObjectName(QStringLiteral("auto_pickup_toggle"));
-    toggle->setFixedSize(96, 54);
+    toggle->setFixedSize(UI::px(96), UI::px(54));
     if (on) UI::accent(toggle, UI::GREEN);
     QPointer<QWidget> guard = stack;
     QObject::connect(toggle, &QPushButton::clicked, toggle, [&game, &shell, guard] {

@@ -62,19 +62,38 @@ MapScreen::~MapScreen() = default;
 
 void MapScreen::_build() {
     auto* col = new QVBoxLayout(this);
+    _map = new PlanetMap(_game);
+    _map->setObjectName(QStringLiteral("planet_map"));
+    connect(_map, &PlanetMap::picked, this, [this](QPointF, QString) { rebuild(); });
+    col->addWidget(_map);
+    _build_sized();
+    // Sizes taken at one scale are wrong at the next: the header and the column are made again,
+    // the map draws its pictures anew by itself.
+    Metrics::on_scale(this, [this] {
+        _build_sized();
+        if (_trekking) {
+            UI::clear(_column);
+            _trek_card(_column, _trek_metres);
+        } else {
+            rebuild();
+        }
+    });
+}
+
+void MapScreen::_build_sized() {
+    auto* col = static_cast<QVBoxLayout*>(layout());
     col->setContentsMargins(UI::px(20), UI::px(18), UI::px(20), UI::px(12));
     col->setSpacing(UI::px(10));
+    delete _head;
+    delete _holder;
 
     _head = UI::hbox(nullptr, 10);
-    col->addWidget(_head);
+    col->insertWidget(0, _head);
     QWidget* names = UI::vbox(_head, 2);
     UI::expand(names);
-    const auto pit = _game.db.PLANETS.find(_game.state().planet);
-    const QColor tint = pit == _game.db.PLANETS.end() ? UI::ACCENT : QColor(qs(pit->second.tint));
-    _title = UI::add(names, UI::lbl(pit == _game.db.PLANETS.end() ? qs(_game.state().planet)
-                                                                  : qs(pit->second.name),
-                                    40, UI::lightened(tint, 0.2)));
+    _title = UI::add(names, UI::lbl({}, 40));
     _title->setObjectName(QStringLiteral("map_title"));
+    _set_title();
     UI::add(names, UI::kicker(QStringLiteral("Planetary map") + DOT +
                               QStringLiteral("tap a town or any spot")));
     Button* close =
@@ -83,22 +102,30 @@ void MapScreen::_build() {
     close->setObjectName(QStringLiteral("map_close"));
     close->setFixedHeight(UI::px(56));
 
-    _map = new PlanetMap(_game);
-    _map->setObjectName(QStringLiteral("planet_map"));
-    col->addWidget(_map);
-    connect(_map, &PlanetMap::picked, this, [this](QPointF, QString) { rebuild(); });
-
-    auto* holder = new QWidget;
-    auto* hl = new QVBoxLayout(holder);
+    _holder = new QWidget;
+    auto* hl = new QVBoxLayout(_holder);
     hl->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(holder, 1);
-    _column = UI::scroll(holder);
+    col->addWidget(_holder, 1);
+    _column = UI::scroll(_holder);
     _column->setObjectName(QStringLiteral("map_column"));
+    _fit_map();
+}
+
+void MapScreen::_set_title() {
+    const auto pit = _game.db.PLANETS.find(_game.state().planet);
+    if (pit == _game.db.PLANETS.end()) {
+        _title->setText(qs(_game.state().planet));
+        _title->set_color(UI::ACCENT);
+        return;
+    }
+    _title->setText(qs(pit->second.name));
+    _title->set_color(UI::lightened(QColor(qs(pit->second.tint)), 0.2));
 }
 
 void MapScreen::_fit_map() {
     // The map takes the width it is given and at least 660 units of height, but leaves the
     // column under it room for a card; a window too short for both keeps the map.
+    if (!_head) return;
     const QMargins m = layout()->contentsMargins();
     const int side = width() - m.left() - m.right();
     const int head = _head->sizeHint().height() + layout()->spacing() * 2;
@@ -368,10 +395,11 @@ void MapScreen::start_trek(Vec2 v) {
     _trekking = true;
     _trek_seconds = _game.world.trek_seconds(v);
     _trek_elapsed = 0.0;
+    _trek_metres = distance(from, v);
     _trek_generation = _game.generation();
     _trek_planet = _game.state().planet;
     UI::clear(_column);
-    _trek_card(_column, distance(from, v));
+    _trek_card(_column, _trek_metres);
     _map->begin_trek(from, v);
 }
 
@@ -426,11 +454,7 @@ void MapScreen::_on_change(Change kind) {
         // A new game or another planet: what was under way belongs to the old map.
         abandon_trek();
         _map->set_planet(_game.state().planet);
-        const auto pit = _game.db.PLANETS.find(_game.state().planet);
-        if (pit != _game.db.PLANETS.end()) {
-            _title->setText(qs(pit->second.name));
-            _title->set_color(UI::lightened(QColor(qs(pit->second.tint)), 0.2));
-        }
+        _set_title();
     }
     if (kind == Change::all || kind == Change::planet || kind == Change::harvesters ||
         kind == Change::xp)

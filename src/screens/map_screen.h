@@ -64,6 +64,9 @@ class MapScreen : public ModalView {
 
   private:
     void _build();
+    // The header and the column, whose sizes follow the scale.
+    void _build_sized();
+    void _set_title();
     void _fit_map();
     void _on_change(Change kind);
     void _rebuild_later();
@@ -82,12 +85,14 @@ class MapScreen : public ModalView {
     QWidget* _head = nullptr;
     Label* _title = nullptr;
     PlanetMap* _map = nullptr;
+    QWidget* _holder = nullptr;
     QWidget* _column = nullptr;
     QPointer<StatBar> _trek_bar;
 
     bool _trekking = false;
     double _trek_seconds = 0.0;
     double _trek_elapsed = 0.0;
+    double _trek_metres = 0.0;
     // The state the trek belongs to: a new game or another planet makes it void.
     int _trek_generation = 0;
     std::string _trek_planet;

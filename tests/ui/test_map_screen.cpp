@@ -5,10 +5,13 @@
 
 #include <QCryptographicHash>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
+#include "kit/shell.h"
 #include "kit/ui.h"
 #include "screens/map_screen.h"
 #include "screens/planet_map.h"
@@ -16,6 +19,24 @@
 #include "ui_fixture.h"
 
 namespace {
+
+// A window for a map made alone: it keeps the notices and closes nothing.
+class QuietShell : public Shell {
+  public:
+    void pick(const QString&, const std::vector<PickOption>&, std::function<void(const QVariant&)>,
+              const QString&) override {}
+    QWidget* dialog(const QString&, const QString&, const std::vector<DialogButton>&) override {
+        return nullptr;
+    }
+    void toast(const QString& m) override { toasts << m; }
+    QWidget* open_modal(const QString&) override { return nullptr; }
+    void open_view(ModalView*) override {}
+    void close_modal() override {}
+    QWidget* modal() const override { return nullptr; }
+    void open_map() override {}
+    void open_space(const std::string&) override {}
+    QStringList toasts;
+};
 
 class MapTest : public UiFixture {
   protected:
@@ -90,6 +111,42 @@ class MapTest : public UiFixture {
 
     MapScreen* view = nullptr;
 };
+
+// Every pair of visible sibling widgets under root that overlap, and every visible widget that
+// reaches outside its parent; scrolling areas are looked at from the outside.
+std::string overlaps(QWidget* root) {
+    QStringList out;
+    std::function<void(QWidget*)> walk = [&](QWidget* parent) {
+        std::vector<QWidget*> kids;
+        for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible() && !w->isWindow() && w->width() > 0 && w->height() > 0)
+                kids.push_back(w);
+        for (std::size_t i = 0; i < kids.size(); ++i) {
+            const QRect g = kids[i]->geometry();
+            const QString name = kids[i]->objectName() + QStringLiteral(" ") +
+                                 QString::fromLatin1(kids[i]->metaObject()->className());
+            if (!QRect(QPoint(0, 0), parent->size()).contains(g)) out << name + " outside";
+            for (std::size_t j = i + 1; j < kids.size(); ++j)
+                if (g.intersects(kids[j]->geometry()))
+                    out << name + " over " + kids[j]->objectName();
+        }
+        for (QWidget* w : kids)
+            if (!qobject_cast<QScrollArea*>(w)) walk(w);
+    };
+    walk(root);
+    return out.join(QStringLiteral("; ")).toStdString();
+}
+
+// The captions under root cut with an ellipsis, and the labels wider than their room.
+std::string cut(QWidget* root) {
+    QStringList out;
+    for (Button* b : root->findChildren<Button*>())
+        if (b->isVisible() && !qobject_cast<RowButton*>(b) && b->elided()) out << b->text();
+    for (Label* l : root->findChildren<Label*>())
+        if (l->isVisible() && !l->wrap() && l->sizeHint().width() > l->width() + 1)
+            out << l->text();
+    return out.join(QStringLiteral("; ")).toStdString();
+}
 
 double dist(Vec2 a, Vec2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -251,8 +308,16 @@ TEST_F(MapTest, TheShuttleButtonShowsTheFareAndRidesWhenItCanBePaid) {
 }
 
 TEST_F(MapTest, APointInTownLimitsButFarFromTheMarkerShowsTheWildsCardWithoutDeposits) {
-    // 44 pixels reach past a city's 650 m limits unless the map square is at least 813 pixels.
-    open({1080, 1920});
+    // 44 units reach past a city's 650 m limits unless the map square is at least 813 of them: a
+    // map 1080 pixels wide at the design scale (a fitted window scales the pick radius with the
+    // markers, so it is built here without one).
+    make_game();
+    QuietShell shell;
+    MapScreen alone(*game, shell);
+    alone.resize(1080, 1920);
+    alone.show();
+    end_frame();
+    view = &alone;
     const double k = map()->scale_k();
     ASSERT_GT(650.0 * k, UI::px(44) + 2) << "map square " << map()->square().width();
     const Settlement& port = town("port_halvek");
@@ -271,6 +336,7 @@ TEST_F(MapTest, APointInTownLimitsButFarFromTheMarkerShowsTheWildsCardWithoutDep
     EXPECT_TRUE(
         dep->text().startsWith(QStringLiteral("Deposits at 53% strength  ·  creatures around L")))
         << dep->text().toStdString();
+    view = nullptr;
 }
 
 TEST_F(MapTest, TheHereCardTellsTheWildsAndTheRideOrTheWalk) {
@@ -321,6 +387,33 @@ TEST_F(MapTest, TheStarportButtonShowsTheRealFare) {
         ASSERT_NE(port, nullptr);
         EXPECT_EQ(port->text(), QString::fromUtf8(c.caption));
     }
+}
+
+TEST_F(MapTest, TheMapFollowsTheWindowWithNothingOverlappedOrCut) {
+    open({720, 1280});
+    click(in_column(QStringLiteral("map_row_dustwell")));
+    for (const QSize size :
+         {QSize(540, 960), QSize(1080, 1920), QSize(1280, 800), QSize(720, 1280)}) {
+        const std::string tag = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        screen->resize(size);
+        settle(200);
+        ASSERT_EQ(screen->modal(), view) << tag;
+        // The selection outlives the new scale; the column is made again around it.
+        EXPECT_EQ(map()->target_id(), "dustwell") << tag;
+        ASSERT_NE(in_column(QStringLiteral("map_settlement_card")), nullptr) << tag;
+        EXPECT_EQ(overlaps(view), "") << tag;
+        EXPECT_EQ(cut(view), "") << tag;
+        // The square fills the map's width, and the column shows at least a card's worth.
+        EXPECT_EQ(map()->square().width(), std::min(map()->width(), map()->height())) << tag;
+        EXPECT_GE(view->column()->parentWidget()->height(), UI::px(200)) << tag;
+        EXPECT_LE(view->geometry().width(), size.width()) << tag;
+    }
+    // A trek keeps its card across a change of size.
+    click(in_column(QStringLiteral("map_trek")));
+    screen->resize({540, 960});
+    settle(100);
+    EXPECT_TRUE(view->trekking());
+    EXPECT_NE(in_column(QStringLiteral("map_trek_card")), nullptr);
 }
 
 // ---------------------------------------------------------------- treks
@@ -530,10 +623,11 @@ TEST_F(MapTest, EachPlanetsTerrainIsTheSameFromRunToRun) {
 namespace {
 
 // Pictures of the map for a person to look at (FERROVANE_SHOTS names the folder): each planet's
-// map, a selected settlement, a selected point and a trek, at two phone sizes.
+// map, a selected settlement, a selected point and a trek, at two phone sizes, a large one and a
+// landscape window.
 TEST_F(MapTest, ShotsOfEveryPlanetAndEverySelection) {
     if (qEnvironmentVariableIsEmpty("FERROVANE_SHOTS")) GTEST_SKIP() << "no FERROVANE_SHOTS";
-    const QSize sizes[] = {{720, 1280}, {540, 960}};
+    const QSize sizes[] = {{720, 1280}, {540, 960}, {1080, 1920}, {1280, 800}};
     for (QSize size : sizes) {
         const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         screen.reset();
