@@ -47,7 +47,8 @@ std::string Game::add_xp(const std::string& key, int64_t amount) {
         return "";
     }
     const int before = level_for(*counter);
-    *counter += static_cast<int>(round_int(static_cast<double>(amount) * dev_f("xp_mult")));
+    const int64_t gain = round_int(static_cast<double>(amount) * dev_f("xp_mult"));
+    *counter = clamp_int<int>(sat_add<int64_t>(*counter, gain));
     announce("xp");
     const int after = level_for(*counter);
     if (after <= before) return "";
