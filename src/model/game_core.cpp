@@ -2,11 +2,12 @@
 // stores of switches that live in it.
 
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <random>
 
 #include "model/game.h"
+#include "model/numbers.h"
+#include "model/save_read.h"
 
 namespace {
 
@@ -46,11 +47,20 @@ void Game::_log(const char* level, const std::string& line) const {
 }
 
 void Game::start() {
-    if (!load_game()) new_game();
+    // The loaded game is written out at once: until a start has loaded and saved, the load mark
+    // stays, so a file that crashes the game in either is kept aside at the next start. A save
+    // that fails without a crash (a full disk) proves as much, so the mark goes either way.
+    if (load_game())
+        save_game();
+    else
+        new_game();
+    save_.clear_loading_mark();
 }
 
 std::string Game::_new_id(const std::string& prefix) {
-    return prefix + std::to_string(s.next_id++);
+    const int64_t n = s.next_id;
+    s.next_id = sat_add<int64_t>(n, 1);
+    return prefix + std::to_string(n);
 }
 
 void Game::new_game() {
@@ -161,67 +171,14 @@ bool Game::save_game() {
     return true;
 }
 
-namespace {
-
-// Reads and checks one save file; empty when it is missing or cannot be used as a game.
-std::optional<GameState> read_usable(const std::string& path, bool& present) {
-    present = false;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    present = true;
-    auto text = SaveFile::read_text(path);
-    if (!text) return std::nullopt;
-    json j = json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
-    int64_t version = 0;
-    if (auto v = j.find("version"); v != j.end()) {
-        try {
-            version = as_int(*v, "version");
-        } catch (const SaveFormatError&) {
-            return std::nullopt;
-        }
-    }
-    if (version != Game::SAVE_VERSION) return std::nullopt;
-    try {
-        return state_from_json(j);
-    } catch (const SaveFormatError&) {
-        return std::nullopt;
-    } catch (const json::exception&) {
-        return std::nullopt;
-    }
-}
-
-}  // namespace
-
 bool Game::load_game() {
-    bool main_present = false, bak_present = false;
-    std::optional<GameState> loaded = read_usable(save_.path(), main_present);
-    const long long stamp = static_cast<long long>(now());
+    SaveLoad got = load_save_files(save_, SAVE_VERSION, static_cast<long long>(now()));
+    if (!got.note.empty()) pending_notes.push_back(got.note);
+    if (!got.state) return false;
 
-    if (!loaded) {
-        // A save that cannot be used is never destroyed: it goes aside before anything new is
-        // written, and the backup of the save before it is tried instead.
-        std::string kept;
-        if (main_present) kept = SaveFile::move_aside(save_.path(), stamp);
-        loaded = read_usable(save_.backup_path(), bak_present);
-        if (loaded) {
-            if (main_present)
-                pending_notes.push_back(
-                    "Your save file could not be read, so the save before it was loaded. The "
-                    "unreadable file was kept as " +
-                    (kept.empty() ? save_.path() : kept) + ".");
-        } else {
-            if (bak_present) SaveFile::move_aside(save_.backup_path(), stamp);
-            if (main_present)
-                pending_notes.push_back(
-                    "Your save file could not be read, so a new game was started. The unreadable "
-                    "file was kept as " +
-                    (kept.empty() ? save_.path() : kept) + ".");
-            return false;
-        }
-    }
-
-    s = std::move(*loaded);
+    s = std::move(*got.state);
+    // A speed the game never offers would stall the clock or run it past any sensible time.
+    if (!(s.time_scale >= MIN_TIME_SCALE && s.time_scale <= MAX_TIME_SCALE)) s.time_scale = 1.0;
     ++generation;
     _next_spawn_check = -1.0;
     _migrate();
