@@ -8,41 +8,26 @@
 #include <random>
 #include <string>
 
-#include "model/db.h"
-#include "model/game.h"
+#include "bench_fixture.h"
 
 namespace {
 
 constexpr int HARVESTERS = 500;
 
-const DB& bench_db() {
-    static const DB db;
-    return db;
-}
-
 // A game whose 500 harvesters stand on live deposits of every planet, supplied for days.
-struct HarvesterGame {
-    HarvesterGame() {
-        dir = std::filesystem::temp_directory_path() / "ferrovane_bench_harvesters";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        GameOptions o;
-        o.save_path = (dir / Game::SAVE_NAME).string();
-        o.seed = 11;
-        o.clock = [this] { return clock; };
-        o.log = [](const std::string&, const std::string&) {};
-        game = std::make_unique<Game>(bench_db(), o);
-
+struct HarvesterGame : BenchGame {
+    HarvesterGame() : BenchGame("harvesters", 11) {
         Game& g = *game;
         std::vector<const ResourceSpawn*> live;
-        for (const auto& [id, sp] : g.s.spawns)
-            if (g.is_active(sp) && g.db.TOOLS.count(g.db.tool_of(sp.cls))) live.push_back(&sp);
+        for (const auto& [id, sp] : state_of(g).spawns)
+            if (g.world.is_active(sp) && g.db.TOOLS.count(g.db.tool_of(sp.cls)))
+                live.push_back(&sp);
         std::mt19937_64 rnd(5);
         for (int i = 0; i < HARVESTERS; ++i) {
             const ResourceSpawn& sp = *live[rnd() % live.size()];
-            Item it = g.make_basic_harvester(g.db.tool_of(sp.cls));
+            Item it = g.harvesting.make_basic_harvester(g.db.tool_of(sp.cls));
             Harvester h;
-            h.uid = g._new_id("h");
+            h.uid = g.new_id("h");
             h.item = it;
             h.name = it.name;
             h.tool = it.tool;
@@ -54,21 +39,14 @@ struct HarvesterGame {
             h.power = 2000.0;
             h.maint = 2000.0;
             h.status = "Operating";
-            g.s.harvesters.push_back(h);
+            state_of(g).harvesters.push_back(h);
         }
         for (int i = 0; i < 4; ++i) {
             const ResourceSpawn& sp = *live[i];
-            g.s.inventory[sp.id] = 5000;
+            state_of(g).inventory[sp.id] = 5000;
         }
-        start = g.s;
+        start = state_of(g);
     }
-    ~HarvesterGame() {
-        game.reset();
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir;
-    double clock = 1.8e9;
-    std::unique_ptr<Game> game;
     GameState start;
 };
 
@@ -78,18 +56,18 @@ void BM_CatchUpThreeDaysWith500Harvesters(benchmark::State& st) {
     double collected = 0.0;
     for (auto _ : st) {
         st.PauseTiming();
-        g.s = b.start;
-        g.s.last_real = b.clock - Game::MAX_OFFLINE_REAL;
+        state_of(g) = b.start;
+        state_of(g).last_real = b.clock - Game::MAX_OFFLINE_REAL;
         double before = 0.0;
-        for (const auto& h : g.s.harvesters) before += h.hopper;
+        for (const auto& h : state_of(g).harvesters) before += h.hopper;
         st.ResumeTiming();
-        g._catch_up(false);
+        g.catch_up(false);
         st.PauseTiming();
         collected = -before;
-        for (const auto& h : g.s.harvesters) collected += h.hopper;
+        for (const auto& h : state_of(g).harvesters) collected += h.hopper;
         st.ResumeTiming();
     }
-    st.SetLabel(std::to_string(g._catch_up_steps) + " steps, " +
+    st.SetLabel(std::to_string(g.catch_up_steps()) + " steps, " +
                 std::to_string(static_cast<long long>(collected)) + " units collected");
 }
 BENCHMARK(BM_CatchUpThreeDaysWith500Harvesters)->Unit(benchmark::kMillisecond);
@@ -103,7 +81,7 @@ void BM_TickWith500Harvesters(benchmark::State& st) {
         // leave a cheaper, idle set behind.
         if (++ticks % 3600 == 0) {
             st.PauseTiming();
-            g.s = b.start;
+            state_of(g) = b.start;
             st.ResumeTiming();
         }
         g.advance(1.0);
@@ -114,7 +92,8 @@ BENCHMARK(BM_TickWith500Harvesters)->Unit(benchmark::kMicrosecond);
 void BM_ServicePlanWith500Harvesters(benchmark::State& st) {
     HarvesterGame b;
     Game& g = *b.game;
-    for (auto _ : st) benchmark::DoNotOptimize(g.service_plan(Game::UNTIL_DEPLETED, "both"));
+    for (auto _ : st)
+        benchmark::DoNotOptimize(g.harvesting.service_plan(Harvesting::UNTIL_DEPLETED, "both"));
 }
 BENCHMARK(BM_ServicePlanWith500Harvesters)->Unit(benchmark::kMicrosecond);
 
@@ -123,11 +102,11 @@ void BM_ServiceAllWith500Harvesters(benchmark::State& st) {
     Game& g = *b.game;
     for (auto _ : st) {
         st.PauseTiming();
-        g.s = b.start;
+        state_of(g) = b.start;
         // A purse too short for the full span, so both bisections run.
-        g.s.credits = 100000;
+        state_of(g).credits = 100000;
         st.ResumeTiming();
-        benchmark::DoNotOptimize(g.service_all(168.0, "both"));
+        benchmark::DoNotOptimize(g.harvesting.service_all(168.0, "both"));
     }
 }
 BENCHMARK(BM_ServiceAllWith500Harvesters)->Unit(benchmark::kMillisecond);

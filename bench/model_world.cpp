@@ -7,60 +7,39 @@
 #include <filesystem>
 #include <memory>
 
-#include "model/db.h"
-#include "model/game.h"
+#include "bench_fixture.h"
 
 namespace {
 
-const DB& bench_db() {
-    static const DB db;
-    return db;
-}
-
-struct WorldGame {
-    WorldGame() {
-        dir = std::filesystem::temp_directory_path() / "ferrovane_bench_world";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        GameOptions o;
-        o.save_path = (dir / Game::SAVE_NAME).string();
-        o.seed = 11;
-        o.clock = [] { return 1.8e9; };
-        o.log = [](const std::string&, const std::string&) {};
-        game = std::make_unique<Game>(bench_db(), o);
-    }
-    ~WorldGame() {
-        game.reset();
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir;
-    std::unique_ptr<Game> game;
+// The world of a new game at a fixed wall-clock time.
+struct WorldGame : BenchGame {
+    WorldGame() : BenchGame("world", 11) {}
 };
 
 void BM_Survey9x9(benchmark::State& st) {
     WorldGame w;
     Game& g = *w.game;
     // Between Port Halvek and Dustwell, so both towns thin the readings.
-    g.set_pos({-1800, 1400});
-    const std::string id = g.active_spawns("kessra", "mineral").front().id;
-    for (auto _ : st) benchmark::DoNotOptimize(g.survey(id, static_cast<int>(st.range(0))));
+    g.world.set_pos({-1800, 1400});
+    const std::string id = g.world.active_spawns("kessra", "mineral").front().id;
+    for (auto _ : st) benchmark::DoNotOptimize(g.world.survey(id, static_cast<int>(st.range(0))));
 }
 BENCHMARK(BM_Survey9x9)->Arg(1024)->Arg(4096)->Unit(benchmark::kMicrosecond);
 
 void BM_EnsureSpawnsAfterAllEnded(benchmark::State& st) {
     WorldGame w;
     Game& g = *w.game;
-    for (auto& [id, sp] : g.s.spawns) sp.end = g.gt() - 1.0;
-    const auto ended = g.s.spawns;
-    const auto names = g.s.names;
+    for (auto& [id, sp] : state_of(g).spawns) sp.end = g.gt() - 1.0;
+    const auto ended = state_of(g).spawns;
+    const auto names = state_of(g).names;
     std::size_t made = 0;
     for (auto _ : st) {
         st.PauseTiming();
-        g.s.spawns = ended;
-        g.s.names = names;
+        state_of(g).spawns = ended;
+        state_of(g).names = names;
         st.ResumeTiming();
-        benchmark::DoNotOptimize(g.ensure_spawns(false));
-        made = g.s.spawns.size() - ended.size();
+        benchmark::DoNotOptimize(g.world.ensure_spawns(false));
+        made = state_of(g).spawns.size() - ended.size();
     }
     st.SetLabel(std::to_string(made) + " spawns made");
 }

@@ -73,7 +73,7 @@ struct OpenWindow {
     // redraws every frame.
     void survey_first_spawn() {
         auto* tab = dynamic_cast<SurveyTab*>(screen->tab_nodes.at("survey"));
-        const auto live = game->active_spawns(game->planet(), "mineral");
+        const auto live = game->world.active_spawns(game->world.planet(), "mineral");
         if (tab && !live.empty()) tab->select_spawn(live.front().id);
         drain();
     }

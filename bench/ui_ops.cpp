@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "../tests/model/game_access.h"
 #include "model/db.h"
 #include "model/game.h"
 #include "tabs/ops_tab.h"
@@ -37,12 +38,12 @@ struct OpsScene {
         while (n < count) {
             for (const std::string& planet : d.PLANET_ORDER) {
                 for (const std::string& tool : d.TOOL_ORDER) {
-                    const auto live = game->active_spawns(planet, tool);
+                    const auto live = game->world.active_spawns(planet, tool);
                     if (live.empty() || n >= count) continue;
                     const ResourceSpawn& sp = live[n % live.size()];
                     Harvester h;
-                    h.uid = game->_new_id("h");
-                    h.item = game->make_basic_harvester(tool);
+                    h.uid = game->new_id("h");
+                    h.item = game->harvesting.make_basic_harvester(tool);
                     h.name = h.item.name;
                     h.tool = tool;
                     h.ber = h.item.ber;
@@ -55,8 +56,8 @@ struct OpsScene {
                     h.hopper = (n * 37) % 1500;
                     h.power = tool == "energy" ? 0 : 100 + n * 3;
                     h.maint = 200 + n * 5;
-                    h.status = Game::ST_OPERATING;
-                    game->s.harvesters.push_back(std::move(h));
+                    h.status = Harvesting::ST_OPERATING;
+                    state_of(*game).harvesters.push_back(std::move(h));
                     ++n;
                 }
             }

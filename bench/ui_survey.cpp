@@ -24,18 +24,19 @@ struct SurveyScene {
         o.seed = 11;
         o.log = [](const std::string&, const std::string&) {};
         game = std::make_unique<Game>(db(), std::move(o));
-        const auto live = game->active_spawns(game->planet(), "mineral");
+        const auto live = game->world.active_spawns(game->world.planet(), "mineral");
         const ResourceSpawn& sp = live.front();
-        game->set_pos({sp.blobs.front()[0], sp.blobs.front()[1]});
+        game->world.set_pos({sp.blobs.front()[0], sp.blobs.front()[1]});
         map.resize(700, 700);
-        map.set_survey(game->survey(sp.id, 1024));
-        map.set_player(game->pos());
+        map.set_survey(game->world.survey(sp.id, 1024));
+        map.set_player(game->world.pos());
         map.set_tool_color(QColor(0xb8, 0x73, 0x33));
         std::vector<SurveyMap::Marker> marks;
         for (int i = 0; i < 12; ++i)
-            marks.push_back({{game->pos().x + (i - 6) * 150.0, game->pos().y + (i % 3) * 200.0},
-                             QColor(0xb8, 0x73, 0x33),
-                             QStringLiteral("Extractor")});
+            marks.push_back(
+                {{game->world.pos().x + (i - 6) * 150.0, game->world.pos().y + (i % 3) * 200.0},
+                 QColor(0xb8, 0x73, 0x33),
+                 QStringLiteral("Extractor")});
         map.set_markers(std::move(marks));
     }
     ~SurveyScene() {

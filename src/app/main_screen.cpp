@@ -157,15 +157,14 @@ MainScreen::MainScreen(Game& g, QWidget* parent) : QWidget(parent), game(g) {
     _build_layers();
 
     _on_notify = game.notify.connect([this](const std::string& m) { toast(m); });
-    _on_changed = game.changed.connect([this](const std::string&) { refresh_top(); });
+    _on_changed = game.changed.connect([this](Change) { refresh_top(); });
     _on_ticked = game.ticked.connect([this] { refresh_top(); });
 
     show_tab(HOME);
     refresh_top();
 
     // At start there is at most one note; were there several, each dialog replaces the last.
-    const std::vector<std::string> notes = std::move(game.pending_notes);
-    game.pending_notes.clear();
+    const std::vector<std::string> notes = game.take_pending_notes();
     for (const std::string& note : notes) dialog(QStringLiteral("Ferrovane"), qs(note));
 }
 
@@ -302,7 +301,7 @@ void MainScreen::resizeEvent(QResizeEvent* e) {
 // ---------------------------------------------------------------- top bar
 
 void MainScreen::refresh_top() {
-    const auto pit = game.db.PLANETS.find(game.s.planet);
+    const auto pit = game.db.PLANETS.find(game.state().planet);
     if (pit != game.db.PLANETS.end()) {
         const QColor tint(qs(pit->second.tint));
         _planet_name->setText(qs(pit->second.name));
@@ -310,27 +309,28 @@ void MainScreen::refresh_top() {
         _planet_icon->set_color(tint);
         _backdrop->set_tint(tint);
     } else {
-        _planet_name->setText(qs(game.s.planet));
+        _planet_name->setText(qs(game.state().planet));
     }
 
-    if (const Settlement* here = game.settlement_here()) {
+    if (const Settlement* here = game.world.settlement_here()) {
         _location->setText(QStringLiteral("◆ ") + qs(here->name));
         _location->set_color(UI::TEAL);
     } else {
-        QString loc = qs(game.location_text());
+        QString loc = qs(game.world.location_text());
         const QString wilds = QStringLiteral("Wilds · ");
         if (loc.startsWith(wilds)) loc = loc.mid(wilds.size());
         _location->setText(loc);
         _location->set_color(UI::lightened(UI::DIM, 0.1));
     }
 
-    _credits->setText(qs(Game::fmt_num(game.s.credits)));
+    _credits->setText(qs(Game::fmt_num(game.state().credits)));
 
     QString levels = QStringLiteral("SRV %1  ·  ART %2  ·  HUN %3")
                          .arg(game.survey_level())
                          .arg(game.craft_level())
                          .arg(game.hunt_level());
-    if (game.s.time_scale > 1) levels += QStringLiteral("  ·  %1x").arg(int(game.s.time_scale));
+    if (game.state().time_scale > 1)
+        levels += QStringLiteral("  ·  %1x").arg(int(game.state().time_scale));
     const bool dev = game.dev_active();
     if (dev) levels += QStringLiteral("  ·  DEV");
     _levels->setText(levels);
@@ -596,9 +596,9 @@ void MainScreen::_on_planet() {
         const auto it = game.db.PLANETS.find(pid);
         if (it == game.db.PLANETS.end()) continue;
         int count = 0;
-        for (const Harvester& h : game.s.harvesters)
+        for (const Harvester& h : game.state().harvesters)
             if (h.planet == pid) ++count;
-        const bool here = pid == game.s.planet;
+        const bool here = pid == game.state().planet;
         PickOption o;
         o.text = QStringLiteral("%1%2\n%3  [%4 harvesters]")
                      .arg(qs(it->second.name), here ? QStringLiteral("  (here)") : QString(),
@@ -608,8 +608,8 @@ void MainScreen::_on_planet() {
         o.disabled = here;
         options.push_back(std::move(o));
     }
-    pick(QStringLiteral("Travel (%1 cr shuttle)").arg(Game::TRAVEL_COST), options,
-         [this](const QVariant& data) { toast(game.travel(data.toString().toStdString())); });
+    pick(QStringLiteral("Travel (%1 cr shuttle)").arg(World::TRAVEL_COST), options,
+         [this](const QVariant& data) { toast(game.world.travel(data.toString().toStdString())); });
 }
 
 void MainScreen::_on_menu() {
@@ -633,7 +633,7 @@ void MainScreen::_fill_menu(QWidget* stack) {
             close_modal();
             toast(QStringLiteral("Time flow set to %1.").arg(text));
         });
-        UI::selected(b, std::abs(game.s.time_scale - value) < 0.01);
+        UI::selected(b, std::abs(game.state().time_scale - value) < 0.01);
         UI::add(speeds, b, 1);
     }
 
@@ -748,7 +748,7 @@ void MainScreen::_on_app_state(Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive) {
         if (before != Qt::ApplicationActive && _was_away) {
             _was_away = false;
-            game._catch_up(false);
+            game.catch_up(false);
         }
         return;
     }

@@ -22,26 +22,26 @@ int Game::next_level_xp(int64_t xp) {
 }
 
 int Game::survey_level() const {
-    return level_for(s.survey_xp);
+    return level_for(s_.survey_xp);
 }
 int Game::hunt_level() const {
-    return level_for(s.hunt_xp);
+    return level_for(s_.hunt_xp);
 }
 int Game::pilot_level() const {
-    return level_for(s.space.pilot_xp);
+    return level_for(s_.space.pilot_xp);
 }
 int Game::craft_level() const {
-    return static_cast<int>(s.skills.size());
+    return static_cast<int>(s_.skills.size());
 }
 
 std::string Game::add_xp(const std::string& key, int64_t amount) {
     int* counter = nullptr;
     const char* name = nullptr;
     if (key == "survey_xp") {
-        counter = &s.survey_xp;
+        counter = &s_.survey_xp;
         name = "Surveying";
     } else if (key == "hunt_xp") {
-        counter = &s.hunt_xp;
+        counter = &s_.hunt_xp;
         name = "Hunter";
     } else {
         return "";
@@ -49,11 +49,10 @@ std::string Game::add_xp(const std::string& key, int64_t amount) {
     const int before = level_for(*counter);
     const int64_t gain = round_int(static_cast<double>(amount) * dev_f("xp_mult"));
     *counter = clamp_int<int>(sat_add<int64_t>(*counter, gain));
-    announce("xp");
+    announce(Change::xp);
     const int after = level_for(*counter);
     if (after <= before) return "";
-    char msg[64];
-    std::snprintf(msg, sizeof msg, "%s level %d reached!", name, after);
+    const std::string msg = strf("%s level %d reached!", name, after);
     notify.emit(msg);
     return msg;
 }
@@ -65,17 +64,12 @@ std::string Game::fmt_time(double seconds) {
     const int64_t h = total / 3600;
     const int64_t m = (total / 60) % 60;
     const int64_t sec = total % 60;
-    char buf[48];
     if (h >= 24)
-        std::snprintf(buf, sizeof buf, "%lldd %lldh", static_cast<long long>(h / 24),
-                      static_cast<long long>(h % 24));
+        return strf("%lldd %lldh", static_cast<long long>(h / 24), static_cast<long long>(h % 24));
     else if (h >= 1)
-        std::snprintf(buf, sizeof buf, "%lldh %02lldm", static_cast<long long>(h),
-                      static_cast<long long>(m));
+        return strf("%lldh %02lldm", static_cast<long long>(h), static_cast<long long>(m));
     else
-        std::snprintf(buf, sizeof buf, "%lldm %02llds", static_cast<long long>(m),
-                      static_cast<long long>(sec));
-    return buf;
+        return strf("%lldm %02llds", static_cast<long long>(m), static_cast<long long>(sec));
 }
 
 std::string Game::fmt_num(int64_t n) {
@@ -103,10 +97,8 @@ std::string Game::compass(Vec2 d) {
 }
 
 std::string Game::fmt_dist(double metres) {
-    char buf[48];
     if (metres >= 1000.0)
-        std::snprintf(buf, sizeof buf, "%.1f km", metres / 1000.0);
+        return strf("%.1f km", metres / 1000.0);
     else
-        std::snprintf(buf, sizeof buf, "%lld m", static_cast<long long>(cut(metres)));
-    return buf;
+        return strf("%lld m", static_cast<long long>(cut(metres)));
 }

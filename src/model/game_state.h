@@ -10,6 +10,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -218,20 +219,35 @@ struct GameState {
 
     // Top-level keys this version does not know; written back unchanged.
     json extra = json::object();
-
-    // Keys the loaded file (or the new-game map) did not hold. Migration adds exactly these and
-    // never touches a key that exists. Not saved.
-    std::set<std::string> missing;
-    bool has(const std::string& key) const { return missing.count(key) == 0; }
-    void mark_present(const std::string& key) { missing.erase(key); }
 };
+
+// A state read from a save, with the top-level keys the file did not hold (so migration adds
+// exactly those and never touches a key that exists).
+struct LoadedState {
+    GameState state;
+    std::set<std::string> missing;
+};
+
+// The record of a list that has the uid; nullptr when none has it (or the uid is empty). The
+// pointer is valid until the list next changes: keep the uid, not the pointer.
+template <class R>
+R* find_by_uid(std::vector<R>& list, std::string_view uid) {
+    if (uid.empty()) return nullptr;
+    for (R& r : list)
+        if (r.uid == uid) return &r;
+    return nullptr;
+}
+template <class R>
+const R* find_by_uid(const std::vector<R>& list, std::string_view uid) {
+    return find_by_uid(const_cast<std::vector<R>&>(list), uid);
+}
 
 // The 32 top-level keys, in the order the save file writes them.
 extern const std::array<const char*, 32> STATE_KEYS;
 
 // JSON of each record. Reading throws SaveFormatError on a field of the wrong type.
 json to_json(const GameState& s);
-GameState state_from_json(const json& j);
+LoadedState state_from_json(const json& j);
 json item_to_json(const Item& it);
 Item item_from_json(const json& j);
 json spawn_to_json(const ResourceSpawn& sp);

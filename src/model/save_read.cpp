@@ -41,6 +41,7 @@ SaveRead read_save(const std::string& path, int version) {
     try {
         int64_t v = 0;
         if (auto it = j->find("version"); it != j->end()) v = as_int(*it, "version");
+        out.newer = v > version;
         if (v != version) return out;
         out.state = state_from_json(*j);
     } catch (const SaveFormatError&) {
@@ -60,12 +61,14 @@ struct Candidate {
     // Present but not usable (or crashed).
     bool bad = false;
     bool not_a_file = false;
+    bool newer = false;
     // Where it was moved aside; "" when it could not be moved.
     std::string kept;
 };
 
 std::string note_for(const Candidate& c, bool backup_loaded) {
     std::string note = c.crashed ? "The game closed while loading your save last time"
+                       : c.newer ? "Your save file was written by a newer version of Ferrovane"
                                  : "Your save file could not be read";
     note += backup_loaded ? ", so the save before it was loaded." : ", so a new game was started.";
     if (!c.kept.empty())
@@ -97,7 +100,7 @@ SaveLoad load_save_files(SaveFile& save, int version, long long stamp) {
     }
 
     SaveLoad out;
-    std::optional<GameState> loaded;
+    std::optional<LoadedState> loaded;
     for (Candidate* c : {&main, &backup}) {
         if (!c->crashed) {
             save.mark_loading(c->what);
@@ -108,6 +111,7 @@ SaveLoad load_save_files(SaveFile& save, int version, long long stamp) {
                 break;
             }
             c->not_a_file = r.not_a_file;
+            c->newer = r.newer;
         }
         // A file that cannot be used goes aside before anything new is written, so no later
         // save can replace it or make it the backup of a new game.

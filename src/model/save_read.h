@@ -27,8 +27,10 @@ struct SaveRead {
     bool present = false;
     // What is at the path is not a file (a folder, a link that leads nowhere).
     bool not_a_file = false;
+    // A later version of the game wrote it.
+    bool newer = false;
     // The game, when the file holds one of this version.
-    std::optional<GameState> state;
+    std::optional<LoadedState> state;
 };
 
 SaveRead read_save(const std::string& path, int version);
@@ -36,7 +38,7 @@ SaveRead read_save(const std::string& path, int version);
 // What a start-up found at the save path and beside it.
 struct SaveLoad {
     // The game to go on with; nothing when a new game has to start.
-    std::optional<GameState> state;
+    std::optional<LoadedState> state;
     // What the player is told about a save that could not be used, or "".
     std::string note;
 };

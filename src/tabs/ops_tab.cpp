@@ -43,29 +43,30 @@ QWidget* chip_row(QWidget* parent) {
 }  // namespace
 
 const std::vector<double>& OpsTab::SERVICE_SPANS() {
-    static const std::vector<double> spans{Game::UNTIL_DEPLETED, 6, 24, 72, 168};
+    static const std::vector<double> spans{Harvesting::UNTIL_DEPLETED, 6, 24, 72, 168};
     return spans;
 }
 
 OpsTab::OpsTab(Game& g, MainScreen* main) : TabBase(g, main, QStringLiteral("Ops")) {
-    watch = {"harvesters", "factories", "blueprints", "planet", "location", "settings"};
+    watch = {Change::harvesters, Change::factories, Change::blueprints,
+             Change::planet,     Change::location,  Change::settings};
 }
 
 // ---------------------------------------------------------------- filters and figures
 
 bool OpsTab::_passes(const Harvester& h, const std::string& tool, const std::string& status) const {
     if (tool != "all" && h.tool != tool) return false;
-    return status == "all" || has_flag(game.harvester_flags(h), status);
+    return status == "all" || has_flag(game.harvesting.harvester_flags(h), status);
 }
 
 std::string OpsTab::flag_signature() const {
     std::string sig;
     bool first = true;
-    for (const Harvester& h : game.s.harvesters) {
+    for (const Harvester& h : game.state().harvesters) {
         if (!first) sig += '|';
         first = false;
         bool inner = false;
-        for (const std::string& f : game.harvester_flags(h)) {
+        for (const std::string& f : game.harvesting.harvester_flags(h)) {
             if (inner) sig += ',';
             inner = true;
             sig += f;
@@ -75,8 +76,7 @@ std::string OpsTab::flag_signature() const {
 }
 
 QString OpsTab::real_time(double game_hours) const {
-    const double scale = game.s.time_scale > 0 ? game.s.time_scale : 1.0;
-    return qs(Game::fmt_time(game_hours * 3600.0 / scale));
+    return qs(Game::fmt_time(game.real_seconds(game_hours * 3600.0)));
 }
 
 void OpsTab::set_filters(const std::string& tool, const std::string& status) {
@@ -91,7 +91,7 @@ void OpsTab::build() {
     _live.clear();
     _slots.clear();
     _signature = flag_signature();
-    const auto& hs = game.s.harvesters;
+    const auto& hs = game.state().harvesters;
     // The cards are put together off screen and shown at once: every widget added to a shown
     // stack would post its own events and relayout its parents, which with hundreds of cards
     // costs many frames.
@@ -116,7 +116,7 @@ void OpsTab::build() {
     for (const Harvester& h : hs)
         if (_passes(h, _tool, _status)) shown.push_back(&h);
     std::stable_partition(shown.begin(), shown.end(),
-                          [&](const Harvester* h) { return h->planet == game.planet(); });
+                          [&](const Harvester* h) { return h->planet == game.world.planet(); });
     _slots.reserve(shown.size());
     for (const Harvester* h : shown) {
         // An empty slot is a bare widget of fixed height: no layout of its own for the list's
@@ -163,7 +163,7 @@ void OpsTab::build() {
 
 void OpsTab::_build_filters(QWidget* parent) {
     const DB& db = game.db;
-    const auto& hs = game.s.harvesters;
+    const auto& hs = game.state().harvesters;
     Panel* card = UI::card(parent);
     card->setObjectName(QStringLiteral("filter_card"));
 
@@ -212,7 +212,7 @@ void OpsTab::_build_filters(QWidget* parent) {
 
     UI::add(card, UI::kicker(QStringLiteral("Status")));
     std::vector<std::pair<std::string, QString>> keys{{"all", QStringLiteral("All")}};
-    for (const auto& f : Game::HARVESTER_FILTERS)
+    for (const auto& f : Harvesting::HARVESTER_FILTERS)
         keys.emplace_back(f.key, QString::fromUtf8(f.label));
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (i % per_row == 0) row = chip_row(card);
@@ -225,7 +225,7 @@ void OpsTab::_build_filters(QWidget* parent) {
     pad(row, keys.size());
 
     UI::add(card, UI::lbl(QStringLiteral("Needs maint./power = under %1 game hours left.")
-                              .arg(static_cast<int>(Game::LOW_SUPPLY_HOURS)),
+                              .arg(static_cast<int>(Harvesting::LOW_SUPPLY_HOURS)),
                           UI::TINY, UI::DIM, true));
 }
 
@@ -240,7 +240,7 @@ void OpsTab::_build_card(QWidget* parent, const Harvester& h) {
     QWidget* title = UI::hbox(card, 10);
     UI::add(title, UI::lbl(qs(h.name), UI::FONT, tint));
     auto pl = db.PLANETS.find(h.planet);
-    const Game::NearestSettlement near = game.nearest_settlement(h.planet, {h.x, h.y});
+    const World::NearestSettlement near = game.world.nearest_settlement(h.planet, {h.x, h.y});
     const QString where = QString::fromUtf8("%1 \xC2\xB7 near %2")
                               .arg(pl == db.PLANETS.end() ? qs(h.planet) : qs(pl->second.name),
                                    near.st ? qs(near.st->name) : QStringLiteral("?"));
@@ -249,11 +249,11 @@ void OpsTab::_build_card(QWidget* parent, const Harvester& h) {
     wl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     UI::add(title, UI::expand(wl), 1);
 
-    const ResourceSpawn* sp = game.find_spawn(h.spawn);
+    const ResourceSpawn* sp = game.world.find_spawn(h.spawn);
     char line[256];
     std::snprintf(line, sizeof line, "%s [%s]  -  %.1f%% conc  -  BER %d  -  %.0f u/hr",
                   sp ? sp->name.c_str() : "?", sp ? db.class_name_of(sp->cls).c_str() : "?", h.conc,
-                  h.ber, game.harvester_rate(h));
+                  h.ber, game.harvesting.harvester_rate(h));
     UI::add(card, UI::lbl(QString::fromUtf8(line), UI::TINY, UI::DIM));
 
     Live e;
@@ -277,12 +277,12 @@ void OpsTab::_build_card(QWidget* parent, const Harvester& h) {
         return b;
     };
     e.empty = add_btn(QStringLiteral("Empty"), QStringLiteral("empty_"),
-                      [this, id] { _after_action(game.empty_hopper(id)); });
-    if (game.needs_power(h))
+                      [this, id] { _after_action(game.harvesting.empty_hopper(id)); });
+    if (game.harvesting.needs_power(h))
         add_btn(QStringLiteral("Power"), QStringLiteral("power_"), [this, id] { open_power(id); });
     add_btn(QStringLiteral("Maint"), QStringLiteral("maint_"), [this, id] { open_maint(id); });
     add_btn(QStringLiteral("On/Off"), QStringLiteral("toggle_"), [this, id] {
-        game.toggle_harvester(id);
+        game.harvesting.toggle_harvester(id);
         _after_action({});
     });
     add_btn(QStringLiteral("More"), QStringLiteral("more_"), [this, id] { open_details(id); });
@@ -293,7 +293,7 @@ void OpsTab::_build_card(QWidget* parent, const Harvester& h) {
 
 void OpsTab::_fill_slot(Slot& slot) {
     if (slot.filled || !slot.w) return;
-    const Harvester h = game.find_harvester(slot.uid);
+    const Harvester h = game.harvesting.find_harvester(slot.uid);
     if (h.empty()) return;
     slot.filled = true;
     auto* l = new QVBoxLayout(slot.w);
@@ -322,7 +322,7 @@ void OpsTab::fill_visible() {
 }
 
 void OpsTab::_build_factories(QWidget* parent) {
-    const auto& fs = game.s.factories;
+    const auto& fs = game.state().factories;
     UI::header(parent, QStringLiteral("Factories"), QStringLiteral("%1 owned").arg(fs.size()));
     if (fs.empty())
         UI::add(parent, UI::lbl(QStringLiteral("Buy a factory in the Market to mass-produce from "
@@ -334,7 +334,7 @@ void OpsTab::_build_factories(QWidget* parent) {
 // ---------------------------------------------------------------- live figures
 
 void OpsTab::tick() {
-    if (game.s.harvesters.size() > 1 && flag_signature() != _signature) {
+    if (game.state().harvesters.size() > 1 && flag_signature() != _signature) {
         refresh();
         return;
     }
@@ -343,7 +343,7 @@ void OpsTab::tick() {
 
 void OpsTab::_update() {
     for (Live& e : _live) {
-        const Harvester h = game.find_harvester(e.uid);
+        const Harvester h = game.harvesting.find_harvester(e.uid);
         if (h.empty()) continue;
         _fill(e, h);
     }
@@ -352,11 +352,11 @@ void OpsTab::_update() {
 void OpsTab::_fill(Live& e, const Harvester& h) {
     if (e.status) {
         e.status->setText(qs(h.status));
-        e.status->set_color(h.status == Game::ST_OPERATING ? UI::GREEN
-                            : h.status == Game::ST_OFF     ? UI::DIM
-                                                           : UI::RED);
+        e.status->set_color(h.status == Harvesting::ST_OPERATING ? UI::GREEN
+                            : h.status == Harvesting::ST_OFF     ? UI::DIM
+                                                                 : UI::RED);
     }
-    const bool full = h.hopper >= h.hopper_cap - 0.5;
+    const bool full = Harvesting::hopper_full(h);
     if (e.hopper)
         e.hopper->setText(QStringLiteral("Hopper %1 / %2").arg(cut(h.hopper)).arg(h.hopper_cap));
     if (e.bar) {
@@ -364,9 +364,9 @@ void OpsTab::_fill(Live& e, const Harvester& h) {
         e.bar->set_color(full ? UI::ACCENT : UI::TEAL);
     }
     if (e.supplies) {
-        const Game::HoursLeft left = game.harvester_hours_left(h);
+        const Harvesting::HoursLeft left = game.harvesting.harvester_hours_left(h);
         QString text;
-        if (!game.needs_power(h)) {
+        if (!game.harvesting.needs_power(h)) {
             text = QStringLiteral("Power: n/a (generator)");
         } else {
             char buf[64];
@@ -377,8 +377,8 @@ void OpsTab::_fill(Live& e, const Harvester& h) {
         e.supplies->setText(text);
     }
     if (e.empty)
-        e.empty->setText(game.auto_pickup_due(h) ? QStringLiteral("Empty + Pick up")
-                                                 : QStringLiteral("Empty"));
+        e.empty->setText(game.harvesting.auto_pickup_due(h) ? QStringLiteral("Empty + Pick up")
+                                                            : QStringLiteral("Empty"));
 }
 
 void OpsTab::_after_action(const std::string& message) {
@@ -417,18 +417,17 @@ void OpsTab::open_service(const std::string& scope) {
     UI::add(stack, UI::lbl(desc, UI::SMALL, UI::DIM, true));
 
     QWidget* list = UI::scroll(stack);
-    const double scale = game.s.time_scale > 0 ? game.s.time_scale : 1.0;
     for (double span : SERVICE_SPANS()) {
-        const Game::ServicePlan plan = game.service_plan(span, _scope);
+        const Harvesting::ServicePlan plan = game.harvesting.service_plan(span, _scope);
         QString first;
         if (span < 0) {
             first = QStringLiteral("Top up until each deposit runs out (longest %1)")
-                        .arg(qs(Game::fmt_time(game._service_span(span) * 3600.0)));
+                        .arg(qs(Game::fmt_time(game.harvesting.service_span(span) * 3600.0)));
         } else {
             first = QStringLiteral("Top up to ") + qs(Game::fmt_time(span * 3600.0));
-            if (scale > 1)
+            if (game.state().time_scale > 1)
                 first += QStringLiteral(" (%1 real time)")
-                             .arg(qs(Game::fmt_time(span * 3600.0 / scale)));
+                             .arg(qs(Game::fmt_time(game.real_seconds(span * 3600.0))));
         }
         QStringList needs;
         if (plan.credits > 0)
@@ -448,7 +447,7 @@ void OpsTab::open_service(const std::string& scope) {
         const std::string scope_now = _scope;
         RowButton* b = UI::row_btn(text, [this, span, scope_now] {
             if (main()) main()->close_modal();
-            toast(game.service_all(span, scope_now));
+            toast(game.harvesting.service_all(span, scope_now));
             tick();
         });
         b->setObjectName(span < 0 ? QStringLiteral("span_until")
@@ -463,16 +462,17 @@ void OpsTab::open_service(const std::string& scope) {
 void OpsTab::open_power(const std::string& uid) {
     if (!main()) return;
     std::vector<PickOption> options;
-    for (const std::string& id : game.sorted_stacks("energy")) {
-        const ResourceSpawn* sp = game.find_spawn(id);
+    for (const std::string& id : game.world.sorted_stacks("energy")) {
+        const ResourceSpawn* sp = game.world.find_spawn(id);
         if (!sp) continue;
         auto pe = sp->attrs.find("PE");
         const int pe_v = pe == sp->attrs.end() ? 0 : pe->second;
         char sub[64];
-        std::snprintf(sub, sizeof sub, "PE %d  ->  %.2f power/unit", pe_v, game._unit_power(id));
+        std::snprintf(sub, sizeof sub, "PE %d  ->  %.2f power/unit", pe_v,
+                      game.harvesting.unit_power(id));
         options.push_back({QStringLiteral("%1 [%2]  %3 units\n%4")
                                .arg(qs(sp->name), qs(game.db.class_name_of(sp->cls)))
-                               .arg(game.units_of(id))
+                               .arg(game.world.units_of(id))
                                .arg(QString::fromLatin1(sub)),
                            QVariant(qs(id))});
     }
@@ -480,14 +480,14 @@ void OpsTab::open_power(const std::string& uid) {
         QStringLiteral("Choose energy to deposit"), options,
         [this, uid](const QVariant& v) {
             const std::string stack = v.toString().toStdString();
-            const int held = game.units_of(stack);
+            const int held = game.world.units_of(stack);
             std::vector<PickOption> amounts;
             for (int n : {25, 100, 250, 1000})
                 if (n < held) amounts.push_back({QStringLiteral("Deposit %1 units").arg(n), n});
             amounts.push_back({QStringLiteral("Deposit all (%1)").arg(held), held});
             main()->pick(QStringLiteral("How much?"), amounts,
                          [this, uid, stack](const QVariant& n) {
-                             _after_action(game.power_harvester(uid, stack, n.toInt()));
+                             _after_action(game.harvesting.power_harvester(uid, stack, n.toInt()));
                          });
         },
         QStringLiteral("No energy resources in stores. Harvest Solar/Wind with a Power Generator, "
@@ -498,16 +498,17 @@ void OpsTab::open_maint(const std::string& uid) {
     if (!main()) return;
     std::vector<PickOption> options;
     for (int n : {100, 500, 2000})
-        options.push_back({QStringLiteral("Deposit %1 cr").arg(n), n, game.s.credits < n});
+        options.push_back({QStringLiteral("Deposit %1 cr").arg(n), n, game.state().credits < n});
     main()->pick(
-        QStringLiteral("Maintenance (you have %1 cr)").arg(qs(Game::fmt_num(game.s.credits))),
-        options,
-        [this, uid](const QVariant& n) { _after_action(game.maintain_harvester(uid, n.toInt())); });
+        QStringLiteral("Maintenance (you have %1 cr)").arg(qs(Game::fmt_num(game.state().credits))),
+        options, [this, uid](const QVariant& n) {
+            _after_action(game.harvesting.maintain_harvester(uid, n.toInt()));
+        });
 }
 
 void OpsTab::open_details(const std::string& uid) {
     if (!main()) return;
-    const Harvester h = game.find_harvester(uid);
+    const Harvester h = game.harvesting.find_harvester(uid);
     if (h.empty()) return;
     auto pl = game.db.PLANETS.find(h.planet);
     const QString body =
@@ -520,6 +521,6 @@ void OpsTab::open_details(const std::string& uid) {
             .arg(cut(h.y))
             .arg(pl == game.db.PLANETS.end() ? qs(h.planet) : qs(pl->second.name));
     main()->dialog(qs(h.name), body, {{QStringLiteral("Pick up harvester"), [this, uid] {
-                                           _after_action(game.pickup_harvester(uid));
+                                           _after_action(game.harvesting.pickup_harvester(uid));
                                        }}});
 }

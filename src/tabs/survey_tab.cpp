@@ -54,8 +54,8 @@ QString wilds_text(const QString& where) {
 }  // namespace
 
 SurveyTab::SurveyTab(Game& g, MainScreen* main)
-    : TabBase(g, main, QStringLiteral("Survey")), _generation(g.generation) {
-    watch = {"spawns", "planet", "harvesters", "location", "equip"};
+    : TabBase(g, main, QStringLiteral("Survey")), _generation(g.generation()) {
+    watch = {Change::spawns, Change::planet, Change::harvesters, Change::location, Change::equip};
     _timer.setInterval(static_cast<int>(SAMPLE_SECONDS * 1000));
     connect(&_timer, &QTimer::timeout, this, [this] { _beat(); });
     connect(&_walk, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
@@ -75,27 +75,27 @@ SurveyTab::~SurveyTab() {
 
 // ---------------------------------------------------------------- notices
 
-void SurveyTab::on_changed(const std::string& kind) {
-    if (kind == "xp") {
+void SurveyTab::on_changed(Change kind) {
+    if (kind == Change::xp) {
         // Experience comes with every sample; only a level that opens a range changes the tab.
-        if (game.survey_ranges().size() != _ranges_seen) TabBase::on_changed("all");
+        if (game.world.survey_ranges().size() != _ranges_seen) TabBase::on_changed(Change::all);
         return;
     }
-    if (kind == "all" && game.generation != _generation) {
+    if (kind == Change::all && game.generation() != _generation) {
         // A new game: the selected id may now name some other deposit, or none.
-        _generation = game.generation;
+        _generation = game.generation();
         stop_sampling();
         _cancel_walk();
         _selected.clear();
         _log.clear();
     }
-    if (kind == "planet") {
+    if (kind == Change::planet) {
         // Whether or not the tab is on screen: nothing selected here exists on the new planet.
         stop_sampling();
         _cancel_walk();
         _selected.clear();
     }
-    if (kind == "location") {
+    if (kind == Change::location) {
         if (_own_location) return;
         // Moved by other means (a shuttle, a trek): a walk under way would land on stale ground.
         _cancel_walk();
@@ -107,7 +107,7 @@ void SurveyTab::on_changed(const std::string& kind) {
 
 void SurveyTab::build() {
     const DB& db = game.db;
-    const std::vector<int> ranges = game.survey_ranges();
+    const std::vector<int> ranges = game.world.survey_ranges();
     _ranges_seen = ranges.size();
     if (!ranges.empty() && std::find(ranges.begin(), ranges.end(), _range) == ranges.end())
         _range = ranges.back();
@@ -157,10 +157,10 @@ void SurveyTab::build() {
         UI::add(rrow, UI::expand(b), 1);
     }
 
-    const Item scanner = game.scanner();
+    const Item scanner = game.gear.scanner();
     if (!scanner.empty()) {
         QString line = QStringLiteral("Scanner: ") + qs(scanner.name);
-        const std::string stats = game.item_stats_text(scanner);
+        const std::string stats = game.crafting.item_stats_text(scanner);
         if (!stats.empty()) line += QString::fromUtf8("  \xC2\xB7  ") + qs(stats);
         Label* l = UI::add(this, UI::lbl(line, UI::TINY, UI::CYAN, true));
         l->setObjectName(QStringLiteral("scanner_line"));
@@ -170,12 +170,12 @@ void SurveyTab::build() {
     _map->setObjectName(QStringLiteral("survey_map"));
     _map->set_tool_color(tool_color(db, _tool));
     connect(_map, &SurveyMap::cell_tapped, this, [this](QPointF w) { walk_to({w.x(), w.y()}); });
-    const SurveyRecord& last = game.s.last_survey;
-    if (!_selected.empty() && !last.empty() && last.planet == game.planet() &&
+    const SurveyRecord& last = game.state().last_survey;
+    if (!_selected.empty() && !last.empty() && last.planet == game.world.planet() &&
         last.spawn == _selected)
         _resurvey();
     else
-        _map->set_player(game.pos());
+        _map->set_player(game.world.pos());
     if (walking()) {
         const QPointF p = _walk.currentValue().toPointF();
         _map->set_player({p.x(), p.y()});
@@ -216,7 +216,7 @@ void SurveyTab::_fill_rows() {
     if (!_list) return;
     UI::clear(_list);
     const DB& db = game.db;
-    const std::vector<ResourceSpawn> live = game.active_spawns(game.planet(), _tool);
+    const std::vector<ResourceSpawn> live = game.world.active_spawns(game.world.planet(), _tool);
     if (live.empty()) {
         auto it = db.TOOLS.find(_tool);
         const QString name = it == db.TOOLS.end() ? qs(_tool) : qs(it->second.name).toLower();
@@ -231,10 +231,11 @@ void SurveyTab::_fill_rows() {
         auto oq_it = sp.attrs.find("OQ");
         const int oq = oq_it == sp.attrs.end() ? 0 : oq_it->second;
         const bool fresh = now - sp.start < NEW_SPAWN_SECONDS;
-        const QString text = QStringLiteral("%1  [%2]%3   %4 left\n%5")
-                                 .arg(qs(sp.name), qs(db.class_name_of(sp.cls)),
-                                      fresh ? QStringLiteral("  NEW") : QString(),
-                                      qs(Game::fmt_time(sp.end - now)), qs(game.attr_line(sp)));
+        const QString text =
+            QStringLiteral("%1  [%2]%3   %4 left\n%5")
+                .arg(qs(sp.name), qs(db.class_name_of(sp.cls)),
+                     fresh ? QStringLiteral("  NEW") : QString(), qs(Game::fmt_time(sp.end - now)),
+                     qs(game.world.attr_line(sp)));
         const std::string id = sp.id;
         RowButton* row = UI::row_btn(
             text, [this, id] { select_spawn(id); }, UI::SMALL, UI::quality_color(oq / 1000.0));
@@ -250,7 +251,7 @@ void SurveyTab::_fill_rows() {
 }
 
 void SurveyTab::_refill_list() {
-    const std::vector<ResourceSpawn> live = game.active_spawns(game.planet(), _tool);
+    const std::vector<ResourceSpawn> live = game.world.active_spawns(game.world.planet(), _tool);
     const bool still = std::any_of(live.begin(), live.end(),
                                    [&](const ResourceSpawn& sp) { return sp.id == _selected; });
     if (!_selected.empty() && !still) {
@@ -265,7 +266,7 @@ void SurveyTab::_refill_list() {
 
 void SurveyTab::_fill_selection() {
     if (!_selection) return;
-    const ResourceSpawn* sp = _selected.empty() ? nullptr : game.find_spawn(_selected);
+    const ResourceSpawn* sp = _selected.empty() ? nullptr : game.world.find_spawn(_selected);
     if (!sp) {
         _selection->setText(QStringLiteral("Pick a resource above to survey it."));
         _selection->set_color(UI::DIM);
@@ -283,11 +284,11 @@ QStringList SurveyTab::_position_reserve() const {
     // While a spawn is selected the line reads "Here: ..." over the surroundings, or "Walking...":
     // it keeps the height of the longest reading it may show on this planet, so that the map
     // above it keeps its size through every walk.
-    const ResourceSpawn* sp = _selected.empty() ? nullptr : game.find_spawn(_selected);
+    const ResourceSpawn* sp = _selected.empty() ? nullptr : game.world.find_spawn(_selected);
     if (!sp) return {};
     const QString head = reading_text(100.0) + peak_text(100, 9999, QStringLiteral("NW"));
     QStringList texts;
-    const auto towns = game.db.SETTLEMENTS.find(game.planet());
+    const auto towns = game.db.SETTLEMENTS.find(game.world.planet());
     if (towns != game.db.SETTLEMENTS.end()) {
         // The wilds name the nearest town with a distance and bearing, as far as "99.9 km NW".
         const QString far = QString::fromUtf8("Wilds \xC2\xB7 ") + qs(Game::fmt_dist(99900.0)) +
@@ -298,7 +299,7 @@ QStringList SurveyTab::_position_reserve() const {
                   << head + u'\n' + wilds_text(far + name);
         }
     }
-    texts << head + u'\n' + wilds_text(qs(game.location_text()));
+    texts << head + u'\n' + wilds_text(qs(game.world.location_text()));
     return texts;
 }
 
@@ -311,9 +312,9 @@ void SurveyTab::_fill_position() {
         _position->set_color(UI::TEXT);
         return;
     }
-    const Vec2 here = game.pos();
-    const std::string& planet = game.planet();
-    const ResourceSpawn* sp = _selected.empty() ? nullptr : game.find_spawn(_selected);
+    const Vec2 here = game.world.pos();
+    const std::string& planet = game.world.planet();
+    const ResourceSpawn* sp = _selected.empty() ? nullptr : game.world.find_spawn(_selected);
     if (!sp) {
         auto pl = game.db.PLANETS.find(planet);
         const QString name = pl == game.db.PLANETS.end() ? qs(planet) : qs(pl->second.name);
@@ -325,7 +326,7 @@ void SurveyTab::_fill_position() {
         return;
     }
 
-    const double conc = game.concentration(*sp, here.x, here.y);
+    const double conc = game.world.concentration(*sp, here.x, here.y);
     QString text = reading_text(conc);
 
     if (_map && _map->has_survey()) {
@@ -343,16 +344,16 @@ void SurveyTab::_fill_position() {
     }
 
     text += u'\n';
-    if (const Settlement* town = game.settlement_here()) {
+    if (const Settlement* town = game.world.settlement_here()) {
         text += in_town_text(qs(town->name));
     } else {
-        const double civ = game.civ_factor(planet, here.x, here.y);
-        const Game::NearestSettlement near = game.nearest_settlement(planet, here);
+        const double civ = game.world.civ_factor(planet, here.x, here.y);
+        const World::NearestSettlement near = game.world.nearest_settlement(planet, here);
         if (civ < 0.95 && near.st)
             text +=
                 near_town_text(qs(near.st->name), static_cast<int>(round_half_away(civ * 100.0)));
         else
-            text += wilds_text(qs(game.location_text()));
+            text += wilds_text(qs(game.world.location_text()));
     }
     _position->setText(text);
     _position->set_color(conc > 15 ? UI::lightened(SurveyMap::heat(conc), 0.35) : UI::TEXT);
@@ -381,8 +382,8 @@ void SurveyTab::_fill_log() {
 void SurveyTab::_fill_markers() {
     if (!_map) return;
     std::vector<SurveyMap::Marker> marks;
-    for (const Harvester& h : game.s.harvesters) {
-        if (h.planet != game.planet()) continue;
+    for (const Harvester& h : game.state().harvesters) {
+        if (h.planet != game.world.planet()) continue;
         marks.push_back({{h.x, h.y}, tool_color(game.db, h.tool), qs(h.name)});
     }
     _map->set_markers(std::move(marks));
@@ -390,9 +391,10 @@ void SurveyTab::_fill_markers() {
 
 void SurveyTab::_resurvey() {
     if (!_map) return;
-    const SurveyRecord rec = _selected.empty() ? SurveyRecord{} : game.survey(_selected, _range);
+    const SurveyRecord rec =
+        _selected.empty() ? SurveyRecord{} : game.world.survey(_selected, _range);
     _map->set_survey(rec);
-    _map->set_player(game.pos());
+    _map->set_player(game.world.pos());
 }
 
 // ---------------------------------------------------------------- actions
@@ -401,13 +403,13 @@ void SurveyTab::select_tool(const std::string& tool) {
     _tool = tool;
     _selected.clear();
     stop_sampling();
-    game.s.last_survey = SurveyRecord{};
+    game.world.clear_survey();
     refresh();
 }
 
 void SurveyTab::select_range(int range) {
     _range = range;
-    if (!_selected.empty()) game.survey(_selected, _range);
+    if (!_selected.empty()) game.world.survey(_selected, _range);
     refresh();
 }
 
@@ -428,7 +430,7 @@ double SurveyTab::walk_seconds_for(double metres) {
 void SurveyTab::walk_to(Vec2 target) {
     if (walking() || !_map || !_map->has_survey()) return;
     if (!std::isfinite(target.x) || !std::isfinite(target.y)) return;
-    _walk_from = game.pos();
+    _walk_from = game.world.pos();
     _walk_to = target;
     _walk_seconds = walk_seconds_for(std::hypot(target.x - _walk_from.x, target.y - _walk_from.y));
     _walk.setStartValue(QPointF(_walk_from.x, _walk_from.y));
@@ -441,21 +443,20 @@ void SurveyTab::walk_to(Vec2 target) {
 void SurveyTab::_end_walk() {
     // A walk cut short (a new planet) stops without arriving.
     if (_walk.currentTime() < _walk.duration()) return;
-    game.set_pos(_walk_to);
-    if (!_selected.empty()) _resurvey();
-    if (_map) _map->set_player(game.pos());
-    _fill_position();
-    // The top bar and the tabs that show where the player stands follow the walk; this tab has
-    // drawn it already.
+    // The top bar and the tabs that show where the player stands follow the walk; this tab draws
+    // it itself below.
     _own_location = true;
-    game.announce("location");
+    game.world.walk_to(_walk_to);
     _own_location = false;
+    if (!_selected.empty()) _resurvey();
+    if (_map) _map->set_player(game.world.pos());
+    _fill_position();
 }
 
 void SurveyTab::_cancel_walk() {
     if (!walking()) return;
     _walk.stop();
-    if (_map) _map->set_player(game.pos());
+    if (_map) _map->set_player(game.world.pos());
     _fill_position();
 }
 
@@ -488,7 +489,7 @@ void SurveyTab::_beat() {
 }
 
 void SurveyTab::_sample_once() {
-    const std::string msg = game.sample(_selected);
+    const std::string msg = game.world.sample(_selected);
     const QString line = qs(msg);
     _push_log(line);
     if (line.startsWith(QStringLiteral("Concentration too low")) ||
@@ -513,20 +514,20 @@ void SurveyTab::tick() {
 }
 
 void SurveyTab::place_harvester() {
-    const ResourceSpawn* sp = _selected.empty() ? nullptr : game.find_spawn(_selected);
+    const ResourceSpawn* sp = _selected.empty() ? nullptr : game.world.find_spawn(_selected);
     if (!sp || !main()) return;
-    const Vec2 here = game.pos();
-    const double conc = game.concentration(*sp, here.x, here.y);
+    const Vec2 here = game.world.pos();
+    const double conc = game.world.concentration(*sp, here.x, here.y);
     const std::string tool = game.db.tool_of(sp->cls);
     const std::string spawn_id = sp->id;
     char title[160];
     std::snprintf(title, sizeof title, "Place on %s (%.1f%%)", sp->name.c_str(), conc);
 
     std::vector<PickOption> options;
-    for (const Item& it : game.harvester_items(tool)) {
+    for (const Item& it : game.harvesting.harvester_items(tool)) {
         char line[160];
         std::snprintf(line, sizeof line, "BER %d  Hopper %d  ->  ~%.0f units/hr here", it.ber,
-                      it.hopper_cap, it.ber * conc / 100.0 * Game::HARVEST_MULT);
+                      it.hopper_cap, Harvesting::extraction_rate(it.ber, conc));
         options.push_back({QStringLiteral("%1  x%2\n%3")
                                .arg(qs(it.name))
                                .arg(it.count)
@@ -539,7 +540,7 @@ void SurveyTab::place_harvester() {
     main()->pick(
         QString::fromUtf8(title), options,
         [this, spawn_id](const QVariant& uid) {
-            toast(game.deploy_harvester(uid.toString().toStdString(), spawn_id));
+            toast(game.harvesting.deploy_harvester(uid.toString().toStdString(), spawn_id));
         },
         QStringLiteral("You have no %1. Buy one in Market or craft one (Artisan L4).")
             .arg(harvester));

@@ -70,7 +70,7 @@ class SurveyTab : public TabBase {
     QString position_text() const;
 
   protected:
-    void on_changed(const std::string& kind) override;
+    void on_changed(Change kind) override;
 
   private:
     void _fill_rows();

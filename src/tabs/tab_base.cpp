@@ -17,7 +17,7 @@ TabBase::TabBase(Game& g, MainScreen* main, const QString& title)
     l->setSpacing(10);
     // Content packs to the top unless something in it (a scrolling list) wants the height.
     l->setAlignment(Qt::AlignTop);
-    _on_changed = game.changed.connect([this](const std::string& kind) { on_changed(kind); });
+    _on_changed = game.changed.connect([this](Change kind) { on_changed(kind); });
     _on_ticked = game.ticked.connect([this] {
         if (isVisible()) tick();
     });
@@ -25,9 +25,8 @@ TabBase::TabBase(Game& g, MainScreen* main, const QString& title)
 
 TabBase::~TabBase() = default;
 
-void TabBase::on_changed(const std::string& kind) {
-    const bool watched =
-        kind == "all" || std::find(watch.begin(), watch.end(), kind) != watch.end();
+void TabBase::on_changed(Change kind) {
+    const bool watched = kind == Change::all || watch.has(kind);
     if (!watched) return;
     dirty = true;
     if (!isVisible() || _rebuild_queued) return;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "model/change.h"
 #include "model/signal.h"
 
 class Game;
@@ -32,7 +33,7 @@ class TabBase : public QWidget {
     // The content no longer matches the game state and must be rebuilt before it is shown.
     bool dirty = true;
     // Change kinds that make this tab stale; "all" is honoured whatever the list says.
-    std::vector<std::string> watch{"all"};
+    ChangeSet watch{Change::all};
 
     // Creates the whole content as children of the tab. The base has none.
     virtual void build() {}
@@ -60,7 +61,7 @@ class TabBase : public QWidget {
   protected:
     // A change notice arrived. Tabs that ignore some kinds in a particular state override this and
     // hand the remaining cases back to the base.
-    virtual void on_changed(const std::string& kind);
+    virtual void on_changed(Change kind);
     void showEvent(QShowEvent* e) override;
 
   private:

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 
+#include "model/world.h"
 #include "ui/ui.h"
 
 namespace {
@@ -122,8 +123,7 @@ QPointF SurveyMap::to_map(Vec2 w) const {
     const QRectF sq = square();
     if (!has_survey() || _survey.range <= 0) return sq.center();
     const double c = sq.width() / N;
-    const double k =
-        4.0 * c / _survey.range;  // pixels per metre: neighbouring points lie range/4 apart
+    const double k = c / World::survey_step(_survey);  // pixels per metre
     const double r = _survey.range;
     return {sq.left() + 0.5 * c + (w.x - (_survey.center.x - r)) * k,
             sq.top() + 0.5 * c + ((_survey.center.y + r) - w.y) * k};
@@ -133,15 +133,14 @@ Vec2 SurveyMap::to_world(QPointF p) const {
     const QRectF sq = square();
     if (!has_survey() || _survey.range <= 0 || sq.width() <= 0) return _player;
     const double c = sq.width() / N;
-    const double k = _survey.range / (4.0 * c);
+    const double k = World::survey_step(_survey) / c;  // metres per pixel
     const double r = _survey.range;
     return {_survey.center.x - r + (p.x() - sq.left() - 0.5 * c) * k,
             _survey.center.y + r - (p.y() - sq.top() - 0.5 * c) * k};
 }
 
 Vec2 SurveyMap::cell_world(int i, int j) const {
-    const double r = _survey.range;
-    return {_survey.center.x - r + i * r / 4.0, _survey.center.y + r - j * r / 4.0};
+    return World::survey_cell(_survey, i, j);
 }
 
 // ---------------------------------------------------------------- animation

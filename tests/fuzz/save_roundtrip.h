@@ -51,7 +51,7 @@ inline std::string check(const DB& db, const std::filesystem::path& dir, std::st
     {
         // The start-up writes what it loaded (or the new game it began) at once.
         Game g(db, options(dir));
-        first = to_json(g.s);
+        first = to_json(g.state());
     }
     // What the first start kept aside is not the second start's business.
     for (const auto& e : std::filesystem::directory_iterator(dir, ec))
@@ -60,8 +60,8 @@ inline std::string check(const DB& db, const std::filesystem::path& dir, std::st
 
     Game again(db, options(dir));
     if (anything_kept_aside(dir)) return "the first start's save could not be loaded";
-    if (!again.pending_notes.empty()) return "the second start said: " + again.pending_notes[0];
-    const json second = to_json(again.s);
+    if (!again.pending_notes().empty()) return "the second start said: " + again.pending_notes()[0];
+    const json second = to_json(again.state());
     if (second != first) {
         std::string diff = json::diff(first, second).dump();
         if (diff.size() > 600) diff.resize(600);

@@ -12,13 +12,15 @@
 #include <utility>
 #include <vector>
 
+#include "game_access.h"
 #include "model/db.h"
 #include "model/game.h"
 
 // Every change notice a game sends, in order.
 struct Kinds {
     explicit Kinds(Game& g)
-        : conn(g.changed.connect([this](const std::string& k) { list.push_back(k); })) {}
+        : conn(g.changed.connect(
+              [this](Change k) { list.push_back(std::string(change_name(k))); })) {}
     int count(const std::string& k) const {
         return static_cast<int>(std::count(list.begin(), list.end(), k));
     }

@@ -7,7 +7,7 @@ namespace {
 // Records every notice a game sends.
 struct Recorder {
     explicit Recorder(Game& g)
-        : c1(g.changed.connect([this](const std::string& k) { kinds.push_back(k); })),
+        : c1(g.changed.connect([this](Change k) { kinds.emplace_back(change_name(k)); })),
           c2(g.ticked.connect([this] { ++ticks; })),
           c3(g.notify.connect([this](const std::string& m) { messages.push_back(m); })) {}
     std::vector<std::string> kinds;
@@ -34,7 +34,7 @@ TEST_F(ClockTest, TicksGatherWholeGameSeconds) {
         SCOPED_TRACE(c.scale);
         fresh_dir();
         Game& g = start_game();
-        g.s.time_scale = c.scale;
+        state_of(g).time_scale = c.scale;
         Recorder rec(g);
         double last = g.gt();
         double min_dt = 1e9, max_dt = 0;
@@ -52,7 +52,7 @@ TEST_F(ClockTest, TicksGatherWholeGameSeconds) {
         EXPECT_LE(rec.ticks, c.max_ticks);
         EXPECT_GE(min_dt, c.min_dt);
         EXPECT_LE(max_dt, c.max_dt);
-        EXPECT_DOUBLE_EQ(g.s.last_real, clock);
+        EXPECT_DOUBLE_EQ(state_of(g).last_real, clock);
     }
 }
 
@@ -64,19 +64,19 @@ TEST_F(ClockTest, AFrameAddsAtMostOneRealSecond) {
 
 TEST_F(ClockTest, AutosaveEveryTwentyRealSeconds) {
     Game& g = start_game();
-    g.s.credits = 42;
+    state_of(g).credits = 42;
     for (int i = 0; i < 19; ++i) {
         clock += 1.0;
         g.frame(1.0);
     }
     game.reset();
-    EXPECT_EQ(start_game().s.credits, 3000);
-    game->s.credits = 42;
+    EXPECT_EQ(state_of(start_game()).credits, 3000);
+    state_of(*game).credits = 42;
     for (int i = 0; i < 20; ++i) {
         clock += 1.0;
         game->frame(1.0);
     }
-    EXPECT_EQ(restart_after(1.0).s.credits, 42);
+    EXPECT_EQ(state_of(restart_after(1.0)).credits, 42);
 }
 
 TEST_F(ClockTest, CatchUpStepCounts) {
@@ -98,22 +98,22 @@ TEST_F(ClockTest, CatchUpStepCounts) {
         SCOPED_TRACE(c.what);
         fresh_dir();
         Game& g = start_game();
-        g.s.time_scale = c.scale;
+        state_of(g).time_scale = c.scale;
         g.save_game();
         logs.clear();
         Game& back = restart_after(c.away);
         const double simulated = std::min(c.away, Game::MAX_OFFLINE_REAL) * c.scale;
-        EXPECT_EQ(back._catch_up_steps, c.steps);
-        EXPECT_DOUBLE_EQ(back._catch_up_step, c.step);
+        EXPECT_EQ(back.catch_up_steps(), c.steps);
+        EXPECT_DOUBLE_EQ(back.catch_up_step(), c.step);
         EXPECT_NEAR(back.gt(), simulated, 1e-6 * simulated);
-        ASSERT_EQ(back.pending_notes.size(), 1u);
-        EXPECT_EQ(back.pending_notes[0], c.report_start);
+        ASSERT_EQ(back.pending_notes().size(), 1u);
+        EXPECT_EQ(back.pending_notes()[0], c.report_start);
         ASSERT_EQ(logs.size(), 1u);
         EXPECT_EQ(logs[0].first, "info");
         EXPECT_EQ(
             logs[0].second.rfind("catch-up: " + Game::fmt_time(simulated) + " game time in ", 0),
             0u);
-        EXPECT_DOUBLE_EQ(back.s.last_real, clock);
+        EXPECT_DOUBLE_EQ(state_of(back).last_real, clock);
     }
 }
 
@@ -121,27 +121,27 @@ TEST_F(ClockTest, ShortAbsenceSimulatesNothing) {
     Game& g = start_game();
     Recorder rec(g);
     clock += 4.0;
-    g._catch_up(false);
+    g.catch_up(false);
     EXPECT_DOUBLE_EQ(g.gt(), 0.0);
     EXPECT_TRUE(rec.kinds.empty());
     EXPECT_TRUE(rec.messages.empty());
-    EXPECT_DOUBLE_EQ(g.s.last_real, clock);
+    EXPECT_DOUBLE_EQ(state_of(g).last_real, clock);
     EXPECT_TRUE(logs.empty());
 }
 
 TEST_F(ClockTest, ClockGoingBackwardsSimulatesNothing) {
     Game& g = start_game();
     clock -= 5000.0;
-    g._catch_up(false);
+    g.catch_up(false);
     EXPECT_DOUBLE_EQ(g.gt(), 0.0);
-    EXPECT_DOUBLE_EQ(g.s.last_real, clock);
+    EXPECT_DOUBLE_EQ(state_of(g).last_real, clock);
 }
 
 TEST_F(ClockTest, CatchUpSendsOnlyMarketNoticesAndOneAll) {
     Game& g = start_game();
     Recorder rec(g);
     clock += 86400.0;  // a day: demand falls due three times
-    g._catch_up(false);
+    g.catch_up(false);
     ASSERT_FALSE(rec.kinds.empty());
     EXPECT_EQ(rec.kinds.back(), "all");
     int markets = 0;
@@ -168,24 +168,24 @@ TEST_F(ClockTest, StalledFrameCatchesUpInsteadOfLosingTime) {
 
 TEST_F(ClockTest, VitalsRegenerateOutsideFights) {
     Game& g = start_game();
-    const double hp_max = g.max_hp();
-    g.s.player.hp = 10.0;
-    g.in_combat = true;
+    const double hp_max = g.gear.max_hp();
+    state_of(g).player.hp = 10.0;
+    g.gear.set_in_combat(true);
     g.advance(5.0);
-    EXPECT_DOUBLE_EQ(g.s.player.hp, 10.0);
-    g.in_combat = false;
+    EXPECT_DOUBLE_EQ(state_of(g).player.hp, 10.0);
+    g.gear.set_in_combat(false);
     g.advance(2.0);
-    EXPECT_DOUBLE_EQ(g.s.player.hp, 10.0 + hp_max * 0.02);
+    EXPECT_DOUBLE_EQ(state_of(g).player.hp, 10.0 + hp_max * 0.02);
     g.advance(1000.0);
-    EXPECT_DOUBLE_EQ(g.s.player.hp, hp_max);
+    EXPECT_DOUBLE_EQ(state_of(g).player.hp, hp_max);
 }
 
 TEST_F(ClockTest, TimeScaleChangeAnnouncesAll) {
     Game& g = start_game();
     Recorder rec(g);
     g.set_time_scale(12.0);
-    EXPECT_DOUBLE_EQ(g.s.time_scale, 12.0);
+    EXPECT_DOUBLE_EQ(state_of(g).time_scale, 12.0);
     g.set_time_scale(0.0);  // not a speed: ignored
-    EXPECT_DOUBLE_EQ(g.s.time_scale, 12.0);
+    EXPECT_DOUBLE_EQ(state_of(g).time_scale, 12.0);
     EXPECT_EQ(rec.kinds, std::vector<std::string>{"all"});
 }

@@ -57,23 +57,23 @@ TEST_F(CoreTest, FirstStartWritesACompleteSaveAtOnce) {
                                 {"medals", json::array()}}));
     EXPECT_EQ(j["equip"].size(), 10u);
     EXPECT_EQ(j["last_survey"], json::object());
-    ASSERT_EQ(g.pending_notes.size(), 1u);
-    EXPECT_EQ(g.pending_notes[0].rfind("Welcome to Port Halvek, ferrovane.", 0), 0u);
-    EXPECT_NE(g.pending_notes[0].find("\n\nDeposits near towns are thin"), std::string::npos);
+    ASSERT_EQ(g.pending_notes().size(), 1u);
+    EXPECT_EQ(g.pending_notes()[0].rfind("Welcome to Port Halvek, ferrovane.", 0), 0u);
+    EXPECT_NE(g.pending_notes()[0].find("\n\nDeposits near towns are thin"), std::string::npos);
     EXPECT_EQ(g.craft_level(), 1);
-    EXPECT_DOUBLE_EQ(g.s.last_real, clock);
+    EXPECT_DOUBLE_EQ(state_of(g).last_real, clock);
 }
 
 TEST_F(CoreTest, SaveAndLoadRoundTrip) {
     Game& g = start_game();
-    g.s.credits = 1234;
-    g.s.survey_xp = 77;
-    g.s.extra["from_a_later_version"] = json({{"kept", true}});
+    state_of(g).credits = 1234;
+    state_of(g).survey_xp = 77;
+    state_of(g).extra["from_a_later_version"] = json({{"kept", true}});
     ASSERT_TRUE(g.save_game());
     Game& again = restart_after(1.0);
-    EXPECT_EQ(again.s.credits, 1234);
-    EXPECT_EQ(again.s.survey_xp, 77);
-    EXPECT_TRUE(again.pending_notes.empty());
+    EXPECT_EQ(state_of(again).credits, 1234);
+    EXPECT_EQ(state_of(again).survey_xp, 77);
+    EXPECT_TRUE(again.pending_notes().empty());
     // A key this version does not know is written back, not dropped.
     ASSERT_TRUE(again.save_game());
     EXPECT_EQ(read_json(save_path())["from_a_later_version"]["kept"], true);
@@ -98,44 +98,72 @@ TEST_F(CoreTest, UnusableSaveIsKeptAsideAndANewGameStarts) {
         write_file(save_path(), text);
 
         Game& g = start_game();
-        EXPECT_EQ(g.s.credits, 3000);
+        EXPECT_EQ(state_of(g).credits, 3000);
         const auto kept = files_starting(dir, "ferrovane_save.json.bad-");
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(read_file(kept[0]), text);
         // The new game's save replaced nothing the player had.
         EXPECT_EQ(read_json(save_path())["credits"], 3000);
-        ASSERT_EQ(g.pending_notes.size(), 2u);
-        EXPECT_NE(g.pending_notes[0].find(kept[0].string()), std::string::npos);
-        EXPECT_EQ(g.pending_notes[1].rfind("Welcome", 0), 0u);
+        ASSERT_EQ(g.pending_notes().size(), 2u);
+        EXPECT_NE(g.pending_notes()[0].find(kept[0].string()), std::string::npos);
+        EXPECT_EQ(g.pending_notes()[1].rfind("Welcome", 0), 0u);
     }
+}
+
+TEST_F(CoreTest, ASaveFromANewerVersionIsKeptAsideAndSaidSo) {
+    const std::string text = "{\"version\": 2, \"credits\": 99}";
+    write_file(save_path(), text);
+    Game& g = start_game();
+    EXPECT_EQ(state_of(g).credits, 3000);
+    const auto kept = files_starting(dir, "ferrovane_save.json.bad-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(read_file(kept[0]), text);
+    ASSERT_FALSE(g.pending_notes().empty());
+    EXPECT_EQ(g.pending_notes()[0].rfind("Your save file was written by a newer version", 0), 0u);
+}
+
+// A save that holds every kind of record, unknown keys at every depth included, comes back from a
+// load and a save exactly as it was.
+TEST_F(CoreTest, ARichSaveIsWrittenBackByteForByte) {
+    const std::string text =
+        read_file(std::filesystem::path(FERROVANE_TEST_DATA) / "rich_save.json");
+    ASSERT_FALSE(text.empty());
+    write_file(save_path(), text);
+    // Started at the moment it was saved, so no absence is replayed.
+    clock = json::parse(text)["last_real"].get<double>();
+    Game& g = start_game();
+    EXPECT_EQ(state_of(g).items.size(), json::parse(text)["items"].size());
+    EXPECT_FALSE(state_of(g).blueprints.empty());
+    ASSERT_TRUE(g.save_game());
+    EXPECT_EQ(read_file(save_path()), text);
 }
 
 TEST_F(CoreTest, UnusableSaveFallsBackToTheBackup) {
     Game& g = start_game();
-    g.s.credits = 4242;
+    state_of(g).credits = 4242;
     ASSERT_TRUE(g.save_game());  // the new game's save becomes the backup
-    g.s.credits = 5151;
+    state_of(g).credits = 5151;
     ASSERT_TRUE(g.save_game());  // and this one's predecessor replaces it
     game.reset();
     EXPECT_EQ(read_json(save_path() + ".bak")["credits"], 4242);
 
     write_file(save_path(), "{\"version\": 1, \"credits\": [");
     Game& loaded = start_game();
-    EXPECT_EQ(loaded.s.credits, 4242);
+    EXPECT_EQ(state_of(loaded).credits, 4242);
     EXPECT_EQ(files_starting(dir, "ferrovane_save.json.bad-").size(), 1u);
-    ASSERT_EQ(loaded.pending_notes.size(), 1u);
-    EXPECT_NE(loaded.pending_notes[0].find("the save before it was loaded"), std::string::npos);
+    ASSERT_EQ(loaded.pending_notes().size(), 1u);
+    EXPECT_NE(loaded.pending_notes()[0].find("the save before it was loaded"), std::string::npos);
 }
 
 TEST_F(CoreTest, BackupIsLoadedWhenTheSaveIsMissing) {
     // A crash between keeping the backup and renaming the new save leaves only the backup.
     Game& g = start_game();
-    g.s.credits = 777;
+    state_of(g).credits = 777;
     ASSERT_TRUE(g.save_game());
     ASSERT_TRUE(g.save_game());
     game.reset();
     std::filesystem::remove(save_path());
-    EXPECT_EQ(start_game().s.credits, 777);
+    EXPECT_EQ(state_of(start_game()).credits, 777);
 }
 
 // Failing each stage of a save on purpose leaves the previous save whole and loadable.
@@ -144,12 +172,12 @@ TEST_F(CoreTest, InterruptedSaveLeavesThePreviousSave) {
          {SaveStage::open, SaveStage::write, SaveStage::flush, SaveStage::rename}) {
         SCOPED_TRACE(static_cast<int>(stage));
         Game& g = start_game();
-        g.s.credits = 1111;
+        state_of(g).credits = 1111;
         ASSERT_TRUE(g.save_game());
         const std::string before = read_file(save_path());
         logs.clear();
 
-        g.s.credits = 2222;
+        state_of(g).credits = 2222;
         g.save_file().fault = [stage](SaveStage st) { return st == stage; };
         EXPECT_FALSE(g.save_game());
         ASSERT_EQ(logs.size(), 1u);
@@ -157,9 +185,9 @@ TEST_F(CoreTest, InterruptedSaveLeavesThePreviousSave) {
         EXPECT_EQ(logs[0].second.rfind("Could not save: ", 0), 0u);
         EXPECT_EQ(read_file(save_path()), before);
         EXPECT_TRUE(files_starting(dir, "ferrovane_save.json.tmp").empty());
-        EXPECT_EQ(g.s.credits, 2222);  // play goes on with the state in memory
+        EXPECT_EQ(state_of(g).credits, 2222);  // play goes on with the state in memory
 
-        EXPECT_EQ(restart_after(1.0).s.credits, 1111);
+        EXPECT_EQ(state_of(restart_after(1.0)).credits, 1111);
     }
 }
 
@@ -174,15 +202,15 @@ TEST_F(CoreTest, NumbersWrittenAsRealsBehaveAsIntegers) {
     write_file(save_path(), j.dump());
 
     Game& g = start_game();
-    EXPECT_EQ(g.s.credits, 3000);
+    EXPECT_EQ(state_of(g).credits, 3000);
     EXPECT_EQ(g.survey_level(), 2);
-    EXPECT_EQ(g._new_id("i"), "i40");
+    EXPECT_EQ(g.new_id("i"), "i40");
 }
 
 TEST_F(CoreTest, NonFiniteRealsAreNeverWritten) {
     Game& g = start_game();
-    g.s.game_time = std::nan("");
-    g.s.player.hp = std::numeric_limits<double>::infinity();
+    state_of(g).game_time = std::nan("");
+    state_of(g).player.hp = std::numeric_limits<double>::infinity();
     ASSERT_TRUE(g.save_game());
     const json j = read_json(save_path());
     EXPECT_TRUE(j["game_time"].is_number());
@@ -199,38 +227,38 @@ TEST_F(CoreTest, MigrationAddsEachMissingKey) {
         std::function<void(const Game&)> check;
     };
     const std::vector<Case> cases = {
-        {"hunt_xp", [](const Game& g) { EXPECT_EQ(g.s.hunt_xp, 0); }},
+        {"hunt_xp", [](const Game& g) { EXPECT_EQ(state_of(g).hunt_xp, 0); }},
         {"player",
          [](const Game& g) {
-             EXPECT_DOUBLE_EQ(g.s.player.hp, g.max_hp());
-             EXPECT_DOUBLE_EQ(g.s.player.action, g.max_action());
+             EXPECT_DOUBLE_EQ(state_of(g).player.hp, g.gear.max_hp());
+             EXPECT_DOUBLE_EQ(state_of(g).player.action, g.gear.max_action());
          }},
-        {"kills", [](const Game& g) { EXPECT_EQ(g.s.kills, 0); }},
+        {"kills", [](const Game& g) { EXPECT_EQ(state_of(g).kills, 0); }},
         {"settings", [](const Game& g) { EXPECT_FALSE(g.setting("auto_pickup")); }},
-        {"space", [](const Game& g) { EXPECT_EQ(g.s.space.pilot_xp, 0); }},
-        {"creatures", [](const Game& g) { EXPECT_TRUE(g.s.creatures.empty()); }},
+        {"space", [](const Game& g) { EXPECT_EQ(state_of(g).space.pilot_xp, 0); }},
+        {"creatures", [](const Game& g) { EXPECT_TRUE(state_of(g).creatures.empty()); }},
         {"equip",
          [](const Game& g) {
-             EXPECT_EQ(g.s.equip.size(), 10u);
-             const std::string& uid = g.s.equip.at("weapon");
+             EXPECT_EQ(state_of(g).equip.size(), 10u);
+             const std::string& uid = state_of(g).equip.at("weapon");
              ASSERT_FALSE(uid.empty());
              int found = 0;
-             for (const auto& it : g.s.items) found += it.uid == uid;
+             for (const auto& it : state_of(g).items) found += it.uid == uid;
              EXPECT_EQ(found, 1);
          }},
         {"skills",
          [](const Game& g) {
-             EXPECT_EQ(g.s.skills, std::vector<std::string>{"art_novice"});
+             EXPECT_EQ(state_of(g).skills, std::vector<std::string>{"art_novice"});
              // The crafting lines' experience that the old save held is kept.
-             EXPECT_EQ(g.s.cxp.at("weapons"), 40);
+             EXPECT_EQ(state_of(g).cxp.at("weapons"), 40);
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         fresh_dir();
         start_game();
-        game->s.cxp["weapons"] = 40;
-        game->s.credits = 1999;
+        state_of(*game).cxp["weapons"] = 40;
+        state_of(*game).credits = 1999;
         ASSERT_TRUE(game->save_game());
         game.reset();
 
@@ -238,7 +266,7 @@ TEST_F(CoreTest, MigrationAddsEachMissingKey) {
         j.erase(c.key);
         write_file(save_path(), j.dump());
         Game& g = start_game();
-        EXPECT_EQ(g.s.credits, 1999);
+        EXPECT_EQ(state_of(g).credits, 1999);
         c.check(g);
         ASSERT_TRUE(g.save_game());
         EXPECT_TRUE(read_json(save_path()).contains(c.key));
@@ -254,23 +282,23 @@ TEST_F(CoreTest, MigrationFillsMissingEquipmentSlotsOnly) {
     j["equip"] = json({{"weapon", weapon}, {"armor", ""}});
     write_file(save_path(), j.dump());
     Game& g = start_game();
-    EXPECT_EQ(g.s.equip.size(), 10u);
-    EXPECT_EQ(g.s.equip.at("weapon"), weapon);
-    EXPECT_EQ(g.s.equip.at("feet"), "");
+    EXPECT_EQ(state_of(g).equip.size(), 10u);
+    EXPECT_EQ(state_of(g).equip.at("weapon"), weapon);
+    EXPECT_EQ(state_of(g).equip.at("feet"), "");
 }
 
 TEST_F(CoreTest, DeveloperSettingsReadDefaultsUntilSet) {
     Game& g = start_game();
-    EXPECT_FALSE(g.s.dev.has_value());
+    EXPECT_FALSE(state_of(g).dev.has_value());
     EXPECT_EQ(Game::DEV_DEFAULTS().size(), 16u);
     EXPECT_DOUBLE_EQ(g.dev_f("harvest_mult"), 1.0);
     EXPECT_FALSE(g.dev_on("god_mode"));
     EXPECT_FALSE(g.dev_active());
 
     std::vector<std::string> kinds;
-    auto conn = g.changed.connect([&](const std::string& k) { kinds.push_back(k); });
+    auto conn = g.changed.connect([&](Change k) { kinds.emplace_back(change_name(k)); });
     g.dev_set("xp_mult", 1.0);
-    EXPECT_TRUE(g.s.dev.has_value());
+    EXPECT_TRUE(state_of(g).dev.has_value());
     EXPECT_FALSE(g.dev_active()) << "a key stored with its default does not count";
     g.dev_set("xp_mult", 2.0);
     EXPECT_TRUE(g.dev_active());
@@ -278,10 +306,10 @@ TEST_F(CoreTest, DeveloperSettingsReadDefaultsUntilSet) {
     g.dev_set("god_mode", true);
     EXPECT_TRUE(g.dev_on("god_mode"));
     g.dev_set("not_a_setting", 5.0);
-    EXPECT_EQ(g.s.dev->count("not_a_setting"), 0u);
+    EXPECT_EQ(state_of(g).dev->count("not_a_setting"), 0u);
     g.dev_reset();
-    ASSERT_TRUE(g.s.dev.has_value());
-    EXPECT_TRUE(g.s.dev->empty());
+    ASSERT_TRUE(state_of(g).dev.has_value());
+    EXPECT_TRUE(state_of(g).dev->empty());
     EXPECT_FALSE(g.dev_active());
     EXPECT_EQ(kinds, (std::vector<std::string>{"all", "all", "all", "all"}));
 
@@ -293,10 +321,10 @@ TEST_F(CoreTest, DeveloperSettingsReadDefaultsUntilSet) {
 
 TEST_F(CoreTest, PlayerSettings) {
     Game& g = start_game();
-    g.s.settings.clear();
+    state_of(g).settings.clear();
     EXPECT_FALSE(g.setting("auto_pickup"));
     std::vector<std::string> kinds;
-    auto conn = g.changed.connect([&](const std::string& k) { kinds.push_back(k); });
+    auto conn = g.changed.connect([&](Change k) { kinds.emplace_back(change_name(k)); });
     g.set_setting("auto_pickup", true);
     EXPECT_TRUE(g.setting("auto_pickup"));
     EXPECT_EQ(kinds, std::vector<std::string>{"settings"});
@@ -304,24 +332,24 @@ TEST_F(CoreTest, PlayerSettings) {
 
 TEST_F(CoreTest, ResetStartsOverWithTheWelcomeNote) {
     Game& g = start_game();
-    g.s.credits = 5;
+    state_of(g).credits = 5;
     g.save_game();
     g.save_game();
     ASSERT_TRUE(std::filesystem::exists(save_path() + ".bak"));
-    g.pending_notes.clear();
+    g.take_pending_notes();
     g.reset_game();
-    EXPECT_EQ(g.s.credits, 3000);
-    ASSERT_EQ(g.pending_notes.size(), 1u);
-    EXPECT_EQ(g.pending_notes[0].rfind("Welcome", 0), 0u);
+    EXPECT_EQ(state_of(g).credits, 3000);
+    ASSERT_EQ(g.pending_notes().size(), 1u);
+    EXPECT_EQ(g.pending_notes()[0].rfind("Welcome", 0), 0u);
     EXPECT_EQ(read_json(save_path())["credits"], 3000);
     EXPECT_FALSE(std::filesystem::exists(save_path() + ".bak"));
 }
 
 TEST_F(CoreTest, IdsShareOneCounter) {
     Game& g = start_game();
-    const int64_t n = g.s.next_id;
-    EXPECT_EQ(g._new_id("h"), std::string("h").append(std::to_string(n)));
-    EXPECT_EQ(g._new_id("f"), std::string("f").append(std::to_string(n + 1)));
+    const int64_t n = state_of(g).next_id;
+    EXPECT_EQ(g.new_id("h"), std::string("h").append(std::to_string(n)));
+    EXPECT_EQ(g.new_id("f"), std::string("f").append(std::to_string(n + 1)));
 }
 
 // Only the two lines of the game are ever logged; normal play logs nothing.

@@ -13,7 +13,7 @@ TEST_F(StatsTextTest, EachKindReadsItsOwnFields) {
         return it;
     };
     const std::vector<std::pair<Item, std::string>> cases = {
-        {g.make_basic_harvester("mineral"), "Mineral  BER 4  Hopper 1500"},
+        {g.harvesting.make_basic_harvester("mineral"), "Mineral  BER 4  Hopper 1500"},
         {make("weapon",
               [](Item& it) {
                   it.wmin = 111;
@@ -66,5 +66,6 @@ TEST_F(StatsTextTest, EachKindReadsItsOwnFields) {
         {make("component", [](Item&) {}), ""},
         {make("item", [](Item&) {}), ""},
     };
-    for (const auto& [item, text] : cases) EXPECT_EQ(g.item_stats_text(item), text) << item.kind;
+    for (const auto& [item, text] : cases)
+        EXPECT_EQ(g.crafting.item_stats_text(item), text) << item.kind;
 }

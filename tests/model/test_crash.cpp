@@ -56,10 +56,10 @@ TEST_F(CrashTest, AKillDuringASaveNeverCostsMoreThanTheSaveInFlight) {
             ::close(reports[0]);
             // Each completed save is one credit more than the last and is reported as it ends.
             Game g(shared_db(), options());
-            int64_t credits = g.s.credits;
+            int64_t credits = state_of(g).credits;
             if (::write(reports[1], &credits, sizeof credits) != sizeof credits) ::_exit(1);
             for (;;) {
-                g.s.credits = ++credits;
+                state_of(g).credits = ++credits;
                 if (g.save_game() && ::write(reports[1], &credits, sizeof credits) < 0) ::_exit(1);
             }
         }
@@ -74,15 +74,15 @@ TEST_F(CrashTest, AKillDuringASaveNeverCostsMoreThanTheSaveInFlight) {
         ::close(reports[0]);
 
         Game& g = start_game();
-        const bool clean = g.pending_notes.empty() &&
+        const bool clean = g.pending_notes().empty() &&
                            save_files::starting(dir, "ferrovane_save.json.bad-").empty();
         unreadable += !clean;
-        lost += g.s.credits < done;
+        lost += state_of(g).credits < done;
         EXPECT_TRUE(clean) << "trial " << trial << ": "
-                           << (g.pending_notes.empty() ? "" : g.pending_notes[0]);
+                           << (g.pending_notes().empty() ? "" : g.pending_notes()[0]);
         // The save in flight when the kill came may or may not have landed.
-        EXPECT_GE(g.s.credits, done) << "trial " << trial;
-        EXPECT_LE(g.s.credits, done + 1) << "trial " << trial;
+        EXPECT_GE(state_of(g).credits, done) << "trial " << trial;
+        EXPECT_LE(state_of(g).credits, done + 1) << "trial " << trial;
         game.reset();
         if (HasFailure()) break;
     }

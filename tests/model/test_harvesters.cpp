@@ -9,14 +9,14 @@ using HarvesterTest = HarvesterFixture;
 
 TEST_F(HarvesterTest, NewGameHoldsOneExtractorAndOneGenerator) {
     Game& g = start_game();
-    ASSERT_EQ(g.s.items.size(), 4u);
-    const auto all = g.harvester_items();
+    ASSERT_EQ(state_of(g).items.size(), 4u);
+    const auto all = g.harvesting.harvester_items();
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].name, "Basic Ore Extractor");
     EXPECT_EQ(all[1].name, "Basic Power Generator");
-    EXPECT_EQ(g.harvester_items("energy").size(), 1u);
-    EXPECT_EQ(g.harvester_items("energy")[0].uid, all[1].uid);
-    EXPECT_TRUE(g.harvester_items("gas").empty());
+    EXPECT_EQ(g.harvesting.harvester_items("energy").size(), 1u);
+    EXPECT_EQ(g.harvesting.harvester_items("energy")[0].uid, all[1].uid);
+    EXPECT_TRUE(g.harvesting.harvester_items("gas").empty());
     for (const Item& it : all) {
         EXPECT_EQ(it.kind, "harvester");
         EXPECT_EQ(it.schem, "");
@@ -27,24 +27,24 @@ TEST_F(HarvesterTest, NewGameHoldsOneExtractorAndOneGenerator) {
         EXPECT_EQ(it.count, 1);
         EXPECT_TRUE(it.props.empty());
     }
-    EXPECT_EQ(g.make_basic_harvester("water").name, "Basic Water Condenser");
+    EXPECT_EQ(g.harvesting.make_basic_harvester("water").name, "Basic Water Condenser");
     // "creature" is a tool of classes, but nothing harvests it.
-    EXPECT_TRUE(g.make_basic_harvester("creature").empty());
+    EXPECT_TRUE(g.harvesting.make_basic_harvester("creature").empty());
 }
 
 TEST_F(HarvesterTest, ExtractorAtFiftyPercentRunsOutOfPowerWithinTheHour) {
     Game& g = start_game();
     const Vec2 p = wilds(g);
-    g.set_pos(p);
+    g.world.set_pos(p);
     const std::string spawn = deposit(g, "iron", p, 50.0, 100.0);
     const std::string item = item_uid(g, "mineral");
     Kinds log(g);
 
-    EXPECT_EQ(g.deploy_harvester(item, spawn),
+    EXPECT_EQ(g.harvesting.deploy_harvester(item, spawn),
               "Basic Ore Extractor placed at 50.0% concentration (30 units/hr). It has 200 cr of "
               "starter maintenance.");
-    ASSERT_EQ(g.s.harvesters.size(), 1u);
-    const Harvester h = g.s.harvesters[0];
+    ASSERT_EQ(state_of(g).harvesters.size(), 1u);
+    const Harvester h = state_of(g).harvesters[0];
     EXPECT_EQ(h.uid.substr(0, 1), "h");
     EXPECT_EQ(h.status, "No power");
     EXPECT_TRUE(h.active);
@@ -57,14 +57,14 @@ TEST_F(HarvesterTest, ExtractorAtFiftyPercentRunsOutOfPowerWithinTheHour) {
     EXPECT_EQ(h.item.name, "Basic Ore Extractor");
     EXPECT_EQ(h.item.count, 1);
     EXPECT_EQ(h.item.uid, "");
-    EXPECT_TRUE(g.find_item(item).empty());
+    EXPECT_TRUE(g.items.find_item(item).empty());
     EXPECT_EQ(log.count("harvesters"), 1);
     EXPECT_EQ(log.count("items"), 1);
 
     // Four units at PE 500 make the 6 power that one hour at BER 4 burns.
     const std::string stack = energy_stack(g, 4, 500);
-    EXPECT_EQ(g.power_harvester(h.uid, stack, 4), "Added 6 power (1.50 per unit).");
-    EXPECT_EQ(g.units_of(stack), 0);
+    EXPECT_EQ(g.harvesting.power_harvester(h.uid, stack, 4), "Added 6 power (1.50 per unit).");
+    EXPECT_EQ(g.world.units_of(stack), 0);
     g.advance(3600.0);
     const Harvester& after = live(g, h.uid);
     EXPECT_NEAR(after.hopper, 30.0, 1e-6);
@@ -79,10 +79,10 @@ TEST_F(HarvesterTest, GeneratorNeedsNoPowerAndStopsWhenMaintenanceIsUsedUp) {
     const std::string uid = place(g, "energy", "solar", 40.0);
     Harvester& h = live(g, uid);
     EXPECT_EQ(h.status, "Operating");
-    EXPECT_NEAR(g.harvester_rate(h), 24.0, 1e-9);
-    EXPECT_FALSE(g.needs_power(h));
-    EXPECT_TRUE(std::isinf(g.harvester_hours_left(h).power));
-    EXPECT_NEAR(g.harvester_hours_left(h).maint, 25.0, 1e-9);
+    EXPECT_NEAR(g.harvesting.harvester_rate(h), 24.0, 1e-9);
+    EXPECT_FALSE(g.harvesting.needs_power(h));
+    EXPECT_TRUE(std::isinf(g.harvesting.harvester_hours_left(h).power));
+    EXPECT_NEAR(g.harvesting.harvester_hours_left(h).maint, 25.0, 1e-9);
 
     for (int i = 0; i < 24; ++i) g.advance(3600.0);
     EXPECT_NEAR(live(g, uid).hopper, 576.0, 1e-6);
@@ -101,15 +101,15 @@ TEST_F(HarvesterTest, GeneratorNeedsNoPowerAndStopsWhenMaintenanceIsUsedUp) {
 TEST_F(HarvesterTest, DeployRefusalsComeInOrderAndChangeNothing) {
     Game& g = start_game();
     const Vec2 p = wilds(g);
-    g.set_pos(p);
+    g.world.set_pos(p);
     const std::string iron = deposit(g, "iron", p, 60.0, 100.0);
     const std::string thin = deposit(g, "iron", p, 4.9, 100.0);
     const std::string ended = deposit(g, "iron", p, 60.0, -1.0);
     const std::string other_planet = deposit(g, "steel", p, 60.0, 100.0, "valun");
     const std::string extractor = item_uid(g, "mineral");
     const std::string generator = item_uid(g, "energy");
-    const std::string knife = g.s.equip["weapon"];
-    const Vec2 port = g.starport_center("kessra");
+    const std::string knife = state_of(g).equip["weapon"];
+    const Vec2 port = g.world.starport_center("kessra");
 
     struct Case {
         std::string item;
@@ -129,45 +129,45 @@ TEST_F(HarvesterTest, DeployRefusalsComeInOrderAndChangeNothing) {
          "Port Halvek zoning forbids harvesters inside town limits. Head out into the wilds."},
         {extractor, thin, p, "Concentration too low here to place a harvester."},
     };
-    const size_t items = g.s.items.size();
-    const int64_t next_id = g.s.next_id;
+    const size_t items = state_of(g).items.size();
+    const int64_t next_id = state_of(g).next_id;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expect);
-        g.set_pos(c.at);
+        g.world.set_pos(c.at);
         Kinds log(g);
-        EXPECT_EQ(g.deploy_harvester(c.item, c.spawn), c.expect);
+        EXPECT_EQ(g.harvesting.deploy_harvester(c.item, c.spawn), c.expect);
         EXPECT_TRUE(log.list.empty());
-        EXPECT_TRUE(g.s.harvesters.empty());
-        EXPECT_EQ(g.s.items.size(), items);
-        EXPECT_EQ(g.s.next_id, next_id);
+        EXPECT_TRUE(state_of(g).harvesters.empty());
+        EXPECT_EQ(state_of(g).items.size(), items);
+        EXPECT_EQ(state_of(g).next_id, next_id);
     }
 
-    g.set_pos(p);
+    g.world.set_pos(p);
     const std::string edge = deposit(g, "iron", p, 5.0, 100.0);
-    EXPECT_EQ(g.deploy_harvester(extractor, edge),
+    EXPECT_EQ(g.harvesting.deploy_harvester(extractor, edge),
               "Basic Ore Extractor placed at 5.0% concentration (3 units/hr). It has 200 cr of "
               "starter maintenance.");
-    EXPECT_EQ(g.s.harvesters.size(), 1u);
+    EXPECT_EQ(state_of(g).harvesters.size(), 1u);
 }
 
 TEST_F(HarvesterTest, DeployTakesOneFromAStackAndPickupGivesItBack) {
     Game& g = start_game();
-    Item crafted = g.make_basic_harvester("mineral");
+    Item crafted = g.harvesting.make_basic_harvester("mineral");
     crafted.name = "Tuned Ore Extractor";
     crafted.ber = 9;
     crafted.hopper_cap = 4000;
     crafted.count = 3;
     crafted.stack_key = "b42";
-    const std::string uid = g.add_item(crafted).uid;
+    const std::string uid = g.items.add_item(crafted).uid;
 
     const Vec2 p = wilds(g);
-    g.set_pos(p);
+    g.world.set_pos(p);
     const std::string spawn = deposit(g, "iron", p, 50.0, 100.0);
-    EXPECT_EQ(g.deploy_harvester(uid, spawn),
+    EXPECT_EQ(g.harvesting.deploy_harvester(uid, spawn),
               "Tuned Ore Extractor placed at 50.0% concentration (68 units/hr). It has 200 cr of "
               "starter maintenance.");
-    EXPECT_EQ(g.find_item(uid).count, 2);
-    const Harvester h = g.s.harvesters.at(0);
+    EXPECT_EQ(g.items.find_item(uid).count, 2);
+    const Harvester h = state_of(g).harvesters.at(0);
     EXPECT_EQ(h.ber, 9);
     EXPECT_EQ(h.hopper_cap, 4000);
     EXPECT_EQ(h.item.count, 1);
@@ -176,51 +176,51 @@ TEST_F(HarvesterTest, DeployTakesOneFromAStackAndPickupGivesItBack) {
     live(g, h.uid).hopper = 40.9;
     live(g, h.uid).power = 80.0;
     Kinds log(g);
-    EXPECT_EQ(g.pickup_harvester(h.uid),
+    EXPECT_EQ(g.harvesting.pickup_harvester(h.uid),
               "Emptied 40 units. Tuned Ore Extractor returned to your stores (unused power and "
               "maintenance lost).");
-    EXPECT_TRUE(g.s.harvesters.empty());
-    EXPECT_TRUE(g.find_harvester(h.uid).empty());
-    EXPECT_EQ(g.units_of(spawn), 40);
+    EXPECT_TRUE(state_of(g).harvesters.empty());
+    EXPECT_TRUE(g.harvesting.find_harvester(h.uid).empty());
+    EXPECT_EQ(g.world.units_of(spawn), 40);
     // It joins its stack again.
-    EXPECT_EQ(g.find_item(uid).count, 3);
+    EXPECT_EQ(g.items.find_item(uid).count, 3);
     EXPECT_EQ(log.count("harvesters"), 1);
     EXPECT_EQ(log.count("inventory"), 1);
 
     // A basic one has no stack: it comes back as an entry of its own with a new uid.
     const std::string original = item_uid(g, "mineral");
     const std::string basic = place(g, "mineral", "iron", 50.0);
-    EXPECT_EQ(g.pickup_harvester(basic),
+    EXPECT_EQ(g.harvesting.pickup_harvester(basic),
               "Basic Ore Extractor returned to your stores (unused power and maintenance lost).");
-    const auto back = g.harvester_items("mineral");
+    const auto back = g.harvesting.harvester_items("mineral");
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[1].name, "Basic Ore Extractor");
     EXPECT_FALSE(back[1].uid.empty());
     EXPECT_NE(back[1].uid, original);
-    EXPECT_EQ(g.pickup_harvester(basic), "");
+    EXPECT_EQ(g.harvesting.pickup_harvester(basic), "");
 }
 
 TEST_F(HarvesterTest, EmptyingCollectsWholeUnits) {
     Game& g = start_game();
     const std::string uid = place(g, "mineral", "iron", 50.0);
     const std::string spawn = live(g, uid).spawn;
-    const std::string name = g.s.spawns.at(spawn).name;
+    const std::string name = state_of(g).spawns.at(spawn).name;
     live(g, uid).hopper = 12.7;
 
     Kinds log(g);
-    EXPECT_EQ(g.empty_hopper(uid), "Collected 12 units of " + name + ".");
+    EXPECT_EQ(g.harvesting.empty_hopper(uid), "Collected 12 units of " + name + ".");
     EXPECT_NEAR(live(g, uid).hopper, 0.7, 1e-9);
-    EXPECT_EQ(g.units_of(spawn), 12);
+    EXPECT_EQ(g.world.units_of(spawn), 12);
     EXPECT_EQ(log.count("inventory"), 1);
-    EXPECT_EQ(g.empty_hopper(uid), "Hopper is empty.");
-    EXPECT_EQ(g.units_of(spawn), 12);
-    EXPECT_EQ(g.empty_hopper("h999"), "");
+    EXPECT_EQ(g.harvesting.empty_hopper(uid), "Hopper is empty.");
+    EXPECT_EQ(g.world.units_of(spawn), 12);
+    EXPECT_EQ(g.harvesting.empty_hopper("h999"), "");
 
     // Units whose deposit record is gone have no stack to go to: they stay put rather than
     // vanish while the player is told they were collected.
     live(g, uid).hopper = 20.0;
-    g.s.spawns.erase(spawn);
-    EXPECT_EQ(g.empty_hopper(uid), "");
+    state_of(g).spawns.erase(spawn);
+    EXPECT_EQ(g.harvesting.empty_hopper(uid), "");
     EXPECT_DOUBLE_EQ(live(g, uid).hopper, 20.0);
 }
 
@@ -237,7 +237,7 @@ TEST_F(HarvesterTest, ADepositEndingMidStepStopsTheHarvesterAndAutoPickupPacksIt
     EXPECT_NEAR(live(g, uid).maint, 196.0, 1e-6);
     EXPECT_EQ(live(g, uid).status, "Resource depleted - reposition");
     EXPECT_TRUE(live(g, uid).active);
-    EXPECT_TRUE(g.harvester_depleted(live(g, uid)));
+    EXPECT_TRUE(g.harvesting.harvester_depleted(live(g, uid)));
 
     g.advance(1.0);
     EXPECT_FALSE(live(g, uid).active);
@@ -245,18 +245,19 @@ TEST_F(HarvesterTest, ADepositEndingMidStepStopsTheHarvesterAndAutoPickupPacksIt
     EXPECT_NEAR(live(g, uid).hopper, 15.0, 1e-6);
 
     g.set_setting("auto_pickup", true);
-    EXPECT_TRUE(g.auto_pickup_due(live(g, uid)));
+    EXPECT_TRUE(g.harvesting.auto_pickup_due(live(g, uid)));
     g.advance(1.0);
     EXPECT_EQ(live(g, uid).status, "Resource depleted - empty to pick up");
 
-    const std::string name = g.s.spawns.at(spawn).name;
-    const size_t items = g.s.items.size();
-    EXPECT_EQ(g.empty_hopper(uid), "Collected 15 units of " + name +
-                                       ". Resource depleted - Basic Ore Extractor packed up and "
-                                       "returned to your stores.");
-    EXPECT_TRUE(g.s.harvesters.empty());
-    EXPECT_EQ(g.s.items.size(), items + 1);
-    EXPECT_EQ(g.units_of(spawn), 15);
+    const std::string name = state_of(g).spawns.at(spawn).name;
+    const size_t items = state_of(g).items.size();
+    EXPECT_EQ(g.harvesting.empty_hopper(uid),
+              "Collected 15 units of " + name +
+                  ". Resource depleted - Basic Ore Extractor packed up and "
+                  "returned to your stores.");
+    EXPECT_TRUE(state_of(g).harvesters.empty());
+    EXPECT_EQ(state_of(g).items.size(), items + 1);
+    EXPECT_EQ(g.world.units_of(spawn), 15);
 }
 
 TEST_F(HarvesterTest, SwitchingOffFreezesEverything) {
@@ -264,7 +265,7 @@ TEST_F(HarvesterTest, SwitchingOffFreezesEverything) {
     const std::string uid = place(g, "mineral", "iron", 50.0);
     live(g, uid).power = 50.0;
     Kinds log(g);
-    g.toggle_harvester(uid);
+    g.harvesting.toggle_harvester(uid);
     EXPECT_EQ(log.count("harvesters"), 1);
     EXPECT_EQ(live(g, uid).status, "Off");
     g.advance(3600.0);
@@ -272,14 +273,14 @@ TEST_F(HarvesterTest, SwitchingOffFreezesEverything) {
     EXPECT_DOUBLE_EQ(live(g, uid).hopper, 0.0);
     EXPECT_DOUBLE_EQ(live(g, uid).power, 50.0);
     EXPECT_DOUBLE_EQ(live(g, uid).maint, 200.0);
-    EXPECT_EQ(g.harvester_flags(live(g, uid)), std::vector<std::string>{"off"});
+    EXPECT_EQ(g.harvesting.harvester_flags(live(g, uid)), std::vector<std::string>{"off"});
 
-    g.toggle_harvester(uid);
+    g.harvesting.toggle_harvester(uid);
     EXPECT_TRUE(live(g, uid).active);
     EXPECT_EQ(live(g, uid).status, "Operating");
     g.advance(3600.0);
     EXPECT_NEAR(live(g, uid).hopper, 30.0, 1e-6);
-    g.toggle_harvester("h999");  // nothing to switch, nothing to say
+    g.harvesting.toggle_harvester("h999");  // nothing to switch, nothing to say
 }
 
 // One hour of a basic extractor at 50 %: 30 units, 6 power and 8 credits if nothing runs out.
@@ -331,14 +332,15 @@ TEST_F(HarvesterTest, AFullHopperIsFlaggedEarlyAndStopsEveryDrain) {
     live(g, uid).hopper = 1499.6;
     g.advance(1.0);
     EXPECT_EQ(live(g, uid).status, "Operating");
-    EXPECT_EQ(g.harvester_flags(live(g, uid)), (std::vector<std::string>{"operating", "full"}));
+    EXPECT_EQ(g.harvesting.harvester_flags(live(g, uid)),
+              (std::vector<std::string>{"operating", "full"}));
 
     // 0.4 units at 30 an hour take 48 s; the rest of the hour drains nothing.
     g.advance(3600.0);
     EXPECT_DOUBLE_EQ(live(g, uid).hopper, 1500.0);
     EXPECT_EQ(live(g, uid).status, "Hopper full");
     EXPECT_NEAR(live(g, uid).power, 500.0 - 6.0 * 48.0 / 3600.0, 1e-6);
-    g.empty_hopper(uid);
+    g.harvesting.empty_hopper(uid);
     g.advance(1.0);
     EXPECT_EQ(live(g, uid).status, "Operating");
 }
@@ -371,8 +373,8 @@ TEST_F(HarvesterTest, FlagsTellWhatNeedsDoing) {
         h.maint = c.maint;
         h.active = c.active;
         h.status = "Operating";
-        g.s.spawns.at(h.spawn).end = g.gt() + c.end_hours * 3600.0;
-        EXPECT_EQ(g.harvester_flags(h), c.flags);
+        state_of(g).spawns.at(h.spawn).end = g.gt() + c.end_hours * 3600.0;
+        EXPECT_EQ(g.harvesting.harvester_flags(h), c.flags);
     }
 }
 
@@ -399,16 +401,16 @@ TEST_F(HarvesterTest, PowerDepositsOnlyWhatTheStackHolds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spawn + " " + std::to_string(c.units));
-        EXPECT_EQ(g.power_harvester(c.uid, c.spawn, c.units), c.expect);
+        EXPECT_EQ(g.harvesting.power_harvester(c.uid, c.spawn, c.units), c.expect);
         EXPECT_DOUBLE_EQ(live(g, uid).power, c.power_after);
-        EXPECT_EQ(g.units_of(stack), c.units_after);
+        EXPECT_EQ(g.world.units_of(stack), c.units_after);
     }
 }
 
 TEST_F(HarvesterTest, MaintenanceMovesCreditsOnlyWhenItCan) {
     Game& g = start_game();
     const std::string uid = place(g, "mineral", "iron", 50.0);
-    g.s.credits = 1000;
+    state_of(g).credits = 1000;
     struct Case {
         std::string uid;
         int64_t credits;
@@ -428,8 +430,8 @@ TEST_F(HarvesterTest, MaintenanceMovesCreditsOnlyWhenItCan) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.uid + " " + std::to_string(c.credits));
         Kinds log(g);
-        EXPECT_EQ(g.maintain_harvester(c.uid, c.credits), c.expect);
-        EXPECT_EQ(g.s.credits, c.credits_after);
+        EXPECT_EQ(g.harvesting.maintain_harvester(c.uid, c.credits), c.expect);
+        EXPECT_EQ(state_of(g).credits, c.credits_after);
         EXPECT_DOUBLE_EQ(live(g, uid).maint, c.maint_after);
         const bool moved = c.credits_after != 1000;
         EXPECT_EQ(log.count("credits"), moved ? 1 : 0);
@@ -442,23 +444,23 @@ TEST_F(HarvesterTest, ServiceableHarvestersAndHoursLeft) {
     const std::string live_one = place(g, "mineral", "iron", 50.0, 10.0);
     const std::string ended = place(g, "mineral", "iron", 50.0, 10.0);
     const std::string off = place(g, "energy", "solar", 50.0, 3.0);
-    g.s.spawns.at(live(g, ended).spawn).end = g.gt() - 1.0;
-    g.toggle_harvester(off);
-    const auto list = g.serviceable_harvesters();
+    state_of(g).spawns.at(live(g, ended).spawn).end = g.gt() - 1.0;
+    g.harvesting.toggle_harvester(off);
+    const auto list = g.harvesting.serviceable_harvesters();
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].uid, live_one);
     EXPECT_EQ(list[1].uid, off);
-    EXPECT_NEAR(g.deposit_hours_left(list[0]), 10.0, 1e-9);
-    EXPECT_NEAR(g.deposit_hours_left(list[1]), 3.0, 1e-9);
-    EXPECT_DOUBLE_EQ(g.deposit_hours_left(live(g, ended)), 0.0);
+    EXPECT_NEAR(g.harvesting.deposit_hours_left(list[0]), 10.0, 1e-9);
+    EXPECT_NEAR(g.harvesting.deposit_hours_left(list[1]), 3.0, 1e-9);
+    EXPECT_DOUBLE_EQ(g.harvesting.deposit_hours_left(live(g, ended)), 0.0);
     Harvester gone = live(g, ended);
     gone.spawn = "r999";
-    EXPECT_DOUBLE_EQ(g.deposit_hours_left(gone), 0.0);
-    EXPECT_TRUE(g.harvester_depleted(gone));
+    EXPECT_DOUBLE_EQ(g.harvesting.deposit_hours_left(gone), 0.0);
+    EXPECT_TRUE(g.harvesting.harvester_depleted(gone));
 
     live(g, live_one).power = 12.0;
-    EXPECT_NEAR(g.harvester_hours_left(live(g, live_one)).power, 2.0, 1e-12);
-    EXPECT_NEAR(g.harvester_hours_left(live(g, live_one)).maint, 25.0, 1e-12);
+    EXPECT_NEAR(g.harvesting.harvester_hours_left(live(g, live_one)).power, 2.0, 1e-12);
+    EXPECT_NEAR(g.harvesting.harvester_hours_left(live(g, live_one)).maint, 25.0, 1e-12);
 }
 
 TEST_F(HarvesterTest, EnergyStacksComeRichestFirst) {
@@ -468,12 +470,12 @@ TEST_F(HarvesterTest, EnergyStacksComeRichestFirst) {
     const std::string mid = energy_stack(g, 5, 500);
     // A radioactive stack is energy too; an ore stack is not.
     const std::string hot = deposit(g, "radioactive", wilds(g, 3), 50.0, 100.0);
-    g.s.spawns[hot].attrs["PE"] = 700;
-    g.add_resource(hot, 5);
+    state_of(g).spawns[hot].attrs["PE"] = 700;
+    g.world.add_resource(hot, 5);
     const std::string ore = deposit(g, "iron", wilds(g, 3), 50.0, 100.0);
-    g.add_resource(ore, 5);
-    EXPECT_EQ(g._energy_stacks(), (std::vector<std::string>{high, hot, mid, low}));
-    EXPECT_DOUBLE_EQ(g._unit_power(high), 1.93);
+    g.world.add_resource(ore, 5);
+    EXPECT_EQ(g.harvesting.energy_stacks(), (std::vector<std::string>{high, hot, mid, low}));
+    EXPECT_DOUBLE_EQ(g.harvesting.unit_power(high), 1.93);
 }
 
 // One long step and many short ones of the same span leave every harvester with the same hopper,
@@ -490,7 +492,7 @@ TEST_F(HarvesterTest, OneLongStepEqualsManyShortOnes) {
 
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
-        g.s.harvesters.clear();
+        state_of(g).harvesters.clear();
         g.dev_reset();
         for (const char* key : mults)
             if (rnd() % 3 == 0) g.dev_set(key, (rnd() % 4) * 0.5);
@@ -503,9 +505,9 @@ TEST_F(HarvesterTest, OneLongStepEqualsManyShortOnes) {
         // Ids the counter never writes, from an older or edited save, work all the same.
         // One of them spells the number of a real deposit with a leading zero.
         for (const std::string& odd : {"r0" + spawns[0].substr(1), std::string("ore-3")}) {
-            g.s.spawns[odd] = g.s.spawns.at(spawns[0]);
-            g.s.spawns[odd].id = odd;
-            g.s.spawns[odd].end = g.gt() + uniform(1.0, 60.0) * 3600.0;
+            state_of(g).spawns[odd] = state_of(g).spawns.at(spawns[0]);
+            state_of(g).spawns[odd].id = odd;
+            state_of(g).spawns[odd].end = g.gt() + uniform(1.0, 60.0) * 3600.0;
             spawns.push_back(odd);
         }
         for (int i = 0; i < 60; ++i) {
@@ -521,24 +523,24 @@ TEST_F(HarvesterTest, OneLongStepEqualsManyShortOnes) {
             h.power = rnd() % 4 == 0 ? 0.0 : uniform(0.0, 600.0);
             h.maint = rnd() % 5 == 0 ? 0.0 : uniform(0.0, 900.0);
             h.status = "Operating";
-            g.s.harvesters.push_back(h);
+            state_of(g).harvesters.push_back(h);
         }
-        const GameState start = g.s;
+        const GameState start = state_of(g);
 
         // Plain lookups of each deposit and the whole list in one advance, which takes the
         // step's shared table, must agree.
         std::vector<Harvester> alone = start.harvesters;
-        g._begin_harvest_step(false);
-        for (auto& h : alone) g._process_harvester(h, g.gt(), span);
+        GameTestAccess::begin_harvest_step(g, false);
+        for (auto& h : alone) GameTestAccess::process_harvester(g, h, g.gt(), span);
         g.advance(span);
-        const std::vector<Harvester> once = g.s.harvesters;
+        const std::vector<Harvester> once = state_of(g).harvesters;
         for (size_t i = 0; i < once.size(); ++i) {
             EXPECT_EQ(once[i].hopper, alone[i].hopper) << once[i].spawn;
             EXPECT_EQ(once[i].maint, alone[i].maint) << once[i].spawn;
             EXPECT_EQ(once[i].status, alone[i].status) << once[i].spawn;
         }
 
-        g.s = start;
+        state_of(g) = start;
         double left = span;
         int steps = 0;
         while (left > 0.0) {
@@ -548,16 +550,16 @@ TEST_F(HarvesterTest, OneLongStepEqualsManyShortOnes) {
             ++steps;
         }
         ASSERT_GT(steps, 10);
-        ASSERT_EQ(g.s.harvesters.size(), once.size());
+        ASSERT_EQ(state_of(g).harvesters.size(), once.size());
         for (size_t i = 0; i < once.size(); ++i) {
             const Harvester& a = once[i];
-            const Harvester& b = g.s.harvesters[i];
+            const Harvester& b = state_of(g).harvesters[i];
             SCOPED_TRACE(a.uid);
             EXPECT_NEAR(a.hopper, b.hopper, 1e-6 * std::max(1.0, a.hopper));
             EXPECT_NEAR(a.power, b.power, 1e-6 * std::max(1.0, a.power));
             EXPECT_NEAR(a.maint, b.maint, 1e-6 * std::max(1.0, a.maint));
         }
-        g.s = start;
+        state_of(g) = start;
     }
 }
 
@@ -585,13 +587,13 @@ TEST_F(HarvesterTest, TheAwayReportCountsWhatHarvestersCollected) {
         g.set_setting("auto_pickup", c.auto_pickup);
         g.save_game();
         Game& back = restart_after(c.away_real);
-        ASSERT_EQ(back.pending_notes.size(), 1u);
-        const std::string& note = back.pending_notes[0];
+        ASSERT_EQ(back.pending_notes().size(), 1u);
+        const std::string& note = back.pending_notes()[0];
         if (c.sentence.empty())
             EXPECT_EQ(note.find("Harvesters"), std::string::npos) << note;
         else
             EXPECT_NE(note.find(c.sentence), std::string::npos) << note;
-        ASSERT_EQ(back.s.harvesters.size(), 1u);
-        EXPECT_EQ(back.s.harvesters[0].active, c.deposit_hours > c.away_real / 3600.0);
+        ASSERT_EQ(state_of(back).harvesters.size(), 1u);
+        EXPECT_EQ(state_of(back).harvesters[0].active, c.deposit_hours > c.away_real / 3600.0);
     }
 }

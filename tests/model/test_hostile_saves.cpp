@@ -54,9 +54,9 @@ class HostileSaveTest : public GameFixture {
     // A game whose backup holds 4242 credits and whose save 5151, both written by the game.
     json save_with_backup() {
         Game& g = start_game();
-        g.s.credits = 4242;
+        state_of(g).credits = 4242;
         EXPECT_TRUE(g.save_game());
-        g.s.credits = 5151;
+        state_of(g).credits = 5151;
         EXPECT_TRUE(g.save_game());
         game.reset();
         return saved();
@@ -105,11 +105,12 @@ TEST_F(HostileSaveTest, DeepNestingIsRefusedAtTheParseAndTheBackupLoads) {
             write(save_path(), text);
 
             Game& g = start_game();
-            EXPECT_EQ(g.s.credits, 4242);
+            EXPECT_EQ(state_of(g).credits, 4242);
             const fs::path kept = kept_one();
             EXPECT_EQ(fs::file_size(kept), text.size());
-            ASSERT_EQ(g.pending_notes.size(), 1u);
-            EXPECT_NE(g.pending_notes[0].find("the save before it was loaded"), std::string::npos);
+            ASSERT_EQ(g.pending_notes().size(), 1u);
+            EXPECT_NE(g.pending_notes()[0].find("the save before it was loaded"),
+                      std::string::npos);
             // The next autosave is where a deep list that got in would crash the game.
             EXPECT_TRUE(g.save_game());
         }
@@ -123,7 +124,7 @@ TEST_F(HostileSaveTest, NestingWellWithinTheBoundIsKeptAndWrittenBack) {
     j["items"][0]["later"] = list20;
     write(save_path(), j.dump());
     Game& g = start_game();
-    EXPECT_EQ(g.s.credits, 5151);
+    EXPECT_EQ(state_of(g).credits, 5151);
     EXPECT_TRUE(starting(dir, "ferrovane_save.json.bad-").empty());
     ASSERT_TRUE(g.save_game());
     const json back = saved();
@@ -164,16 +165,16 @@ TEST_F(HostileSaveTest, SomethingOtherThanAFileAtTheSavePathIsKeptAside) {
             const fs::file_type made = fs::symlink_status(save_path()).type();
 
             Game& g = start_game();
-            EXPECT_EQ(g.s.credits, with_backup ? 4242 : 3000);
+            EXPECT_EQ(state_of(g).credits, with_backup ? 4242 : 3000);
             const fs::path kept = kept_one();
             EXPECT_EQ(fs::symlink_status(kept).type(), made);
-            ASSERT_FALSE(g.pending_notes.empty());
-            EXPECT_NE(g.pending_notes[0].find(kept.string()), std::string::npos);
+            ASSERT_FALSE(g.pending_notes().empty());
+            EXPECT_NE(g.pending_notes()[0].find(kept.string()), std::string::npos);
             // The start-up already wrote the game out as a plain file in its place.
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(save_path())));
-            g.s.credits = 77;
+            state_of(g).credits = 77;
             ASSERT_TRUE(g.save_game());
-            EXPECT_EQ(restart_after(1.0).s.credits, 77);
+            EXPECT_EQ(state_of(restart_after(1.0)).credits, 77);
         }
     }
 }
@@ -183,8 +184,8 @@ TEST_F(HostileSaveTest, AFolderThatCannotBeMovedAsideIsNamedToThePlayer) {
     Game& g = start_game(false);
     g.save_file().fault = [](SaveStage st) { return st == SaveStage::aside; };
     g.start();
-    ASSERT_FALSE(g.pending_notes.empty());
-    const std::string& note = g.pending_notes[0];
+    ASSERT_FALSE(g.pending_notes().empty());
+    const std::string& note = g.pending_notes()[0];
     EXPECT_NE(note.find("the game cannot be saved"), std::string::npos) << note;
     EXPECT_NE(note.find(save_path()), std::string::npos) << note;
     EXPECT_TRUE(fs::is_directory(save_path()));
@@ -205,19 +206,20 @@ TEST_F(HostileSaveTest, AStartThatDiesWhileLoadingCostsThatOneStartOnly) {
         die_while_loading();
 
         Game& g = start_game();
-        EXPECT_EQ(g.s.credits, 4242);
+        EXPECT_EQ(state_of(g).credits, 4242);
         EXPECT_EQ(read(kept_one()), save_text);
-        ASSERT_EQ(g.pending_notes.size(), 1u);
-        EXPECT_EQ(g.pending_notes[0].rfind("The game closed while loading your save last time, so "
-                                           "the save before it was loaded.",
-                                           0),
-                  0u)
-            << g.pending_notes[0];
+        ASSERT_EQ(g.pending_notes().size(), 1u);
+        EXPECT_EQ(
+            g.pending_notes()[0].rfind("The game closed while loading your save last time, so "
+                                       "the save before it was loaded.",
+                                       0),
+            0u)
+            << g.pending_notes()[0];
         EXPECT_FALSE(fs::exists(save_path() + ".loading"));
         // From here on the game starts as ever.
         Game& again = restart_after(1.0);
-        EXPECT_EQ(again.s.credits, 4242);
-        EXPECT_TRUE(again.pending_notes.empty());
+        EXPECT_EQ(state_of(again).credits, 4242);
+        EXPECT_TRUE(again.pending_notes().empty());
         EXPECT_EQ(starting(dir, "ferrovane_save.json.bad-").size(), 1u);
     }
     {
@@ -228,17 +230,18 @@ TEST_F(HostileSaveTest, AStartThatDiesWhileLoadingCostsThatOneStartOnly) {
         die_while_loading();
 
         Game& g = start_game();
-        EXPECT_EQ(g.s.credits, 3000);
+        EXPECT_EQ(state_of(g).credits, 3000);
         const fs::path bak_kept = kept_one("ferrovane_save.json.bak.bad-");
         EXPECT_EQ(json::parse(read(bak_kept))["credits"], 4242);
-        ASSERT_EQ(g.pending_notes.size(), 2u);
-        EXPECT_EQ(g.pending_notes[0].rfind("The game closed while loading your save last time, so "
-                                           "a new game was started.",
-                                           0),
-                  0u)
-            << g.pending_notes[0];
-        EXPECT_NE(g.pending_notes[0].find(bak_kept.string()), std::string::npos);
-        EXPECT_EQ(g.pending_notes[1].rfind("Welcome", 0), 0u);
+        ASSERT_EQ(g.pending_notes().size(), 2u);
+        EXPECT_EQ(
+            g.pending_notes()[0].rfind("The game closed while loading your save last time, so "
+                                       "a new game was started.",
+                                       0),
+            0u)
+            << g.pending_notes()[0];
+        EXPECT_NE(g.pending_notes()[0].find(bak_kept.string()), std::string::npos);
+        EXPECT_EQ(g.pending_notes()[1].rfind("Welcome", 0), 0u);
     }
 }
 
@@ -255,7 +258,7 @@ TEST_F(HostileSaveTest, EveryStartTakesItsLoadMarkAwayEvenWhenItsSaveFails) {
     g.start();
     EXPECT_FALSE(fs::exists(mark));
     Game& again = restart_after(1.0);
-    EXPECT_EQ(again.s.credits, 5151);
+    EXPECT_EQ(state_of(again).credits, 5151);
     EXPECT_TRUE(starting(dir, "ferrovane_save.json.bad-").empty());
 }
 
@@ -276,7 +279,7 @@ TEST_F(HostileSaveTest, ASpeedTheGameNeverOffersLoadsAsOne) {
         j["time_scale"] = stored;
         write(save_path(), j.dump());
         Game& g = start_game();
-        EXPECT_DOUBLE_EQ(g.s.time_scale, loaded);
+        EXPECT_DOUBLE_EQ(state_of(g).time_scale, loaded);
         EXPECT_TRUE(starting(dir, "ferrovane_save.json.bad-").empty());
     }
 
@@ -304,10 +307,10 @@ TEST_F(HostileSaveTest, TheClockTakesOnlyRealSpansAheadAndOfferedSpeeds) {
     for (const double dt : {std::nan(""), inf, -inf, 0.0, -5.0, -1e308}) {
         SCOPED_TRACE(dt);
         const double t0 = g.gt();
-        const double hp = g.s.player.hp;
+        const double hp = state_of(g).player.hp;
         g.advance(dt);
         EXPECT_EQ(g.gt(), t0);
-        EXPECT_EQ(g.s.player.hp, hp);
+        EXPECT_EQ(state_of(g).player.hp, hp);
     }
     g.advance(2.0);
     EXPECT_DOUBLE_EQ(g.gt(), 2.0);
@@ -315,18 +318,18 @@ TEST_F(HostileSaveTest, TheClockTakesOnlyRealSpansAheadAndOfferedSpeeds) {
     for (const double scale : {std::nan(""), inf, 0.0, -1.0, 0.5, 361.0}) {
         SCOPED_TRACE(scale);
         g.set_time_scale(scale);
-        EXPECT_DOUBLE_EQ(g.s.time_scale, 1.0);
+        EXPECT_DOUBLE_EQ(state_of(g).time_scale, 1.0);
     }
 }
 
 TEST_F(HostileSaveTest, ExperienceStopsAtTheLargestCountInsteadOfWrapping) {
     Game& g = start_game();
-    g.s.survey_xp = std::numeric_limits<int>::max() - 3;
+    state_of(g).survey_xp = std::numeric_limits<int>::max() - 3;
     g.add_xp("survey_xp", 10);
-    EXPECT_EQ(g.s.survey_xp, std::numeric_limits<int>::max());
+    EXPECT_EQ(state_of(g).survey_xp, std::numeric_limits<int>::max());
     g.dev_set("xp_mult", 1e300);
     g.add_xp("hunt_xp", 5);
-    EXPECT_EQ(g.s.hunt_xp, std::numeric_limits<int>::max());
+    EXPECT_EQ(state_of(g).hunt_xp, std::numeric_limits<int>::max());
 }
 
 // The seeds of the save fuzzer and every save that once broke the game pass its check in the

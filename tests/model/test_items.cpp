@@ -62,54 +62,54 @@ TEST_F(ItemTest, FreshStartSavesTheFullLoadout) {
 
 TEST_F(ItemTest, ItemsWithoutAStackKeyNeverMerge) {
     Game& g = start_game();
-    const std::size_t before = g.s.items.size();
-    const Item a = g.add_item(component("Plate"));
-    const Item b = g.add_item(component("Plate"));
+    const std::size_t before = state_of(g).items.size();
+    const Item a = g.items.add_item(component("Plate"));
+    const Item b = g.items.add_item(component("Plate"));
     EXPECT_NE(a.uid, b.uid);
-    EXPECT_EQ(g.s.items.size(), before + 2);
-    EXPECT_EQ(g.find_item(a.uid).count, 1);
-    EXPECT_EQ(g.find_item(b.uid).count, 1);
+    EXPECT_EQ(state_of(g).items.size(), before + 2);
+    EXPECT_EQ(g.items.find_item(a.uid).count, 1);
+    EXPECT_EQ(g.items.find_item(b.uid).count, 1);
 }
 
 TEST_F(ItemTest, AnAppendedItemAlwaysGetsItsOwnUid) {
     Game& g = start_game();
     // A record that already carries a uid, even one an entry holds, is still given a new one.
-    const std::string knife = g.s.equip.at("weapon");
-    Item copy = g.find_item(knife);
+    const std::string knife = state_of(g).equip.at("weapon");
+    Item copy = g.items.find_item(knife);
     copy.count = 0;
-    const Item added = g.add_item(copy);
+    const Item added = g.items.add_item(copy);
     EXPECT_NE(added.uid, knife);
     EXPECT_EQ(added.count, 1);
-    EXPECT_EQ(g.find_item(added.uid).name, "Survival Knife");
+    EXPECT_EQ(g.items.find_item(added.uid).name, "Survival Knife");
     std::set<std::string> uids;
-    for (const auto& it : g.s.items) EXPECT_TRUE(uids.insert(it.uid).second) << it.uid;
+    for (const auto& it : state_of(g).items) EXPECT_TRUE(uids.insert(it.uid).second) << it.uid;
 }
 
 TEST_F(ItemTest, StackKeyMergesIntoTheFirstEntry) {
     Game& g = start_game();
-    Item stims = g.make_basic_gear("stim");
+    Item stims = g.market.make_basic_gear("stim");
     stims.count = 3;
     stims.name = "Renamed";  // the rest of a merged record is dropped
     Kinds kinds(g);
-    const Item held = g.add_item(stims);
+    const Item held = g.items.add_item(stims);
     EXPECT_EQ(held.count, 8);
     EXPECT_EQ(held.name, "Basic Stimpack");
-    EXPECT_EQ(held.uid, g.s.items[1].uid);
+    EXPECT_EQ(held.uid, state_of(g).items[1].uid);
     EXPECT_EQ(kinds.count("items"), 1);
 
     // Without a count the record stands for one.
-    Item one = g.make_basic_gear("stim");
+    Item one = g.market.make_basic_gear("stim");
     one.count = 0;
-    EXPECT_EQ(g.add_item(one, false).count, 9);
+    EXPECT_EQ(g.items.add_item(one, false).count, 9);
     EXPECT_EQ(kinds.count("items"), 1) << "emit off sends nothing";
-    EXPECT_EQ(g.consumable_count("medicine"), 9);
+    EXPECT_EQ(g.gear.consumable_count("medicine"), 9);
 }
 
 TEST_F(ItemTest, TakingIsAllOrNothing) {
     Game& g = start_game();
     Item pair = component("Rivet", "rivet");
     pair.count = 2;
-    const std::string uid = g.add_item(pair).uid;
+    const std::string uid = g.items.add_item(pair).uid;
     struct Case {
         int n;
         bool ok;
@@ -119,37 +119,37 @@ TEST_F(ItemTest, TakingIsAllOrNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
         Kinds kinds(g);
-        EXPECT_EQ(g.take_item(uid, c.n), c.ok);
-        EXPECT_EQ(g.find_item(uid).count, c.left == 0 ? 1 : c.left);
-        EXPECT_EQ(g.find_item(uid).empty(), c.left == 0);
+        EXPECT_EQ(g.items.take_item(uid, c.n), c.ok);
+        EXPECT_EQ(g.items.find_item(uid).count, c.left == 0 ? 1 : c.left);
+        EXPECT_EQ(g.items.find_item(uid).empty(), c.left == 0);
         EXPECT_EQ(kinds.count("items"), c.ok ? 1 : 0);
     }
-    EXPECT_FALSE(g.take_item("i999999"));
-    EXPECT_FALSE(g.take_item(""));
-    EXPECT_TRUE(g.find_item("").empty());
+    EXPECT_FALSE(g.items.take_item("i999999"));
+    EXPECT_FALSE(g.items.take_item(""));
+    EXPECT_TRUE(g.items.find_item("").empty());
 }
 
 TEST_F(ItemTest, BySchematicHighestQualityFirst) {
     Game& g = start_game();
-    EXPECT_TRUE(g.items_of_schem("alloy_plate").empty());
-    EXPECT_EQ(g.count_of_schem("alloy_plate"), 0);
-    g.add_item(component("Mid", "alloy_plate", 0.5));
+    EXPECT_TRUE(g.items.items_of_schem("alloy_plate").empty());
+    EXPECT_EQ(g.items.count_of_schem("alloy_plate"), 0);
+    g.items.add_item(component("Mid", "alloy_plate", 0.5));
     Item hi = component("High", "alloy_plate", 0.9);
     hi.count = 4;
-    g.add_item(hi);
-    g.add_item(component("Low", "alloy_plate", 0.1));
-    g.add_item(component("Other", "rivet", 1.0));
-    const auto list = g.items_of_schem("alloy_plate");
+    g.items.add_item(hi);
+    g.items.add_item(component("Low", "alloy_plate", 0.1));
+    g.items.add_item(component("Other", "rivet", 1.0));
+    const auto list = g.items.items_of_schem("alloy_plate");
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].name, "High");
     EXPECT_EQ(list[1].name, "Mid");
     EXPECT_EQ(list[2].name, "Low");
-    EXPECT_EQ(g.count_of_schem("alloy_plate"), 6);
+    EXPECT_EQ(g.items.count_of_schem("alloy_plate"), 6);
 }
 
 TEST_F(ItemTest, BasicGearIsAFreshItemWithoutAPrice) {
     Game& g = start_game();
-    const Item boots = g.make_basic_gear("trail_boots");
+    const Item boots = g.market.make_basic_gear("trail_boots");
     EXPECT_EQ(boots.name, "Trail Boots");
     EXPECT_EQ(boots.kind, "armor");
     EXPECT_EQ(boots.slot, "feet");
@@ -162,15 +162,15 @@ TEST_F(ItemTest, BasicGearIsAFreshItemWithoutAPrice) {
     EXPECT_EQ(boots.count, 1);
     EXPECT_TRUE(boots.uid.empty());
     EXPECT_EQ(boots.stack_key, "");
-    EXPECT_EQ(g.make_basic_gear("torpedo").stack_key, "basic_torpedo");
-    EXPECT_EQ(g.make_basic_gear("carbine").quals, std::vector<std::string>{"precise"});
-    EXPECT_TRUE(g.make_basic_gear("no_such_gear").empty());
+    EXPECT_EQ(g.market.make_basic_gear("torpedo").stack_key, "basic_torpedo");
+    EXPECT_EQ(g.market.make_basic_gear("carbine").quals, std::vector<std::string>{"precise"});
+    EXPECT_TRUE(g.market.make_basic_gear("no_such_gear").empty());
 
     // Two bought boots are two entries; torpedoes pile up.
-    const auto before = g.s.items.size();
-    g.add_item(g.make_basic_gear("trail_boots"));
-    g.add_item(g.make_basic_gear("trail_boots"));
-    g.add_item(g.make_basic_gear("torpedo"));
-    g.add_item(g.make_basic_gear("torpedo"));
-    EXPECT_EQ(g.s.items.size(), before + 3);
+    const auto before = state_of(g).items.size();
+    g.items.add_item(g.market.make_basic_gear("trail_boots"));
+    g.items.add_item(g.market.make_basic_gear("trail_boots"));
+    g.items.add_item(g.market.make_basic_gear("torpedo"));
+    g.items.add_item(g.market.make_basic_gear("torpedo"));
+    EXPECT_EQ(state_of(g).items.size(), before + 3);
 }

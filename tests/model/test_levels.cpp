@@ -16,12 +16,12 @@ using XpTest = GameFixture;
 
 TEST_F(XpTest, OneMessageForSeveralLevels) {
     Game& g = start_game();
-    g.s.survey_xp = 100;
+    state_of(g).survey_xp = 100;
     std::vector<std::string> notes, kinds;
     auto c1 = g.notify.connect([&](const std::string& m) { notes.push_back(m); });
-    auto c2 = g.changed.connect([&](const std::string& k) { kinds.push_back(k); });
+    auto c2 = g.changed.connect([&](Change k) { kinds.emplace_back(change_name(k)); });
     EXPECT_EQ(g.add_xp("survey_xp", 420), "Surveying level 3 reached!");
-    EXPECT_EQ(g.s.survey_xp, 520);
+    EXPECT_EQ(state_of(g).survey_xp, 520);
     EXPECT_EQ(notes, std::vector<std::string>{"Surveying level 3 reached!"});
     EXPECT_EQ(kinds, std::vector<std::string>{"xp"});
     EXPECT_EQ(g.add_xp("survey_xp", 10), "");
@@ -32,7 +32,7 @@ TEST_F(XpTest, MultiplierRoundsHalvesUp) {
     Game& g = start_game();
     g.dev_set("xp_mult", 0.5);
     g.add_xp("hunt_xp", 3);
-    EXPECT_EQ(g.s.hunt_xp, 2);
+    EXPECT_EQ(state_of(g).hunt_xp, 2);
 }
 
 TEST(Formats, Time) {

@@ -10,9 +10,9 @@ TEST_F(ServiceTest, TwoExtractorsShareOneEnergyStack) {
     const std::string a = place(g, "mineral", "iron", 50.0);
     const std::string b = place(g, "mineral", "iron", 50.0);
     const std::string stack = energy_stack(g, 300, 500);
-    const int64_t credits = g.s.credits;
+    const int64_t credits = state_of(g).credits;
 
-    const Game::ServicePlan plan = g.service_plan(24.0, "both");
+    const Harvesting::ServicePlan plan = g.harvesting.service_plan(24.0, "both");
     EXPECT_EQ(plan.harvesters, 2);
     EXPECT_EQ(plan.credits, 0);
     EXPECT_DOUBLE_EQ(plan.power, 288.0);
@@ -21,21 +21,21 @@ TEST_F(ServiceTest, TwoExtractorsShareOneEnergyStack) {
     EXPECT_TRUE(plan.power_ok);
 
     Kinds log(g);
-    EXPECT_EQ(g.service_all(24.0, "both"),
+    EXPECT_EQ(g.harvesting.service_all(24.0, "both"),
               "Serviced 2 harvesters: 0 cr maintenance, 288 power from 192 energy units.");
     EXPECT_DOUBLE_EQ(live(g, a).power, 144.0);
     EXPECT_DOUBLE_EQ(live(g, b).power, 144.0);
     EXPECT_DOUBLE_EQ(live(g, a).maint, 200.0);
-    EXPECT_EQ(g.units_of(stack), 108);
-    EXPECT_EQ(g.s.credits, credits);
+    EXPECT_EQ(g.world.units_of(stack), 108);
+    EXPECT_EQ(state_of(g).credits, credits);
     // Servicing lifts the "No power" the harvesters were placed with; the next tick decides.
     EXPECT_EQ(live(g, a).status, "Operating");
     EXPECT_GE(log.count("inventory"), 1);
     EXPECT_EQ(log.count("harvesters"), 1);
     EXPECT_EQ(log.count("credits"), 1);
 
-    EXPECT_EQ(g.service_plan(24.0, "both").harvesters, 0);
-    EXPECT_EQ(g.service_all(24.0, "both"),
+    EXPECT_EQ(g.harvesting.service_plan(24.0, "both").harvesters, 0);
+    EXPECT_EQ(g.harvesting.service_all(24.0, "both"),
               "Every harvester already has 1d 0h of power and maintenance.");
 }
 
@@ -66,8 +66,8 @@ TEST_F(ServiceTest, PlansFollowScopeAndMultipliers) {
         live(g, uid).maint = 100.0;
         live(g, uid).power = 10.0;
         if (c.key) g.dev_set(c.key, c.mult);
-        g.s.credits = 200;
-        const Game::ServicePlan plan = g.service_plan(24.0, c.what);
+        state_of(g).credits = 200;
+        const Harvesting::ServicePlan plan = g.harvesting.service_plan(24.0, c.what);
         EXPECT_EQ(plan.harvesters, 1);
         EXPECT_EQ(plan.credits, c.credits);
         EXPECT_DOUBLE_EQ(plan.power, c.power);
@@ -81,22 +81,23 @@ TEST_F(ServiceTest, AShortPurseBuysTheLongestSpanItCovers) {
     Game& g = start_game();
     const std::string uid = place(g, "mineral", "iron", 50.0);
     live(g, uid).maint = 0.0;
-    g.s.credits = 100;
+    state_of(g).credits = 100;
 
-    const Game::ServicePlan plan = g.service_plan(24.0, "maint");
+    const Harvesting::ServicePlan plan = g.harvesting.service_plan(24.0, "maint");
     EXPECT_EQ(plan.credits, 192);
     EXPECT_FALSE(plan.credits_ok);
     // 100 credits at 8 an hour: just under 12.5 hours, never over.
-    const auto list = g.serviceable_harvesters();
-    const double t = Game::_affordable_hours(
-        24.0, 100.0, [&](double h) { return static_cast<double>(g._maint_cost_to(list, h)); });
+    const auto list = g.harvesting.serviceable_harvesters();
+    const double t = GameTestAccess::affordable_hours(24.0, 100.0, [&](double h) {
+        return static_cast<double>(GameTestAccess::maint_cost_to(g, list, h));
+    });
     EXPECT_LT(t, 12.5);
     EXPECT_GT(t, 12.5 - 1e-9);
 
-    EXPECT_EQ(g.service_all(24.0, "maint"),
+    EXPECT_EQ(g.harvesting.service_all(24.0, "maint"),
               "Serviced 1 harvester: 100 cr maintenance. Not enough credits: maintenance covers "
               "12h 29m, not 1d 0h.");
-    EXPECT_EQ(g.s.credits, 0);
+    EXPECT_EQ(state_of(g).credits, 0);
     EXPECT_DOUBLE_EQ(live(g, uid).maint, 100.0);
     EXPECT_DOUBLE_EQ(live(g, uid).power, 0.0);
 }
@@ -114,7 +115,7 @@ TEST_F(ServiceTest, AffordableHoursBisectsAnyRisingCost) {
     };
     for (const Case& c : cases) {
         int calls = 0;
-        const double t = Game::_affordable_hours(c.hours, c.budget, [&](double h) {
+        const double t = GameTestAccess::affordable_hours(c.hours, c.budget, [&](double h) {
             ++calls;
             return h > c.step_at ? 10.0 : 0.0;
         });
@@ -132,26 +133,26 @@ TEST_F(ServiceTest, UntilDepletedStopsEachHarvesterAtItsOwnDeposit) {
         live(g, uid).power = 0.0;
     }
     const std::string stack = energy_stack(g, 1000, 500);
-    g.s.credits = 5000;
+    state_of(g).credits = 5000;
 
-    EXPECT_NEAR(g._service_span(Game::UNTIL_DEPLETED), 30.0, 1e-9);
-    EXPECT_DOUBLE_EQ(g._service_span(6.0), 6.0);
-    EXPECT_NEAR(g._svc_t(live(g, soon), 30.0, true), 5.0, 1e-9);
-    EXPECT_DOUBLE_EQ(g._svc_t(live(g, soon), 30.0, false), 30.0);
+    EXPECT_NEAR(g.harvesting.service_span(Harvesting::UNTIL_DEPLETED), 30.0, 1e-9);
+    EXPECT_DOUBLE_EQ(g.harvesting.service_span(6.0), 6.0);
+    EXPECT_NEAR(GameTestAccess::svc_t(g, live(g, soon), 30.0, true), 5.0, 1e-9);
+    EXPECT_DOUBLE_EQ(GameTestAccess::svc_t(g, live(g, soon), 30.0, false), 30.0);
 
-    const Game::ServicePlan plan = g.service_plan(Game::UNTIL_DEPLETED);
+    const Harvesting::ServicePlan plan = g.harvesting.service_plan(Harvesting::UNTIL_DEPLETED);
     EXPECT_EQ(plan.credits, 280);
     EXPECT_NEAR(plan.power, 210.0, 1e-6);
 
-    EXPECT_EQ(g.service_all(Game::UNTIL_DEPLETED),
+    EXPECT_EQ(g.harvesting.service_all(Harvesting::UNTIL_DEPLETED),
               "Serviced 2 harvesters: 280 cr maintenance, 210 power from 140 energy units.");
     EXPECT_NEAR(live(g, soon).maint, 40.0, 1e-9);
     EXPECT_NEAR(live(g, soon).power, 30.0, 1e-9);
     EXPECT_NEAR(live(g, late).maint, 240.0, 1e-9);
     EXPECT_NEAR(live(g, late).power, 180.0, 1e-9);
-    EXPECT_EQ(g.s.credits, 4720);
-    EXPECT_EQ(g.units_of(stack), 860);
-    EXPECT_EQ(g.service_all(Game::UNTIL_DEPLETED),
+    EXPECT_EQ(state_of(g).credits, 4720);
+    EXPECT_EQ(g.world.units_of(stack), 860);
+    EXPECT_EQ(g.harvesting.service_all(Harvesting::UNTIL_DEPLETED),
               "Every harvester already has enough power and maintenance to last until its deposit "
               "runs out.");
 }
@@ -162,15 +163,16 @@ TEST_F(ServiceTest, PowerComesFromTheRichestStacksInWholeUnits) {
     const std::string poor = energy_stack(g, 1000, 200);
     const std::string rich = energy_stack(g, 10, 800);
     // 144 power: all 10 rich units give 18, then 126 / 1.2 = 105 poor units.
-    EXPECT_EQ(g.service_all(24.0, "power"),
+    EXPECT_EQ(g.harvesting.service_all(24.0, "power"),
               "Serviced 1 harvester: 144 power from 115 energy units.");
-    EXPECT_EQ(g.units_of(rich), 0);
-    EXPECT_EQ(g.units_of(poor), 895);
+    EXPECT_EQ(g.world.units_of(rich), 0);
+    EXPECT_EQ(g.world.units_of(poor), 895);
     EXPECT_NEAR(live(g, uid).power, 144.0, 1e-9);
 
     // Whole units overshoot: 4.5 more power at 1.2 a unit takes 4 units, 4.8 power.
     live(g, uid).power = 139.5;
-    EXPECT_EQ(g.service_all(24.0, "power"), "Serviced 1 harvester: 5 power from 4 energy units.");
+    EXPECT_EQ(g.harvesting.service_all(24.0, "power"),
+              "Serviced 1 harvester: 5 power from 4 energy units.");
     EXPECT_NEAR(live(g, uid).power, 139.5 + 4 * 1.2, 1e-9);
 }
 
@@ -178,11 +180,11 @@ TEST_F(ServiceTest, EmptyHandsLeaveEveryHarvesterAsItWas) {
     Game& g = start_game();
     const std::string uid = place(g, "mineral", "iron", 50.0);
     live(g, uid).maint = 0.0;
-    g.s.credits = 0;
-    EXPECT_EQ(g.service_all(24.0, "both"),
+    state_of(g).credits = 0;
+    EXPECT_EQ(g.harvesting.service_all(24.0, "both"),
               "Not enough credits: maintenance covers 0m 00s, not 1d 0h. Not enough energy: power "
               "covers 0m 00s - harvest more Solar/Wind/Geothermal.");
-    EXPECT_EQ(g.service_all(Game::UNTIL_DEPLETED, "maint"),
+    EXPECT_EQ(g.harvesting.service_all(Harvesting::UNTIL_DEPLETED, "maint"),
               "Not enough credits: maintenance covers 0m 00s, not every deposit's lifetime.");
     EXPECT_DOUBLE_EQ(live(g, uid).maint, 0.0);
     EXPECT_DOUBLE_EQ(live(g, uid).power, 0.0);
@@ -198,7 +200,7 @@ TEST_F(ServiceTest, NothingToServiceSaysSo) {
         {24, "both", "Every harvester already has 1d 0h of power and maintenance."},
         {6, "power", "Every harvester already has 6h 00m of power."},
         {72, "maint", "Every harvester already has 3d 0h of maintenance."},
-        {Game::UNTIL_DEPLETED, "both",
+        {Harvesting::UNTIL_DEPLETED, "both",
          "Every harvester already has enough power and maintenance to last until its deposit "
          "runs out."},
     };
@@ -206,19 +208,19 @@ TEST_F(ServiceTest, NothingToServiceSaysSo) {
     // Only a harvester on an ended deposit, which takes no part.
     const std::string ended = place(g, "mineral", "iron", 50.0);
     live(g, ended).maint = 0.0;
-    g.s.spawns.at(live(g, ended).spawn).end = g.gt() - 1.0;
+    state_of(g).spawns.at(live(g, ended).spawn).end = g.gt() - 1.0;
     energy_stack(g, 100, 500);
-    const int64_t credits = g.s.credits;
+    const int64_t credits = state_of(g).credits;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expect);
-        const Game::ServicePlan plan = g.service_plan(c.hours, c.what);
+        const Harvesting::ServicePlan plan = g.harvesting.service_plan(c.hours, c.what);
         EXPECT_EQ(plan.harvesters, 0);
         EXPECT_EQ(plan.credits, 0);
         EXPECT_DOUBLE_EQ(plan.power, 0.0);
-        EXPECT_EQ(g.service_all(c.hours, c.what), c.expect);
+        EXPECT_EQ(g.harvesting.service_all(c.hours, c.what), c.expect);
     }
-    EXPECT_DOUBLE_EQ(g._service_span(Game::UNTIL_DEPLETED), 0.0);
-    EXPECT_EQ(g.s.credits, credits);
+    EXPECT_DOUBLE_EQ(g.harvesting.service_span(Harvesting::UNTIL_DEPLETED), 0.0);
+    EXPECT_EQ(state_of(g).credits, credits);
     EXPECT_DOUBLE_EQ(live(g, ended).maint, 0.0);
 }
 
@@ -227,11 +229,11 @@ TEST_F(ServiceTest, OnlyLiveDepositsAreServiced) {
     const std::string ended = place(g, "mineral", "iron", 50.0);
     const std::string running = place(g, "mineral", "iron", 50.0);
     const std::string off = place(g, "mineral", "iron", 50.0);
-    g.s.spawns.at(live(g, ended).spawn).end = g.gt() - 1.0;
-    g.toggle_harvester(off);
+    state_of(g).spawns.at(live(g, ended).spawn).end = g.gt() - 1.0;
+    g.harvesting.toggle_harvester(off);
     for (const auto& uid : {ended, running, off}) live(g, uid).maint = 0.0;
-    EXPECT_EQ(g.service_plan(6.0, "maint").harvesters, 2);
-    EXPECT_EQ(g.service_all(6.0, "maint"), "Serviced 2 harvesters: 96 cr maintenance.");
+    EXPECT_EQ(g.harvesting.service_plan(6.0, "maint").harvesters, 2);
+    EXPECT_EQ(g.harvesting.service_all(6.0, "maint"), "Serviced 2 harvesters: 96 cr maintenance.");
     EXPECT_DOUBLE_EQ(live(g, ended).maint, 0.0);
     EXPECT_DOUBLE_EQ(live(g, running).maint, 48.0);
     EXPECT_DOUBLE_EQ(live(g, off).maint, 48.0);

@@ -11,8 +11,8 @@ namespace {
 
 int live_count(const Game& g, const std::string& planet, const std::string& cls) {
     int n = 0;
-    for (const auto& [id, sp] : g.s.spawns)
-        if (sp.planet == planet && sp.cls == cls && g.is_active(sp)) ++n;
+    for (const auto& [id, sp] : state_of(g).spawns)
+        if (sp.planet == planet && sp.cls == cls && g.world.is_active(sp)) ++n;
     return n;
 }
 
@@ -29,7 +29,7 @@ ResourceSpawn hand_spawn(Game& g, const std::string& id, const std::string& plan
     sp.end = g.gt() + 1e6;
     sp.blobs = std::move(blobs);
     sp.seed = seed;
-    g.s.spawns[id] = sp;
+    state_of(g).spawns[id] = sp;
     return sp;
 }
 
@@ -43,7 +43,8 @@ TEST_F(SpawnTest, NewGameHoldsEveryPlanetAtFullStrength) {
     int total = 0;
     for (const auto& planet : g.db.PLANET_ORDER) {
         int n = 0;
-        for (const auto& [id, sp] : g.s.spawns) n += sp.planet == planet && g.is_active(sp);
+        for (const auto& [id, sp] : state_of(g).spawns)
+            n += sp.planet == planet && g.world.is_active(sp);
         EXPECT_EQ(n, per_planet.at(planet)) << planet;
         total += n;
         for (const auto& cls : g.db.PLANETS.at(planet).classes)
@@ -52,22 +53,23 @@ TEST_F(SpawnTest, NewGameHoldsEveryPlanetAtFullStrength) {
             EXPECT_EQ(live_count(g, planet, cls), 1) << planet << " " << cls;
     }
     EXPECT_EQ(total, 119);
-    EXPECT_EQ(g.s.spawns.size(), 119u);
+    EXPECT_EQ(state_of(g).spawns.size(), 119u);
 
     std::set<std::string> names;
-    for (const auto& [id, sp] : g.s.spawns) {
+    for (const auto& [id, sp] : state_of(g).spawns) {
         names.insert(sp.name);
         if (sp.name.rfind("Spawn", 0) != 0) {
-            EXPECT_NE(std::find(g.s.names.begin(), g.s.names.end(), sp.name), g.s.names.end());
+            EXPECT_NE(std::find(state_of(g).names.begin(), state_of(g).names.end(), sp.name),
+                      state_of(g).names.end());
         }
     }
     EXPECT_EQ(names.size(), 119u);
-    EXPECT_EQ(g.s.names.size(), 119u);
+    EXPECT_EQ(state_of(g).names.size(), 119u);
 }
 
 TEST_F(SpawnTest, RecordsAreDrawnWithinTheirBounds) {
     Game& g = start_game();
-    for (const auto& [id, sp] : g.s.spawns) {
+    for (const auto& [id, sp] : state_of(g).spawns) {
         SCOPED_TRACE(id);
         EXPECT_EQ(id, sp.id);
         EXPECT_EQ(id[0], 'r');
@@ -117,7 +119,7 @@ TEST_F(SpawnTest, AboutOneSpawnInEightIsGreat) {
     const int n = 1600;
     int great = 0;
     for (int i = 0; i < n; ++i) {
-        const ResourceSpawn sp = g.create_spawn("kessra", "igneous", false);
+        const ResourceSpawn sp = g.world.create_spawn("kessra", "igneous", false);
         bool all_high = true;
         for (const auto& [code, v] : sp.attrs) all_high = all_high && v >= 550;
         great += all_high;
@@ -130,93 +132,93 @@ TEST_F(SpawnTest, AboutOneSpawnInEightIsGreat) {
 
 TEST_F(SpawnTest, NotAClassOrPlanetMakesNoSpawn) {
     Game& g = start_game();
-    const auto before = g.s.spawns.size();
-    const auto next = g.s.next_id;
-    EXPECT_TRUE(g.create_spawn("kessra", "metal", false).id.empty());  // inner class
-    EXPECT_TRUE(g.create_spawn("kessra", "unobtainium", false).id.empty());
-    EXPECT_TRUE(g.create_spawn("nowhere", "iron", false).id.empty());
-    EXPECT_EQ(g.s.spawns.size(), before);
-    EXPECT_EQ(g.s.next_id, next);
+    const auto before = state_of(g).spawns.size();
+    const auto next = state_of(g).next_id;
+    EXPECT_TRUE(g.world.create_spawn("kessra", "metal", false).id.empty());  // inner class
+    EXPECT_TRUE(g.world.create_spawn("kessra", "unobtainium", false).id.empty());
+    EXPECT_TRUE(g.world.create_spawn("nowhere", "iron", false).id.empty());
+    EXPECT_EQ(state_of(g).spawns.size(), before);
+    EXPECT_EQ(state_of(g).next_id, next);
 }
 
 TEST_F(SpawnTest, EndedSpawnsAreReplacedAtTheNextTick) {
     Game& g = start_game();
     std::vector<std::string> ending;
-    for (auto& [id, sp] : g.s.spawns)
+    for (auto& [id, sp] : state_of(g).spawns)
         if (sp.planet == "valun" && sp.cls == "hardwood") {
             sp.end = g.gt() + 5.0;
             ending.push_back(id);
         }
     ASSERT_EQ(ending.size(), 2u);
-    g.ensure_spawns(false);
-    EXPECT_DOUBLE_EQ(g._next_spawn_check, g.gt() + 5.0);
+    g.world.ensure_spawns(false);
+    EXPECT_DOUBLE_EQ(g.world.next_spawn_check(), g.gt() + 5.0);
 
     Kinds kinds(g);
     g.advance(6.0);
     EXPECT_EQ(kinds.count("spawns"), 1);
     int fresh = 0;
-    for (const auto& [id, sp] : g.s.spawns)
-        if (sp.planet == "valun" && sp.cls == "hardwood" && g.is_active(sp)) {
+    for (const auto& [id, sp] : state_of(g).spawns)
+        if (sp.planet == "valun" && sp.cls == "hardwood" && g.world.is_active(sp)) {
             EXPECT_DOUBLE_EQ(sp.start, g.gt());
             ++fresh;
         }
     EXPECT_EQ(fresh, 2);
     // The ended ones are still known until a cleanup finds nothing that refers to them.
-    for (const auto& id : ending) EXPECT_TRUE(g.s.spawns.count(id));
+    for (const auto& id : ending) EXPECT_TRUE(state_of(g).spawns.count(id));
 
     // The next check falls at the earliest end of what is live now.
     double earliest = 1e300;
-    for (const auto& [id, sp] : g.s.spawns)
-        if (g.is_active(sp)) earliest = std::min(earliest, sp.end);
-    EXPECT_DOUBLE_EQ(g._next_spawn_check, earliest);
+    for (const auto& [id, sp] : state_of(g).spawns)
+        if (g.world.is_active(sp)) earliest = std::min(earliest, sp.end);
+    EXPECT_DOUBLE_EQ(g.world.next_spawn_check(), earliest);
 
     // A tick with nothing ended creates nothing and says nothing.
     kinds.list.clear();
-    EXPECT_FALSE(g.ensure_spawns(false));
+    EXPECT_FALSE(g.world.ensure_spawns(false));
     EXPECT_EQ(kinds.count("spawns"), 0);
 }
 
 TEST_F(SpawnTest, CleanupKeepsEndedSpawnsThatSomethingRefersTo) {
     Game& g = start_game();
     std::vector<std::string> ids;
-    for (const auto& [id, sp] : g.s.spawns)
+    for (const auto& [id, sp] : state_of(g).spawns)
         if (ids.size() < 5) ids.push_back(id);
-    for (const auto& id : ids) g.s.spawns[id].end = g.gt() - 1.0;  // all five have ended
+    for (const auto& id : ids) state_of(g).spawns[id].end = g.gt() - 1.0;  // all five have ended
 
-    g.s.inventory[ids[0]] = 12;
+    state_of(g).inventory[ids[0]] = 12;
     Harvester h;
     h.uid = "h900";
     h.spawn = ids[1];
-    g.s.harvesters.push_back(h);
+    state_of(g).harvesters.push_back(h);
     Blueprint bp;
     bp.id = "b901";
     bp.choices.push_back({.type = "res", .spawn = ids[2], .schem = "", .qty = 3});
-    g.s.blueprints.push_back(bp);
-    g.s.last_survey.spawn = ids[3];  // a survey alone does not keep a spawn
+    state_of(g).blueprints.push_back(bp);
+    state_of(g).last_survey.spawn = ids[3];  // a survey alone does not keep a spawn
 
-    g.cleanup_spawns();
-    EXPECT_TRUE(g.s.spawns.count(ids[0]));
-    EXPECT_TRUE(g.s.spawns.count(ids[1]));
-    EXPECT_TRUE(g.s.spawns.count(ids[2]));
-    EXPECT_FALSE(g.s.spawns.count(ids[3]));
-    EXPECT_FALSE(g.s.spawns.count(ids[4]));
+    g.world.cleanup_spawns();
+    EXPECT_TRUE(state_of(g).spawns.count(ids[0]));
+    EXPECT_TRUE(state_of(g).spawns.count(ids[1]));
+    EXPECT_TRUE(state_of(g).spawns.count(ids[2]));
+    EXPECT_FALSE(state_of(g).spawns.count(ids[3]));
+    EXPECT_FALSE(state_of(g).spawns.count(ids[4]));
     // Live spawns are never pruned.
-    EXPECT_EQ(g.s.spawns.size(), 119u - 2u);
+    EXPECT_EQ(state_of(g).spawns.size(), 119u - 2u);
 
     // Once the stack is used up, its spawn goes at the next cleanup.
-    ASSERT_TRUE(g.remove_resource(ids[0], 12));
-    g.cleanup_spawns();
-    EXPECT_FALSE(g.s.spawns.count(ids[0]));
+    ASSERT_TRUE(g.world.remove_resource(ids[0], 12));
+    g.world.cleanup_spawns();
+    EXPECT_FALSE(state_of(g).spawns.count(ids[0]));
 }
 
 TEST_F(SpawnTest, TheOldestNameMakesRoomForTheSixHundredAndFirst) {
     Game& g = start_game();
-    g.s.names.clear();
-    for (int i = 0; i < 600; ++i) g.s.names.push_back("Old" + std::to_string(i));
-    const ResourceSpawn sp = g.create_spawn("kessra", "iron", false);
-    ASSERT_EQ(g.s.names.size(), 600u);
-    EXPECT_EQ(g.s.names.front(), "Old1");
-    EXPECT_EQ(g.s.names.back(), sp.name);
+    state_of(g).names.clear();
+    for (int i = 0; i < 600; ++i) state_of(g).names.push_back("Old" + std::to_string(i));
+    const ResourceSpawn sp = g.world.create_spawn("kessra", "iron", false);
+    ASSERT_EQ(state_of(g).names.size(), 600u);
+    EXPECT_EQ(state_of(g).names.front(), "Old1");
+    EXPECT_EQ(state_of(g).names.back(), sp.name);
 }
 
 TEST_F(SpawnTest, ConcentrationField) {
@@ -224,32 +226,34 @@ TEST_F(SpawnTest, ConcentrationField) {
     // (0, -3500) on Valun lies beyond every settlement's reach; with seed 0 the ripple there is
     // sin(0) x cos(..) + 1, times 3: exactly 3.
     const ResourceSpawn ripple_only = hand_spawn(g, "r9001", "valun", {}, 0);
-    EXPECT_DOUBLE_EQ(g.civ_factor("valun", 0, -3500), 1.0);
-    EXPECT_DOUBLE_EQ(g.concentration(ripple_only, 0, -3500), 3.0);
+    EXPECT_DOUBLE_EQ(g.world.civ_factor("valun", 0, -3500), 1.0);
+    EXPECT_DOUBLE_EQ(g.world.concentration(ripple_only, 0, -3500), 3.0);
 
     const ResourceSpawn peak = hand_spawn(g, "r9002", "valun", {{0, -3500, 500, 40}}, 0);
-    EXPECT_DOUBLE_EQ(g.concentration(peak, 0, -3500), 43.0);
+    EXPECT_DOUBLE_EQ(g.world.concentration(peak, 0, -3500), 43.0);
     // One radius out the hotspot has fallen to exp(-1/2) of its peak.
-    EXPECT_NEAR(g.concentration(peak, 500, -3500) - g.concentration(ripple_only, 500, -3500),
-                40.0 * std::exp(-0.5), 1e-9);
+    EXPECT_NEAR(
+        g.world.concentration(peak, 500, -3500) - g.world.concentration(ripple_only, 500, -3500),
+        40.0 * std::exp(-0.5), 1e-9);
 
     // The field never goes above 100, however hotspot and ripple stack up.
-    const double ripple = g.concentration(hand_spawn(g, "r9003", "valun", {}, 1234), 0, -3500);
+    const double ripple =
+        g.world.concentration(hand_spawn(g, "r9003", "valun", {}, 1234), 0, -3500);
     ASSERT_GT(ripple, 1.0);
     const ResourceSpawn hot = hand_spawn(g, "r9004", "valun", {{0, -3500, 800, 99.0}}, 1234);
-    EXPECT_DOUBLE_EQ(g.concentration(hot, 0, -3500), 100.0);
+    EXPECT_DOUBLE_EQ(g.world.concentration(hot, 0, -3500), 100.0);
 
     // Far from every hotspot in the wilds only the ripple is left; at a city's centre even a
     // full hotspot is thinned to its civilisation minimum.
-    for (const auto& [id, sp] : g.s.spawns) {
+    for (const auto& [id, sp] : state_of(g).spawns) {
         if (sp.planet != "kessra") continue;
-        const double city = g.concentration(sp, 0, 0);
+        const double city = g.world.concentration(sp, 0, 0);
         EXPECT_GE(city, 0.0);
         EXPECT_LE(city, 106.0 * 0.06 + 1e-12);
     }
     const ResourceSpawn far = hand_spawn(g, "r9006", "kessra", {{5000, -5000, 300, 90}}, 77);
     for (double x : {-5900.0, -5000.0, -4100.0}) {
-        const double c = g.concentration(far, x, -5800);
+        const double c = g.world.concentration(far, x, -5800);
         EXPECT_GE(c, 0.0);
         EXPECT_LE(c, 6.0);
     }
@@ -257,7 +261,7 @@ TEST_F(SpawnTest, ConcentrationField) {
 
 TEST_F(SpawnTest, ActiveSpawnsAreLiveOnesOfOnePlanetAndToolSorted) {
     Game& g = start_game();
-    auto list = g.active_spawns("kessra", "mineral");
+    auto list = g.world.active_spawns("kessra", "mineral");
     // Kessra's mineral classes: iron, copper, igneous, crystal, radioactive, aurum, metamorphic,
     // amorphous, two of each.
     ASSERT_EQ(list.size(), 16u);
@@ -274,9 +278,9 @@ TEST_F(SpawnTest, ActiveSpawnsAreLiveOnesOfOnePlanetAndToolSorted) {
     }
     EXPECT_EQ(list.front().cls, "amorphous");  // "Amorphous Gem" sorts first
 
-    g.s.spawns[list.front().id].end = g.gt();  // ends now
-    EXPECT_EQ(g.active_spawns("kessra", "mineral").size(), 15u);
-    EXPECT_TRUE(g.active_spawns("nowhere", "mineral").empty());
+    state_of(g).spawns[list.front().id].end = g.gt();  // ends now
+    EXPECT_EQ(g.world.active_spawns("kessra", "mineral").size(), 15u);
+    EXPECT_TRUE(g.world.active_spawns("nowhere", "mineral").empty());
 }
 
 TEST_F(SpawnTest, AttrLineFollowsTheAttributeOrder) {
@@ -284,5 +288,5 @@ TEST_F(SpawnTest, AttrLineFollowsTheAttributeOrder) {
     ResourceSpawn sp;
     sp.cls = "radioactive";
     sp.attrs = {{"PE", 812}, {"OQ", 5}, {"DR", 300}};
-    EXPECT_EQ(g.attr_line(sp), "OQ 5  DR 300  PE 812");
+    EXPECT_EQ(g.world.attr_line(sp), "OQ 5  DR 300  PE 812");
 }

@@ -13,7 +13,7 @@ namespace {
 std::string hand_spawn(Game& g, const std::string& planet, double x, double y, double peak,
                        int oq = 500, const std::string& cls = "iron") {
     ResourceSpawn sp;
-    sp.id = "r" + std::to_string(9000 + g.s.spawns.size());
+    sp.id = "r" + std::to_string(9000 + state_of(g).spawns.size());
     sp.name = "Testium";
     sp.cls = cls;
     sp.planet = planet;
@@ -22,14 +22,14 @@ std::string hand_spawn(Game& g, const std::string& planet, double x, double y, d
     sp.end = g.gt() + 1e6;
     if (peak > 0) sp.blobs = {{x, y, 600, peak}};
     sp.seed = 0;
-    g.s.spawns[sp.id] = sp;
+    state_of(g).spawns[sp.id] = sp;
     return sp.id;
 }
 
 // (0, -3500) on Valun is beyond the reach of every settlement there: civilisation factor 1.
 void stand_in_valun_wilds(Game& g) {
-    g.s.planet = "valun";
-    g.set_pos({0, -3500});
+    state_of(g).planet = "valun";
+    g.world.set_pos({0, -3500});
 }
 
 void wear_scanner(Game& g, double prec, double reach) {
@@ -38,7 +38,7 @@ void wear_scanner(Game& g, double prec, double reach) {
     sc.kind = "scanner";
     sc.prec = prec;
     sc.reach = reach;
-    g.equip(g.add_item(sc).uid);
+    g.gear.equip(g.items.add_item(sc).uid);
 }
 
 }  // namespace
@@ -64,23 +64,23 @@ TEST_F(SurveyTest, RangesOpenBySurveyLevelAndScannerReach) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "xp " << c.xp << " reach " << c.reach);
         Game& g = start_game();
-        g.s.survey_xp = c.xp;
+        state_of(g).survey_xp = c.xp;
         if (c.reach >= 0) wear_scanner(g, 0.0, c.reach);
-        EXPECT_EQ(g.survey_ranges(), c.ranges);
+        EXPECT_EQ(g.world.survey_ranges(), c.ranges);
     }
 }
 
 TEST_F(SurveyTest, GridAtTheMapEdgeReadsMinusOneBeyondIt) {
     Game& g = start_game();
-    const std::string id = g.active_spawns("kessra", "mineral").front().id;
-    g.set_pos({5900, 1000});
-    const SurveyRecord rec = g.survey(id, 1024);
+    const std::string id = g.world.active_spawns("kessra", "mineral").front().id;
+    g.world.set_pos({5900, 1000});
+    const SurveyRecord rec = g.world.survey(id, 1024);
     ASSERT_EQ(rec.grid.size(), 81u);
     EXPECT_EQ(rec.spawn, id);
     EXPECT_EQ(rec.range, 1024);
     EXPECT_EQ(rec.center, (Vec2{5900, 1000}));
     EXPECT_EQ(rec.planet, "kessra");
-    const ResourceSpawn& sp = g.s.spawns.at(id);
+    const ResourceSpawn& sp = state_of(g).spawns.at(id);
     for (int j = 0; j < 9; ++j)
         for (int i = 0; i < 9; ++i) {
             const double v = rec.grid[9 * j + i];
@@ -88,30 +88,30 @@ TEST_F(SurveyTest, GridAtTheMapEdgeReadsMinusOneBeyondIt) {
                 EXPECT_EQ(v, -1.0) << i << "," << j;
             } else {
                 // Rows run from the north edge down, columns from west to east, 256 m apart.
-                EXPECT_DOUBLE_EQ(v,
-                                 g.concentration(sp, 5900 - 1024 + 256 * i, 1000 + 1024 - 256 * j))
+                EXPECT_DOUBLE_EQ(
+                    v, g.world.concentration(sp, 5900 - 1024 + 256 * i, 1000 + 1024 - 256 * j))
                     << i << "," << j;
             }
         }
-    EXPECT_DOUBLE_EQ(rec.grid[40], g.concentration(sp, 5900, 1000));
-    EXPECT_EQ(g.s.last_survey.spawn, id);
-    EXPECT_EQ(g.s.last_survey.grid, rec.grid);
+    EXPECT_DOUBLE_EQ(rec.grid[40], g.world.concentration(sp, 5900, 1000));
+    EXPECT_EQ(state_of(g).last_survey.spawn, id);
+    EXPECT_EQ(state_of(g).last_survey.grid, rec.grid);
 }
 
 TEST_F(SurveyTest, SurveyRefusesWhatCannotBeSurveyedHere) {
     Game& g = start_game();
-    const std::string here = g.active_spawns("kessra", "mineral").front().id;
-    const std::string elsewhere = g.active_spawns("valun", "mineral").front().id;
-    ASSERT_FALSE(g.survey(here, 512).empty());
-    const SurveyRecord kept = g.s.last_survey;
+    const std::string here = g.world.active_spawns("kessra", "mineral").front().id;
+    const std::string elsewhere = g.world.active_spawns("valun", "mineral").front().id;
+    ASSERT_FALSE(g.world.survey(here, 512).empty());
+    const SurveyRecord kept = state_of(g).last_survey;
 
-    g.s.spawns[here].end = g.gt();  // ended just now
-    EXPECT_TRUE(g.survey(here, 512).empty());
-    EXPECT_TRUE(g.survey("r99999", 512).empty());
-    EXPECT_TRUE(g.survey(elsewhere, 512).empty());  // on another planet
-    EXPECT_TRUE(g.survey(g.active_spawns("kessra", "gas").front().id, 0).empty());
-    EXPECT_EQ(g.s.last_survey.spawn, kept.spawn);
-    EXPECT_EQ(g.s.last_survey.grid, kept.grid);
+    state_of(g).spawns[here].end = g.gt();  // ended just now
+    EXPECT_TRUE(g.world.survey(here, 512).empty());
+    EXPECT_TRUE(g.world.survey("r99999", 512).empty());
+    EXPECT_TRUE(g.world.survey(elsewhere, 512).empty());  // on another planet
+    EXPECT_TRUE(g.world.survey(g.world.active_spawns("kessra", "gas").front().id, 0).empty());
+    EXPECT_EQ(state_of(g).last_survey.spawn, kept.spawn);
+    EXPECT_EQ(state_of(g).last_survey.grid, kept.grid);
 }
 
 TEST_F(SurveyTest, SampleRefusals) {
@@ -119,32 +119,32 @@ TEST_F(SurveyTest, SampleRefusals) {
     stand_in_valun_wilds(g);
     const std::string thin = hand_spawn(g, "valun", 0, -3500, 4.9);  // 7.9 % here
     const std::string ended = hand_spawn(g, "valun", 0, -3500, 50);
-    g.s.spawns[ended].end = g.gt();
+    state_of(g).spawns[ended].end = g.gt();
     const std::string other = hand_spawn(g, "kessra", 0, -3500, 50);
-    const auto inventory = g.s.inventory;
-    const int xp = g.s.survey_xp;
+    const auto inventory = state_of(g).inventory;
+    const int xp = state_of(g).survey_xp;
 
-    EXPECT_EQ(g.sample("r12345678"), "That resource is no longer in spawn.");
-    EXPECT_EQ(g.sample(ended), "That resource is no longer in spawn.");
-    EXPECT_EQ(g.sample(other), "That resource is on another planet.");
-    EXPECT_EQ(g.sample(thin), "Concentration too low here (7.9%). Move to a richer area.");
+    EXPECT_EQ(g.world.sample("r12345678"), "That resource is no longer in spawn.");
+    EXPECT_EQ(g.world.sample(ended), "That resource is no longer in spawn.");
+    EXPECT_EQ(g.world.sample(other), "That resource is on another planet.");
+    EXPECT_EQ(g.world.sample(thin), "Concentration too low here (7.9%). Move to a richer area.");
     // Sure sampling never fails a draw, but the floor still holds.
     g.dev_set("sure_sample", true);
-    EXPECT_EQ(g.sample(thin), "Concentration too low here (7.9%). Move to a richer area.");
-    EXPECT_EQ(g.s.inventory, inventory);
-    EXPECT_EQ(g.s.survey_xp, xp);
+    EXPECT_EQ(g.world.sample(thin), "Concentration too low here (7.9%). Move to a richer area.");
+    EXPECT_EQ(state_of(g).inventory, inventory);
+    EXPECT_EQ(state_of(g).survey_xp, xp);
 }
 
 TEST_F(SurveyTest, SamplingAtExactlyTheFloorProceeds) {
     Game& g = start_game();
     stand_in_valun_wilds(g);
     const std::string id = hand_spawn(g, "valun", 0, -3500, 5.0);  // 5 + a ripple of 3
-    ASSERT_DOUBLE_EQ(g.concentration(g.s.spawns.at(id), 0, -3500), 8.0);
+    ASSERT_DOUBLE_EQ(g.world.concentration(state_of(g).spawns.at(id), 0, -3500), 8.0);
     g.dev_set("sure_sample", true);
-    const std::string msg = g.sample(id);
+    const std::string msg = g.world.sample(id);
     EXPECT_NE(msg.find("units of Testium."), std::string::npos) << msg;
-    EXPECT_GT(g.units_of(id), 0);
-    EXPECT_EQ(g.s.survey_xp, g.units_of(id));
+    EXPECT_GT(g.world.units_of(id), 0);
+    EXPECT_EQ(state_of(g).survey_xp, g.world.units_of(id));
 }
 
 TEST_F(SurveyTest, ChanceAndYieldAtFiftyPercent) {
@@ -168,22 +168,22 @@ TEST_F(SurveyTest, ChanceAndYieldAtFiftyPercent) {
         if (c.prec > 0) wear_scanner(g, c.prec, 0.0);
         if (c.mult != 1.0) g.dev_set("sample_mult", c.mult);
         const std::string id = hand_spawn(g, "valun", 0, -3500, 47.0);
-        ASSERT_NEAR(g.concentration(g.s.spawns.at(id), 0, -3500), 50.0, 1e-12);
+        ASSERT_NEAR(g.world.concentration(state_of(g).spawns.at(id), 0, -3500), 50.0, 1e-12);
 
         const int tries = 4000;
         int ok = 0, rich = 0;
         std::set<int> seen;
         for (int i = 0; i < tries; ++i) {
-            g.s.survey_xp = 0;  // stay at level 1
-            const int before = g.units_of(id);
-            const std::string msg = g.sample(id);
-            const int got = g.units_of(id) - before;
+            state_of(g).survey_xp = 0;  // stay at level 1
+            const int before = g.world.units_of(id);
+            const std::string msg = g.world.sample(id);
+            const int got = g.world.units_of(id) - before;
             if (msg == "You fail to find a sample worth keeping.") {
                 ASSERT_EQ(got, 0);
                 continue;
             }
             ++ok;
-            ASSERT_EQ(g.s.survey_xp, got) << "each unit is one point of survey experience";
+            ASSERT_EQ(state_of(g).survey_xp, got) << "each unit is one point of survey experience";
             char expect[96];
             std::snprintf(expect, sizeof expect, "Sampled %d units of Testium.", got);
             if (msg.rfind("Rich pocket! ", 0) == 0) {
@@ -205,7 +205,7 @@ TEST_F(SurveyTest, ChanceAndYieldAtFiftyPercent) {
 
 TEST_F(SurveyTest, RemovingTakesAllOrNothing) {
     Game& g = start_game();
-    const std::string id = g.active_spawns("kessra", "gas").front().id;
+    const std::string id = g.world.active_spawns("kessra", "gas").front().id;
     struct Case {
         int held, take;
         bool ok;
@@ -217,29 +217,29 @@ TEST_F(SurveyTest, RemovingTakesAllOrNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.take << " of " << c.held);
-        g.s.inventory.clear();
-        g.add_resource(id, c.held);
+        state_of(g).inventory.clear();
+        g.world.add_resource(id, c.held);
         Kinds kinds(g);
-        EXPECT_EQ(g.remove_resource(id, c.take), c.ok);
-        EXPECT_EQ(g.units_of(id), c.left);
+        EXPECT_EQ(g.world.remove_resource(id, c.take), c.ok);
+        EXPECT_EQ(g.world.units_of(id), c.left);
         // An emptied stack leaves the map rather than standing at 0.
-        EXPECT_EQ(g.s.inventory.count(id), c.left > 0 ? 1u : 0u);
+        EXPECT_EQ(state_of(g).inventory.count(id), c.left > 0 ? 1u : 0u);
         EXPECT_EQ(kinds.count("inventory"), c.ok ? 1 : 0);
     }
 }
 
 TEST_F(SurveyTest, AddingNothingOrToAnUnknownSpawnChangesNothing) {
     Game& g = start_game();
-    const std::string id = g.active_spawns("kessra", "water").front().id;
+    const std::string id = g.world.active_spawns("kessra", "water").front().id;
     Kinds kinds(g);
-    g.add_resource(id, 0);
-    g.add_resource(id, -5);
-    g.add_resource("r424242", 7);
-    EXPECT_TRUE(g.s.inventory.empty());
+    g.world.add_resource(id, 0);
+    g.world.add_resource(id, -5);
+    g.world.add_resource("r424242", 7);
+    EXPECT_TRUE(state_of(g).inventory.empty());
     EXPECT_TRUE(kinds.list.empty());
-    g.add_resource(id, 3);
-    g.add_resource(id, 4);
-    EXPECT_EQ(g.units_of(id), 7);
+    g.world.add_resource(id, 3);
+    g.world.add_resource(id, 4);
+    EXPECT_EQ(g.world.units_of(id), 7);
     EXPECT_EQ(kinds.count("inventory"), 2);
 }
 
@@ -250,15 +250,15 @@ TEST_F(SurveyTest, StacksSortByClassPathThenQuality) {
     const std::string gas = hand_spawn(g, "kessra", 0, 0, 0, 100, "inert_gas");
     const std::string wood = hand_spawn(g, "valun", 0, 0, 0, 999, "hardwood");
     const std::string sun = hand_spawn(g, "kessra", 0, 0, 0, 50, "solar");
-    for (const auto& id : {iron_lo, iron_hi, gas, wood, sun}) g.add_resource(id, 5);
-    g.add_resource(iron_lo, 5);  // 10 units
+    for (const auto& id : {iron_lo, iron_hi, gas, wood, sun}) g.world.add_resource(id, 5);
+    g.world.add_resource(iron_lo, 5);  // 10 units
     // A stack whose spawn record is gone is left out rather than shown without a name.
-    g.s.inventory["r777777"] = 3;
+    state_of(g).inventory["r777777"] = 3;
 
     // "Energy > Solar Energy" < "Inorganic > Gas > ..." < "Inorganic > Metal > ..." < "Organic".
     using V = std::vector<std::string>;
-    EXPECT_EQ(g.sorted_stacks(), (V{sun, gas, iron_hi, iron_lo, wood}));
-    EXPECT_EQ(g.sorted_stacks("metal"), (V{iron_hi, iron_lo}));
-    EXPECT_EQ(g.sorted_stacks("", 10), (V{iron_lo}));
-    EXPECT_EQ(g.sorted_stacks("flora"), (V{wood}));
+    EXPECT_EQ(g.world.sorted_stacks(), (V{sun, gas, iron_hi, iron_lo, wood}));
+    EXPECT_EQ(g.world.sorted_stacks("metal"), (V{iron_hi, iron_lo}));
+    EXPECT_EQ(g.world.sorted_stacks("", 10), (V{iron_lo}));
+    EXPECT_EQ(g.world.sorted_stacks("flora"), (V{wood}));
 }

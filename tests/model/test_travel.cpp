@@ -7,7 +7,7 @@
 namespace {
 
 void wear(Game& g, Item it) {
-    g.equip(g.add_item(std::move(it)).uid);
+    g.gear.equip(g.items.add_item(std::move(it)).uid);
 }
 
 Item vehicle(double speed_mult) {
@@ -39,43 +39,43 @@ TEST_F(TravelTest, CivilisationThinsDepositsNearSettlements) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.planet << " " << c.x << "," << c.y);
-        EXPECT_NEAR(g.civ_factor(c.planet, c.x, c.y), c.f, 1e-12);
+        EXPECT_NEAR(g.world.civ_factor(c.planet, c.x, c.y), c.f, 1e-12);
     }
 }
 
 TEST_F(TravelTest, TheEdgeOfTheTownLimitsCountsAsInside) {
     Game& g = start_game();
-    const Settlement* at_edge = g.settlement_at("kessra", {0, 650});
+    const Settlement* at_edge = g.world.settlement_at("kessra", {0, 650});
     ASSERT_NE(at_edge, nullptr);
     EXPECT_EQ(at_edge->id, "port_halvek");
-    EXPECT_EQ(g.settlement_at("kessra", {0, 650.001}), nullptr);
-    EXPECT_EQ(g.settlement_at("kessra", {-3500 + 380, 2500})->id, "dustwell");
-    EXPECT_EQ(g.settlement_at("nowhere", {0, 0}), nullptr);
+    EXPECT_EQ(g.world.settlement_at("kessra", {0, 650.001}), nullptr);
+    EXPECT_EQ(g.world.settlement_at("kessra", {-3500 + 380, 2500})->id, "dustwell");
+    EXPECT_EQ(g.world.settlement_at("nowhere", {0, 0}), nullptr);
 
-    const auto n = g.nearest_settlement("kessra", {3000, -2000});
+    const auto n = g.world.nearest_settlement("kessra", {3000, -2000});
     EXPECT_EQ(n.st->id, "tamar");
     EXPECT_NEAR(n.d, std::hypot(300, 900), 1e-9);
-    EXPECT_EQ(g.nearest_settlement("nowhere", {0, 0}).st, nullptr);
+    EXPECT_EQ(g.world.nearest_settlement("nowhere", {0, 0}).st, nullptr);
 }
 
 TEST_F(TravelTest, LocationText) {
     Game& g = start_game();
-    EXPECT_EQ(g.location_text(), "Port Halvek");
-    g.set_pos({0, 2000});
-    EXPECT_EQ(g.location_text(), "Wilds \xC2\xB7 2.0 km N of Port Halvek");
-    g.set_pos({-3500 - 700, 2500 - 700});
-    EXPECT_EQ(g.location_text(), "Wilds \xC2\xB7 989 m SW of Dustwell");
-    EXPECT_EQ(g.band_text(*g.db.settlement("orrin", "wyrmrest")), "L11-13");
+    EXPECT_EQ(g.world.location_text(), "Port Halvek");
+    g.world.set_pos({0, 2000});
+    EXPECT_EQ(g.world.location_text(), "Wilds \xC2\xB7 2.0 km N of Port Halvek");
+    g.world.set_pos({-3500 - 700, 2500 - 700});
+    EXPECT_EQ(g.world.location_text(), "Wilds \xC2\xB7 989 m SW of Dustwell");
+    EXPECT_EQ(g.world.band_text(*g.db.settlement("orrin", "wyrmrest")), "L11-13");
 }
 
 TEST_F(TravelTest, PositionsAreClampedToTheMap) {
     Game& g = start_game();
-    g.set_pos({7000, -9000});
-    EXPECT_EQ(g.pos(), (Vec2{6000, -6000}));
-    g.set_pos({std::nan(""), 10});
-    EXPECT_EQ(g.pos(), (Vec2{6000, -6000}));
+    g.world.set_pos({7000, -9000});
+    EXPECT_EQ(g.world.pos(), (Vec2{6000, -6000}));
+    g.world.set_pos({std::nan(""), 10});
+    EXPECT_EQ(g.world.pos(), (Vec2{6000, -6000}));
     // Each planet keeps its own position.
-    EXPECT_EQ(g.s.pos.at("valun"), (Vec2{-400, 620}));
+    EXPECT_EQ(state_of(g).pos.at("valun"), (Vec2{-400, 620}));
 }
 
 TEST_F(TravelTest, TrekTimes) {
@@ -100,31 +100,31 @@ TEST_F(TravelTest, TrekTimes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dist << " m, vehicle " << c.vehicle);
         Game& g = start_game();
-        g.set_pos({-5000, -5000});
+        g.world.set_pos({-5000, -5000});
         if (c.vehicle != 0) wear(g, vehicle(c.vehicle));
         if (c.stride > 0) {
-            Item boots = g.make_basic_gear("trail_boots");
+            Item boots = g.market.make_basic_gear("trail_boots");
             boots.b_stride = c.stride;
             wear(g, boots);
         }
-        const double t = g.trek_seconds({-5000 + c.dist, -5000});
+        const double t = g.world.trek_seconds({-5000 + c.dist, -5000});
         EXPECT_TRUE(std::isfinite(t));
         EXPECT_NEAR(t, c.secs, 1e-9);
     }
     Game& g = start_game();
     g.dev_set("instant_trek", true);
-    EXPECT_DOUBLE_EQ(g.trek_seconds({5000, 5000}), 0.3);
+    EXPECT_DOUBLE_EQ(g.world.trek_seconds({5000, 5000}), 0.3);
 }
 
 TEST_F(TravelTest, ArrivingClampsClearsTheSurveyAndAnnounces) {
     Game& g = start_game();
-    g.s.last_survey.spawn = "r1";
+    state_of(g).last_survey.spawn = "r1";
     Kinds kinds(g);
-    EXPECT_EQ(g.arrive_at({-3500, 2620}), "You arrive: Dustwell.");
-    EXPECT_TRUE(g.s.last_survey.empty());
+    EXPECT_EQ(g.world.arrive_at({-3500, 2620}), "You arrive: Dustwell.");
+    EXPECT_TRUE(state_of(g).last_survey.empty());
     EXPECT_EQ(kinds.list, std::vector<std::string>{"location"});
-    g.arrive_at({-8000, 100});
-    EXPECT_EQ(g.pos(), (Vec2{-6000, 100}));
+    g.world.arrive_at({-8000, 100});
+    EXPECT_EQ(g.world.pos(), (Vec2{-6000, 100}));
 }
 
 TEST_F(TravelTest, ShuttleFares) {
@@ -139,75 +139,76 @@ TEST_F(TravelTest, ShuttleFares) {
         {"kessra", "dustwell", "port_halvek", 93},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(
-            g.shuttle_fare(*g.db.settlement(c.planet, c.from), *g.db.settlement(c.planet, c.to)),
-            c.fare)
+        EXPECT_EQ(g.world.shuttle_fare(*g.db.settlement(c.planet, c.from),
+                                       *g.db.settlement(c.planet, c.to)),
+                  c.fare)
             << c.from << " to " << c.to;
     g.dev_set("free_travel", true);
-    EXPECT_EQ(g.shuttle_fare(*g.db.settlement("kessra", "port_halvek"),
-                             *g.db.settlement("kessra", "sunscar")),
+    EXPECT_EQ(g.world.shuttle_fare(*g.db.settlement("kessra", "port_halvek"),
+                                   *g.db.settlement("kessra", "sunscar")),
               0);
 }
 
 TEST_F(TravelTest, ShuttleRides) {
     Game& g = start_game();
-    EXPECT_EQ(g.shuttle_to("greenhaven"), "");  // not on this planet
-    EXPECT_EQ(g.shuttle_to("atlantis"), "");
-    EXPECT_EQ(g.shuttle_to("port_halvek"), "You're already in Port Halvek.");
+    EXPECT_EQ(g.world.shuttle_to("greenhaven"), "");  // not on this planet
+    EXPECT_EQ(g.world.shuttle_to("atlantis"), "");
+    EXPECT_EQ(g.world.shuttle_to("port_halvek"), "You're already in Port Halvek.");
 
-    g.s.credits = 92;
-    EXPECT_EQ(g.shuttle_to("dustwell"), "Not enough credits (fare 93 cr).");
-    EXPECT_EQ(g.s.credits, 92);
-    EXPECT_EQ(g.pos(), (Vec2{0, 120}));
+    state_of(g).credits = 92;
+    EXPECT_EQ(g.world.shuttle_to("dustwell"), "Not enough credits (fare 93 cr).");
+    EXPECT_EQ(state_of(g).credits, 92);
+    EXPECT_EQ(g.world.pos(), (Vec2{0, 120}));
 
-    g.s.credits = 93;
+    state_of(g).credits = 93;
     Kinds kinds(g);
-    EXPECT_EQ(g.shuttle_to("dustwell"), "The shuttle sets down in Dustwell (93 cr).");
-    EXPECT_EQ(g.s.credits, 0);
-    EXPECT_EQ(g.pos(), (Vec2{-3500, 2620}));
+    EXPECT_EQ(g.world.shuttle_to("dustwell"), "The shuttle sets down in Dustwell (93 cr).");
+    EXPECT_EQ(state_of(g).credits, 0);
+    EXPECT_EQ(g.world.pos(), (Vec2{-3500, 2620}));
     EXPECT_EQ(kinds.list, (std::vector<std::string>{"credits", "location"}));
 
     // Boarding needs a settlement, even when the ride is free.
     g.dev_set("free_travel", true);
-    g.set_pos({-2000, 0});
-    EXPECT_EQ(g.shuttle_to("port_halvek"), "Shuttles board in settlements. Trek to one first.");
-    EXPECT_EQ(g.pos(), (Vec2{-2000, 0}));
+    g.world.set_pos({-2000, 0});
+    EXPECT_EQ(g.world.shuttle_to("port_halvek"),
+              "Shuttles board in settlements. Trek to one first.");
+    EXPECT_EQ(g.world.pos(), (Vec2{-2000, 0}));
 }
 
 TEST_F(TravelTest, StarshipFlights) {
     Game& g = start_game();
-    EXPECT_EQ(g.travel("kessra"), "You are already on Kessra.");
-    EXPECT_EQ(g.travel("atlantis"), "");  // no such planet: nothing is written
-    EXPECT_EQ(g.s.planet, "kessra");
-    EXPECT_EQ(g.s.pos.size(), 3u);
+    EXPECT_EQ(g.world.travel("kessra"), "You are already on Kessra.");
+    EXPECT_EQ(g.world.travel("atlantis"), "");  // no such planet: nothing is written
+    EXPECT_EQ(state_of(g).planet, "kessra");
+    EXPECT_EQ(state_of(g).pos.size(), 3u);
 
-    g.set_pos({-3500, 2500});
-    EXPECT_EQ(g.travel("valun"),
+    g.world.set_pos({-3500, 2500});
+    EXPECT_EQ(g.world.travel("valun"),
               "Starships only leave from Kessra's starport (Port Halvek). Travel there first.");
-    g.set_pos({0, 0});
-    g.s.credits = 249;
-    EXPECT_EQ(g.travel("valun"), "Not enough credits (need 250).");
-    EXPECT_EQ(g.s.planet, "kessra");
-    EXPECT_EQ(g.s.credits, 249);
+    g.world.set_pos({0, 0});
+    state_of(g).credits = 249;
+    EXPECT_EQ(g.world.travel("valun"), "Not enough credits (need 250).");
+    EXPECT_EQ(state_of(g).planet, "kessra");
+    EXPECT_EQ(state_of(g).credits, 249);
 
-    g.s.credits = 1000;
-    g.s.pos["valun"] = {3000, 3000};  // wherever the player last stood there
-    g.s.last_survey.spawn = "r1";
+    state_of(g).credits = 1000;
+    state_of(g).pos["valun"] = {3000, 3000};  // wherever the player last stood there
+    state_of(g).last_survey.spawn = "r1";
     Kinds kinds(g);
-    EXPECT_EQ(g.travel("valun"), "Your ship touches down at Greenhaven on Valun Prime.");
-    EXPECT_EQ(g.s.planet, "valun");
-    EXPECT_EQ(g.s.credits, 750);
-    EXPECT_EQ(g.pos(), (Vec2{-400, 620}));
-    EXPECT_EQ(g.s.pos.at("kessra"), (Vec2{0, 0}));  // the planet left behind is untouched
-    EXPECT_TRUE(g.s.last_survey.empty());
+    EXPECT_EQ(g.world.travel("valun"), "Your ship touches down at Greenhaven on Valun Prime.");
+    EXPECT_EQ(state_of(g).planet, "valun");
+    EXPECT_EQ(state_of(g).credits, 750);
+    EXPECT_EQ(g.world.pos(), (Vec2{-400, 620}));
+    EXPECT_EQ(state_of(g).pos.at("kessra"), (Vec2{0, 0}));  // the planet left behind is untouched
+    EXPECT_TRUE(state_of(g).last_survey.empty());
     EXPECT_EQ(kinds.list, (std::vector<std::string>{"planet", "credits"}));
 
     // Free travel leaves from anywhere and costs nothing.
     g.dev_set("free_travel", true);
-    g.set_pos({5000, 5000});
-    g.s.credits = 0;
-    EXPECT_EQ(g.travel("orrin"), "Your ship touches down at Frosthold on Orrin's Drift.");
-    EXPECT_EQ(g.s.credits, 0);
-    EXPECT_EQ(g.pos(), (Vec2{0, -580}));
-    EXPECT_EQ(g.location_text(), "Frosthold");
+    g.world.set_pos({5000, 5000});
+    state_of(g).credits = 0;
+    EXPECT_EQ(g.world.travel("orrin"), "Your ship touches down at Frosthold on Orrin's Drift.");
+    EXPECT_EQ(state_of(g).credits, 0);
+    EXPECT_EQ(g.world.pos(), (Vec2{0, -580}));
+    EXPECT_EQ(g.world.location_text(), "Frosthold");
 }

@@ -51,13 +51,13 @@ class Main : public UiFixture {
 
 TEST_F(Main, StartsOnSurveyWithTheWelcomeNote) {
     make_game();
-    ASSERT_EQ(game->pending_notes.size(), 1u);
-    const QString note = QString::fromStdString(game->pending_notes.front());
+    ASSERT_EQ(game->pending_notes().size(), 1u);
+    const QString note = QString::fromStdString(game->pending_notes().front());
     make_screen();
     EXPECT_EQ(screen->current, "survey");
     EXPECT_TRUE(screen->tab_nodes.at("survey")->isVisible());
     EXPECT_EQ(modal_text(), QStringLiteral("Ferrovane"));
-    EXPECT_TRUE(game->pending_notes.empty());
+    EXPECT_TRUE(game->pending_notes().empty());
     auto* body = screen->modal()->findChild<QWidget*>(QStringLiteral("dialog_body"));
     ASSERT_TRUE(body);
     EXPECT_TRUE(UI::scroll_area_of(body)) << "a long note scrolls";
@@ -159,12 +159,13 @@ TEST_F(Main, BackStepsThroughDialogTabsAndFinallySaves) {
 TEST_F(Main, TravelPickerMarksThePlanetYouAreOn) {
     make_game();
     ASSERT_GE(ui_db().PLANET_ORDER.size(), 2u);
-    const std::string other = ui_db().PLANET_ORDER[1] == game->s.planet ? ui_db().PLANET_ORDER[0]
-                                                                        : ui_db().PLANET_ORDER[1];
+    const std::string other = ui_db().PLANET_ORDER[1] == state_of(*game).planet
+                                  ? ui_db().PLANET_ORDER[0]
+                                  : ui_db().PLANET_ORDER[1];
     Harvester h;
     h.uid = "h900";
     h.planet = other;
-    game->s.harvesters.push_back(h);
+    state_of(*game).harvesters.push_back(h);
     make_screen({720, 1280}, false);
 
     click(screen->planet_button());
@@ -174,7 +175,7 @@ TEST_F(Main, TravelPickerMarksThePlanetYouAreOn) {
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string& pid = ui_db().PLANET_ORDER[i];
         const Planet& planet = ui_db().PLANETS.at(pid);
-        const bool here = pid == game->s.planet;
+        const bool here = pid == state_of(*game).planet;
         EXPECT_EQ(list[i]->title(), QString::fromStdString(planet.name) +
                                         (here ? QStringLiteral("  (here)") : QString()));
         EXPECT_EQ(list[i]->isEnabled(), !here);
@@ -188,7 +189,7 @@ TEST_F(Main, TravelPickerMarksThePlanetYouAreOn) {
                        ui_db().PLANET_ORDER.begin();
     click(list[idx]);
     EXPECT_EQ(screen->modal(), nullptr);
-    EXPECT_EQ(game->s.planet, other);
+    EXPECT_EQ(state_of(*game).planet, other);
     EXPECT_FALSE(last_notice().isEmpty());
     EXPECT_EQ(screen->planet_label()->text(),
               QString::fromStdString(ui_db().PLANETS.at(other).name));
@@ -266,7 +267,7 @@ TEST_F(Main, DialogButtonsCloseThenAct) {
 
 TEST_F(Main, TopBarShowsPlaceCreditsAndLevels) {
     make_screen({720, 1280}, false);
-    game->s.credits = 1234567;
+    state_of(*game).credits = 1234567;
     game->set_time_scale(4);
     EXPECT_EQ(screen->credits_label()->text(), QStringLiteral("1,234,567"));
     EXPECT_TRUE(screen->level_label()->text().endsWith(QStringLiteral("  ·  4x")))
@@ -277,13 +278,13 @@ TEST_F(Main, TopBarShowsPlaceCreditsAndLevels) {
     EXPECT_EQ(screen->level_label()->color(), UI::DIM);
 
     // In a settlement: its name in teal. Out in the wilds: where the nearest one lies.
-    ASSERT_TRUE(game->settlement_here());
+    ASSERT_TRUE(game->world.settlement_here());
     EXPECT_EQ(screen->location_label()->text(),
-              QStringLiteral("◆ ") + QString::fromStdString(game->settlement_here()->name));
+              QStringLiteral("◆ ") + QString::fromStdString(game->world.settlement_here()->name));
     EXPECT_EQ(screen->location_label()->color(), UI::TEAL);
-    game->set_pos({game->pos().x + 3000, game->pos().y});
-    game->announce("location");
-    ASSERT_FALSE(game->settlement_here());
+    game->world.set_pos({game->world.pos().x + 3000, game->world.pos().y});
+    GameTestAccess::announce(*game, Change::location);
+    ASSERT_FALSE(game->world.settlement_here());
     const QString loc = screen->location_label()->text();
     EXPECT_FALSE(loc.startsWith(QStringLiteral("Wilds"))) << loc.toStdString();
     EXPECT_TRUE(loc.contains(QStringLiteral(" of "))) << loc.toStdString();
@@ -306,7 +307,7 @@ TEST_F(Main, MenuSetsTimeFlowAndStaysForSaving) {
     EXPECT_EQ(modal_text(), QStringLiteral("Menu")) << "the menu stays open";
 
     click(modal_button(QStringLiteral("Brisk 4x")));
-    EXPECT_DOUBLE_EQ(game->s.time_scale, 4.0);
+    EXPECT_DOUBLE_EQ(state_of(*game).time_scale, 4.0);
     EXPECT_EQ(screen->modal(), nullptr);
     EXPECT_EQ(last_notice(), QStringLiteral("Time flow set to Brisk 4x."));
 }
@@ -336,7 +337,7 @@ TEST_F(Main, HowToPlayAndStartingOver) {
     click(modal_button(QStringLiteral("How to play")));
     EXPECT_EQ(modal_text(), QStringLiteral("How to play"));
 
-    game->s.credits = 99;
+    state_of(*game).credits = 99;
     game->set_time_scale(12);
     click(screen->menu_button());
     click(modal_button(QStringLiteral("Start a new game")));
@@ -344,9 +345,9 @@ TEST_F(Main, HowToPlayAndStartingOver) {
     click(modal_button(QStringLiteral("Erase & restart")));
     EXPECT_EQ(screen->modal(), nullptr);
     EXPECT_EQ(last_notice(), QStringLiteral("A new frontier awaits."));
-    EXPECT_NE(game->s.credits, 99);
+    EXPECT_NE(state_of(*game).credits, 99);
     EXPECT_EQ(screen->credits_label()->text(),
-              QString::fromStdString(Game::fmt_num(game->s.credits)));
+              QString::fromStdString(Game::fmt_num(state_of(*game).credits)));
     for (auto& [id, tab] : screen->tab_nodes) {
         if (id != screen->current) {
             EXPECT_TRUE(tab->dirty) << id;
@@ -389,10 +390,10 @@ TEST_F(Main, HelpTextHasFourteenParagraphs) {
 
 TEST_F(Main, FramesDriveTheGameAndTheSky) {
     make_screen({720, 1280}, false);
-    const double t0 = game->s.game_time;
+    const double t0 = state_of(*game).game_time;
     // Two seconds of frames at 120 a second.
     for (int i = 0; i < 240; ++i) screen->frame(1.0 / 120);
-    EXPECT_GT(game->s.game_time, t0);
+    EXPECT_GT(state_of(*game).game_time, t0);
     EXPECT_NEAR(screen->backdrop()->clock(), 2.0, 1e-9);
     // The sky redraws fifteen times a second at most.
     EXPECT_LE(screen->backdrop()->redraws(), 30);
@@ -441,10 +442,10 @@ TEST_F(Main, LeavingSavesAndComingBackCatchesUp) {
     std::filesystem::remove(save_path());
     screen->_on_app_state(Qt::ApplicationInactive);
     EXPECT_TRUE(std::filesystem::exists(save_path()));
-    const double t0 = game->s.game_time;
+    const double t0 = state_of(*game).game_time;
     clock += 600;
     screen->_on_app_state(Qt::ApplicationActive);
-    EXPECT_GE(game->s.game_time, t0 + 500) << "ten minutes away are simulated";
+    EXPECT_GE(state_of(*game).game_time, t0 + 500) << "ten minutes away are simulated";
 
     std::filesystem::remove(save_path());
     screen->close();

@@ -22,22 +22,23 @@ class OpsTabTest : public UiFixture {
     // the current planet, and returns its uid.
     std::string place(const std::string& tool) {
         if (!game) make_game();
-        for (const ResourceSpawn& sp : game->active_spawns(game->planet(), tool)) {
+        for (const ResourceSpawn& sp : game->world.active_spawns(game->world.planet(), tool)) {
             for (const auto& b : sp.blobs) {
-                if (game->civ_factor(sp.planet, b[0], b[1]) < 1.0) continue;
-                game->set_pos({b[0], b[1]});
-                if (game->concentration(sp, b[0], b[1]) < 20) continue;
-                const Item it = game->add_item(game->make_basic_harvester(tool));
-                const std::size_t before = game->s.harvesters.size();
-                game->deploy_harvester(it.uid, sp.id);
-                if (game->s.harvesters.size() > before) return game->s.harvesters.back().uid;
+                if (game->world.civ_factor(sp.planet, b[0], b[1]) < 1.0) continue;
+                game->world.set_pos({b[0], b[1]});
+                if (game->world.concentration(sp, b[0], b[1]) < 20) continue;
+                const Item it = game->items.add_item(game->harvesting.make_basic_harvester(tool));
+                const std::size_t before = state_of(*game).harvesters.size();
+                game->harvesting.deploy_harvester(it.uid, sp.id);
+                if (state_of(*game).harvesters.size() > before)
+                    return state_of(*game).harvesters.back().uid;
             }
         }
         ADD_FAILURE() << "no place for a " << tool << " harvester";
         return {};
     }
 
-    Harvester* live(const std::string& uid) { return game->_harvester(uid); }
+    Harvester* live(const std::string& uid) { return GameTestAccess::harvester(*game, uid); }
 
     OpsTab* open() {
         make_screen({720, 1280}, false);
@@ -167,7 +168,7 @@ TEST_F(OpsTabTest, FiltersCountAndClear) {
     const std::string a = place("mineral");
     const std::string b = place("mineral");
     const std::string g = place("energy");
-    game->toggle_harvester(b);
+    game->harvesting.toggle_harvester(b);
     open();
     auto chip = [&](const char* name) { return find<Button>(QString::fromLatin1(name)); };
     ASSERT_NE(chip("chip_tool_all"), nullptr);
@@ -253,10 +254,10 @@ TEST_F(OpsTabTest, TheServiceDialogPlansEachSpanAndScope) {
     // 168 hours at 8 cr an hour less the 200 held, for each of the two.
     EXPECT_EQ(week->subtitle(), QStringLiteral("2,288 cr maintenance"));
 
-    const int64_t credits = game->s.credits;
+    const int64_t credits = state_of(*game).credits;
     click(week);
     EXPECT_EQ(screen->modal(), nullptr);
-    EXPECT_EQ(game->s.credits, credits - 2288);
+    EXPECT_EQ(state_of(*game).credits, credits - 2288);
     EXPECT_TRUE(label("supplies_", ore)->text().contains(QStringLiteral("Maint 1344 cr (")));
     // The scope stays chosen for the next time.
     EXPECT_EQ(tab->scope(), "maint");
@@ -264,15 +265,15 @@ TEST_F(OpsTabTest, TheServiceDialogPlansEachSpanAndScope) {
 
 TEST_F(OpsTabTest, MaintenanceAndPowerPickers) {
     const std::string ore = place("mineral");
-    game->s.credits = 450;
+    state_of(*game).credits = 450;
     // An energy stack of 120 units.
     std::string energy;
-    for (const ResourceSpawn& sp : game->active_spawns("kessra", "energy")) {
+    for (const ResourceSpawn& sp : game->world.active_spawns("kessra", "energy")) {
         energy = sp.id;
         break;
     }
     ASSERT_FALSE(energy.empty());
-    game->add_resource(energy, 120);
+    game->world.add_resource(energy, 120);
     open();
 
     click(find(QString::fromStdString("maint_" + ore)));
@@ -284,7 +285,7 @@ TEST_F(OpsTabTest, MaintenanceAndPowerPickers) {
     EXPECT_FALSE(modal_row(QStringLiteral("Deposit 500 cr"))->isEnabled());
     EXPECT_FALSE(modal_row(QStringLiteral("Deposit 2000 cr"))->isEnabled());
     click(modal_row(QStringLiteral("Deposit 100 cr")));
-    EXPECT_EQ(game->s.credits, 350);
+    EXPECT_EQ(state_of(*game).credits, 350);
     EXPECT_DOUBLE_EQ(live(ore)->maint, 300);
 
     click(find(QString::fromStdString("power_" + ore)));
@@ -300,7 +301,7 @@ TEST_F(OpsTabTest, MaintenanceAndPowerPickers) {
                                             QStringLiteral("Deposit 100 units"),
                                             QStringLiteral("Deposit all (120)")}));
     click(modal_row(QStringLiteral("Deposit 100 units")));
-    EXPECT_EQ(game->units_of(energy), 20);
+    EXPECT_EQ(game->world.units_of(energy), 20);
     EXPECT_GE(live(ore)->power, 100);
 }
 
@@ -334,7 +335,7 @@ TEST_F(OpsTabTest, EmptyingUpdatesTheCardAndDueAutoPickupPacksUp) {
     const std::string spawn = live(gen)->spawn;
     game->set_setting("auto_pickup", true);
     end_frame();
-    game->s.game_time = game->find_spawn(spawn)->end + 10;
+    state_of(*game).game_time = game->world.find_spawn(spawn)->end + 10;
     live(gen)->hopper = 30.5;
     game->advance(1);
     game->ticked.emit();
@@ -342,16 +343,16 @@ TEST_F(OpsTabTest, EmptyingUpdatesTheCardAndDueAutoPickupPacksUp) {
     Button* empty = find<Button>(QString::fromStdString("empty_" + gen));
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->text(), QStringLiteral("Empty + Pick up"));
-    const std::size_t items = game->harvester_items("energy").size();
+    const std::size_t items = game->harvesting.harvester_items("energy").size();
     click(empty);
-    EXPECT_TRUE(game->find_harvester(gen).empty());
-    EXPECT_EQ(game->harvester_items("energy").size(), items + 1);
+    EXPECT_TRUE(game->harvesting.find_harvester(gen).empty());
+    EXPECT_EQ(game->harvesting.harvester_items("energy").size(), items + 1);
     EXPECT_EQ(find(QString::fromStdString("card_" + gen)), nullptr);
 }
 
 TEST_F(OpsTabTest, DetailsTellWhereAndPickUp) {
     const std::string ore = place("mineral");
-    const Harvester h = game->find_harvester(ore);
+    const Harvester h = game->harvesting.find_harvester(ore);
     open();
     click(find(QString::fromStdString("more_" + ore)));
     ASSERT_NE(screen->modal(), nullptr);
@@ -368,7 +369,7 @@ TEST_F(OpsTabTest, DetailsTellWhereAndPickUp) {
     for (Button* b : screen->modal()->findChildren<Button*>())
         if (b->text() == QStringLiteral("Pick up harvester")) pick = b;
     click(pick);
-    EXPECT_TRUE(game->s.harvesters.empty());
+    EXPECT_TRUE(state_of(*game).harvesters.empty());
     EXPECT_EQ(tab->cards(), 0);
 }
 
@@ -412,7 +413,7 @@ class FirstSession : public OpsTabTest {
     std::string go_to_peak(const std::string& tool) {
         SurveyTab* s = survey();
         click(s->findChild<QWidget*>(QString::fromStdString("tool_" + tool)));
-        const auto live = game->active_spawns(game->planet(), tool);
+        const auto live = game->world.active_spawns(game->world.planet(), tool);
         EXPECT_FALSE(live.empty());
         if (live.empty()) return {};
         auto best = std::max_element(live.begin(), live.end(), [](const auto& a, const auto& b) {
@@ -465,8 +466,8 @@ TEST_F(FirstSession, SurveyWalkSamplePlaceAndCollect) {
     const std::string ore = go_to_peak("mineral");
     save_shot(screen.get(), QStringLiteral("play_on_the_peak"));
     const double conc = [&] {
-        const ResourceSpawn* sp = game->find_spawn(ore);
-        return game->concentration(*sp, game->pos().x, game->pos().y);
+        const ResourceSpawn* sp = game->world.find_spawn(ore);
+        return game->world.concentration(*sp, game->world.pos().x, game->world.pos().y);
     }();
     EXPECT_GT(conc, 20.0);
 
@@ -476,18 +477,18 @@ TEST_F(FirstSession, SurveyWalkSamplePlaceAndCollect) {
     QTest::qWait(200);
     click(s->sample_button());
     EXPECT_FALSE(s->sampling());
-    EXPECT_GT(game->units_of(ore), 0);
-    EXPECT_GT(game->s.survey_xp, 0);
+    EXPECT_GT(game->world.units_of(ore), 0);
+    EXPECT_GT(state_of(*game).survey_xp, 0);
 
     place_here();
-    ASSERT_EQ(game->s.harvesters.size(), 1u);
-    const std::string ext = game->s.harvesters[0].uid;
-    EXPECT_EQ(game->s.harvesters[0].status, "No power");
+    ASSERT_EQ(state_of(*game).harvesters.size(), 1u);
+    const std::string ext = state_of(*game).harvesters[0].uid;
+    EXPECT_EQ(state_of(*game).harvesters[0].status, "No power");
 
     go_to_peak("energy");
     place_here();
-    ASSERT_EQ(game->s.harvesters.size(), 2u);
-    const std::string gen = game->s.harvesters[1].uid;
+    ASSERT_EQ(state_of(*game).harvesters.size(), 2u);
+    const std::string gen = state_of(*game).harvesters[1].uid;
     save_shot(screen.get(), QStringLiteral("play_generator_placed"));
 
     screen->show_tab("ops");
@@ -502,22 +503,22 @@ TEST_F(FirstSession, SurveyWalkSamplePlaceAndCollect) {
     game->advance(7200);
     game->ticked.emit();
     end_frame();
-    const int made = static_cast<int>(game->find_harvester(gen).hopper);
+    const int made = static_cast<int>(game->harvesting.find_harvester(gen).hopper);
     EXPECT_GT(made, 10);
     EXPECT_EQ(label("hopper_", gen)->text(), QStringLiteral("Hopper %1 / 1500").arg(made));
     EXPECT_EQ(label("hopper_", ext)->text(), QStringLiteral("Hopper 0 / 1500"));
 
     // The generator's output powers the extractor.
     click(find(QString::fromStdString("empty_" + gen)));
-    const std::string energy = game->find_harvester(gen).spawn;
-    EXPECT_EQ(game->units_of(energy), made);
+    const std::string energy = game->harvesting.find_harvester(gen).spawn;
+    EXPECT_EQ(game->world.units_of(energy), made);
     click(find(QString::fromStdString("power_" + ext)));
     ASSERT_EQ(modal_rows().size(), 1u);
     click(modal_rows()[0]);
     ASSERT_NE(modal_row(QStringLiteral("Deposit all (%1)").arg(made)), nullptr);
     click(modal_row(QStringLiteral("Deposit all (%1)").arg(made)));
-    EXPECT_EQ(game->units_of(energy), 0);
-    EXPECT_GT(game->find_harvester(ext).power, made);
+    EXPECT_EQ(game->world.units_of(energy), 0);
+    EXPECT_GT(game->harvesting.find_harvester(ext).power, made);
 
     game->advance(3600);
     game->ticked.emit();
@@ -525,11 +526,11 @@ TEST_F(FirstSession, SurveyWalkSamplePlaceAndCollect) {
     EXPECT_EQ(label("status_", ext)->text(), QStringLiteral("Operating"));
     settle();
     save_shot(screen.get(), QStringLiteral("play_ops_filling"));
-    const int ore_before = game->units_of(ore);
-    const int ore_made = static_cast<int>(game->find_harvester(ext).hopper);
+    const int ore_before = game->world.units_of(ore);
+    const int ore_made = static_cast<int>(game->harvesting.find_harvester(ext).hopper);
     EXPECT_GT(ore_made, 0);
     click(find(QString::fromStdString("empty_" + ext)));
-    EXPECT_EQ(game->units_of(ore), ore_before + ore_made);
+    EXPECT_EQ(game->world.units_of(ore), ore_before + ore_made);
     EXPECT_EQ(label("hopper_", ext)->text(), QStringLiteral("Hopper 0 / 1500"));
 }
 

@@ -35,12 +35,12 @@ class SurveyTabTest : public UiFixture {
     // A live mineral spawn of the current planet whose first hotspot lies in the open wilds,
     // where sampling and placing are allowed; and that hotspot's centre.
     const ResourceSpawn* wild_spawn(Vec2* centre) {
-        for (const ResourceSpawn& sp : game->active_spawns(game->planet(), "mineral")) {
+        for (const ResourceSpawn& sp : game->world.active_spawns(game->world.planet(), "mineral")) {
             const auto& b = sp.blobs.front();
-            if (game->civ_factor(sp.planet, b[0], b[1]) < 1.0) continue;
+            if (game->world.civ_factor(sp.planet, b[0], b[1]) < 1.0) continue;
             if (std::abs(b[0]) > 5000 || std::abs(b[1]) > 5000) continue;
             *centre = {b[0], b[1]};
-            return game->find_spawn(sp.id);
+            return game->world.find_spawn(sp.id);
         }
         return nullptr;
     }
@@ -70,7 +70,7 @@ class SurveyTabTest : public UiFixture {
         const ResourceSpawn* sp = wild_spawn(&spot);
         ASSERT_NE(sp, nullptr);
         *id = sp->id;
-        game->set_pos(spot);
+        game->world.set_pos(spot);
         click(find(("spawn_" + *id).c_str()));
         click(tab->sample_button());
         ASSERT_TRUE(tab->sampling());
@@ -93,19 +93,20 @@ TEST_F(SurveyTabTest, NewGameShowsNothingSelected) {
     EXPECT_EQ(tab->selection_line()->text(), QStringLiteral("Pick a resource above to survey it."));
     // Every mineral spawn of Kessra has a row; the list holds them and nothing else.
     const auto rows = tab->spawn_list()->findChildren<RowButton*>();
-    EXPECT_EQ(rows.size(), static_cast<qsizetype>(game->active_spawns("kessra", "mineral").size()));
+    EXPECT_EQ(rows.size(),
+              static_cast<qsizetype>(game->world.active_spawns("kessra", "mineral").size()));
 }
 
 TEST_F(SurveyTabTest, SelectingASpawnSurveysAroundThePlayer) {
     open();
-    const auto live = game->active_spawns("kessra", "mineral");
+    const auto live = game->world.active_spawns("kessra", "mineral");
     ASSERT_FALSE(live.empty());
     const ResourceSpawn& sp = live.front();
     click(find(("spawn_" + sp.id).c_str()));
     EXPECT_EQ(tab->selected(), sp.id);
     ASSERT_TRUE(tab->map()->has_survey());
     EXPECT_EQ(tab->map()->survey().range, 512);
-    EXPECT_EQ(tab->map()->survey().center, game->pos());
+    EXPECT_EQ(tab->map()->survey().center, game->world.pos());
     EXPECT_TRUE(tab->sample_button()->isEnabled());
     EXPECT_TRUE(tab->place_button()->isEnabled());
     EXPECT_TRUE(tab->selection_line()->text().startsWith(QString::fromStdString(sp.name) +
@@ -127,13 +128,13 @@ TEST_F(SurveyTabTest, SelectingASpawnSurveysAroundThePlayer) {
     click(find("tool_energy"));
     EXPECT_EQ(tab->tool(), "energy");
     EXPECT_TRUE(tab->selected().empty());
-    EXPECT_TRUE(game->s.last_survey.empty());
+    EXPECT_TRUE(state_of(*game).last_survey.empty());
     EXPECT_FALSE(tab->map()->has_survey());
 }
 
 TEST_F(SurveyTabTest, ARangeButtonAppearsAtTheLevelThatOpensIt) {
     make_game();
-    game->s.survey_xp = 390;  // level 2; level 3 opens 2048 m at 400
+    state_of(*game).survey_xp = 390;  // level 2; level 3 opens 2048 m at 400
     open();
     EXPECT_EQ(find("range_2048"), nullptr);
     const int before = tab->builds();
@@ -155,8 +156,8 @@ TEST_F(SurveyTabTest, AScannerAddsARangeAndTakesItAwayAgain) {
     sc.kind = "scanner";
     sc.prec = 0.4;
     sc.reach = 0.6;  // one range beyond the player's own
-    const Item held = game->add_item(sc);
-    game->equip(held.uid);
+    const Item held = game->items.add_item(sc);
+    game->gear.equip(held.uid);
     end_frame();
     auto* line = tab->findChild<Label*>(QStringLiteral("scanner_line"));
     ASSERT_NE(line, nullptr);
@@ -166,7 +167,7 @@ TEST_F(SurveyTabTest, AScannerAddsARangeAndTakesItAwayAgain) {
     EXPECT_EQ(tab->range(), 2048);
 
     // Without it 2048 m is out of reach: the widest range left is chosen.
-    game->unequip("scanner");
+    game->gear.unequip("scanner");
     end_frame();
     EXPECT_EQ(find("range_2048"), nullptr);
     EXPECT_EQ(tab->findChild<Label*>(QStringLiteral("scanner_line")), nullptr);
@@ -175,14 +176,14 @@ TEST_F(SurveyTabTest, AScannerAddsARangeAndTakesItAwayAgain) {
 
 TEST_F(SurveyTabTest, WalkingTakesTimeByDistanceAndIgnoresTaps) {
     open();
-    const auto live = game->active_spawns("kessra", "mineral");
+    const auto live = game->world.active_spawns("kessra", "mineral");
     ASSERT_FALSE(live.empty());
     click(find(("spawn_" + live.front().id).c_str()));
     click(find("range_1024"));
-    const Vec2 start = game->pos();
+    const Vec2 start = game->world.pos();
     int locations = 0;
-    Connection c = game->changed.connect([&](const std::string& k) {
-        if (k == "location") ++locations;
+    Connection c = game->changed.connect([&](Change k) {
+        if (k == Change::location) ++locations;
     });
 
     // The east edge's middle cell lies 1024 m away.
@@ -199,11 +200,11 @@ TEST_F(SurveyTabTest, WalkingTakesTimeByDistanceAndIgnoresTaps) {
     EXPECT_EQ(tab->walk_target(), target);
     QTest::qWait(200);
     save_shot(screen.get(), QStringLiteral("survey_walking"));
-    EXPECT_EQ(game->pos(), start);  // the position moves only when the walk ends
+    EXPECT_EQ(game->world.pos(), start);  // the position moves only when the walk ends
 
     ASSERT_TRUE(wait_until([&] { return !tab->walking(); }));
     end_frame();
-    EXPECT_EQ(game->pos(), target);
+    EXPECT_EQ(game->world.pos(), target);
     EXPECT_EQ(locations, 1);
     ASSERT_TRUE(tab->map()->has_survey());
     EXPECT_EQ(tab->map()->survey().center, target);
@@ -225,7 +226,7 @@ TEST_F(SurveyTabTest, TheMapKeepsItsSizeThroughAWalk) {
         tab = dynamic_cast<SurveyTab*>(screen->tab_nodes.at("survey"));
         ASSERT_NE(tab, nullptr);
         settle();
-        const auto live = game->active_spawns(game->planet(), "mineral");
+        const auto live = game->world.active_spawns(game->world.planet(), "mineral");
         ASSERT_FALSE(live.empty());
         click(find(("spawn_" + live.front().id).c_str()));
         ASSERT_TRUE(tab->position_text().startsWith(QStringLiteral("Here: ")));
@@ -257,34 +258,34 @@ TEST_F(SurveyTabTest, APlanetChangeCancelsAWalk) {
     make_game();
     game->dev_set("free_travel", true);
     open();
-    const auto live = game->active_spawns("kessra", "mineral");
+    const auto live = game->world.active_spawns("kessra", "mineral");
     click(find(("spawn_" + live.front().id).c_str()));
-    const Vec2 start = game->pos();
+    const Vec2 start = game->world.pos();
     tap_cell(8, 8);
     ASSERT_TRUE(tab->walking());
-    EXPECT_FALSE(game->travel("valun").empty());
+    EXPECT_FALSE(game->world.travel("valun").empty());
     EXPECT_FALSE(tab->walking());
     QTest::qWait(900);
     end_frame();
     // The walk never lands: neither on the old planet nor, by mistake, on the new one.
-    EXPECT_EQ(game->s.pos.at("kessra"), start);
-    EXPECT_EQ(game->planet(), "valun");
-    EXPECT_EQ(game->pos(), Game::arrival_point(*ui_db().starport("valun")));
+    EXPECT_EQ(state_of(*game).pos.at("kessra"), start);
+    EXPECT_EQ(game->world.planet(), "valun");
+    EXPECT_EQ(game->world.pos(), World::arrival_point(*ui_db().starport("valun")));
     EXPECT_TRUE(tab->selected().empty());
 }
 
 TEST_F(SurveyTabTest, AShuttleRideDuringAWalkIsWhereThePlayerEndsUp) {
     open();
-    const auto live = game->active_spawns("kessra", "mineral");
+    const auto live = game->world.active_spawns("kessra", "mineral");
     click(find(("spawn_" + live.front().id).c_str()));
     tap_cell(8, 8);
     ASSERT_TRUE(tab->walking());
-    EXPECT_FALSE(game->shuttle_to("dustwell").empty());
+    EXPECT_FALSE(game->world.shuttle_to("dustwell").empty());
     end_frame();
     EXPECT_FALSE(tab->walking());
     QTest::qWait(900);
     end_frame();
-    EXPECT_EQ(game->pos(), Game::arrival_point(*ui_db().settlement("kessra", "dustwell")));
+    EXPECT_EQ(game->world.pos(), World::arrival_point(*ui_db().settlement("kessra", "dustwell")));
 }
 
 TEST_F(SurveyTabTest, ANarrowScreenKeepsToolNamesWhole) {
@@ -304,7 +305,7 @@ TEST_F(SurveyTabTest, ANarrowScreenKeepsToolNamesWhole) {
 
 TEST_F(SurveyTabTest, SamplingInACityCentreStopsAtOnce) {
     open();
-    const auto live = game->active_spawns("kessra", "mineral");
+    const auto live = game->world.active_spawns("kessra", "mineral");
     click(find(("spawn_" + live.front().id).c_str()));
     click(tab->sample_button());
     EXPECT_FALSE(tab->sampling());
@@ -319,7 +320,7 @@ TEST_F(SurveyTabTest, SamplingGoesOnWhileAnotherTabIsShown) {
     std::string id;
     ASSERT_NO_FATAL_FAILURE(start_sampling(&id));
     EXPECT_EQ(tab->sample_button()->text(), QStringLiteral("Stop Sampling"));
-    const int first = game->units_of(id);
+    const int first = game->world.units_of(id);
     EXPECT_GT(first, 0);
     EXPECT_TRUE(tab->log()[0].contains(QStringLiteral("Sampled "))) << tab->log()[0].toStdString();
 
@@ -327,7 +328,7 @@ TEST_F(SurveyTabTest, SamplingGoesOnWhileAnotherTabIsShown) {
     screen->show_tab("ops");
     end_frame();
     ASSERT_FALSE(tab->isVisible());
-    ASSERT_TRUE(wait_until([&] { return game->units_of(id) > first; }, 2000));
+    ASSERT_TRUE(wait_until([&] { return game->world.units_of(id) > first; }, 2000));
     EXPECT_TRUE(tab->sampling());
 
     screen->show_tab("survey");
@@ -352,12 +353,12 @@ TEST_F(SurveyTabTest, SamplingStopsOnAPlanetChangeWhileHidden) {
     screen->show_tab("stores");
     end_frame();
     game->dev_set("free_travel", true);
-    EXPECT_FALSE(game->travel("valun").empty());
+    EXPECT_FALSE(game->world.travel("valun").empty());
     EXPECT_FALSE(tab->sampling());
     EXPECT_FALSE(tab->sample_timer()->isActive());
-    const int held = game->units_of(id);
+    const int held = game->world.units_of(id);
     QTest::qWait(200);
-    EXPECT_EQ(game->units_of(id), held);
+    EXPECT_EQ(game->world.units_of(id), held);
     EXPECT_TRUE(tab->selected().empty());
 }
 
@@ -379,7 +380,7 @@ TEST_F(SurveyTabTest, TheSelectedSpawnEndingClearsTheSelection) {
     std::string id;
     ASSERT_NO_FATAL_FAILURE(start_sampling(&id));
 
-    game->s.game_time = game->find_spawn(id)->end + 1;
+    state_of(*game).game_time = game->world.find_spawn(id)->end + 1;
     for (int i = 0; i < SurveyTab::REFILL_TICKS - 1; ++i) game->ticked.emit();
     EXPECT_EQ(tab->selected(), id);  // the list is refilled every 30th tick only
     game->ticked.emit();
@@ -397,8 +398,8 @@ TEST_F(SurveyTabTest, StandingOnThePeakAndPlacingAHarvester) {
     const ResourceSpawn* sp = wild_spawn(&spot);
     ASSERT_NE(sp, nullptr);
     const std::string id = sp->id;
-    game->set_pos(spot);
-    game->announce("location");
+    game->world.set_pos(spot);
+    GameTestAccess::announce(*game, Change::location);
     end_frame();
     click(find(("spawn_" + id).c_str()));
     click(find("range_256"));
@@ -420,8 +421,8 @@ TEST_F(SurveyTabTest, StandingOnThePeakAndPlacingAHarvester) {
     save_shot(screen.get(), QStringLiteral("survey_place_picker"));
 
     click(rows[0]);
-    ASSERT_EQ(game->s.harvesters.size(), 1u);
-    EXPECT_EQ(game->s.harvesters[0].spawn, id);
+    ASSERT_EQ(state_of(*game).harvesters.size(), 1u);
+    EXPECT_EQ(state_of(*game).harvesters[0].spawn, id);
     // The new harvester stands on the map.
     ASSERT_NE(tab->map(), nullptr);
     ASSERT_EQ(tab->map()->markers().size(), 1u);
@@ -458,9 +459,9 @@ TEST_F(SurveyTabTest, TheMapDrawsItsStillPicturesOncePerSize) {
     paint();
     EXPECT_EQ(map.layers_made(), 2);
 
-    const auto live = game->active_spawns("kessra", "mineral");
+    const auto live = game->world.active_spawns("kessra", "mineral");
     ASSERT_FALSE(live.empty());
-    map.set_survey(game->survey(live.front().id, 512));
+    map.set_survey(game->world.survey(live.front().id, 512));
     for (int i = 0; i < 3; ++i) {
         map.set_clock(i / 60.0);
         paint();
@@ -470,12 +471,12 @@ TEST_F(SurveyTabTest, TheMapDrawsItsStillPicturesOncePerSize) {
 
 TEST_F(SurveyTabTest, TheSweepLightsItsWedgeAndStaysInsideTheFrame) {
     make_game();
-    const auto live = game->active_spawns("kessra", "mineral");
+    const auto live = game->world.active_spawns("kessra", "mineral");
     ASSERT_FALSE(live.empty());
     SurveyMap map;
     map.resize(700, 700);
-    map.set_survey(game->survey(live.front().id, 512));
-    map.set_player(game->pos());
+    map.set_survey(game->world.survey(live.front().id, 512));
+    map.set_player(game->world.pos());
     auto frame_at = [&](double clock) {
         QImage img(700, 700, QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);

@@ -15,7 +15,7 @@ namespace {
 class ListTab : public TabBase {
   public:
     ListTab(Game& g, MainScreen* m, int rows) : TabBase(g, m, QStringLiteral("List")), rows(rows) {
-        watch = {"inventory", "items"};
+        watch = {Change::inventory, Change::items};
     }
     void build() override {
         QWidget* list = scrolled ? make_scroll() : this;
@@ -53,8 +53,8 @@ TEST_F(Tabs, TwoWatchedNoticesInOneFrameRebuildOnce) {
     add_tab();
     show_alone();
     ASSERT_EQ(tab->builds(), 1);
-    game->announce("inventory");
-    game->announce("items");
+    GameTestAccess::announce(*game, Change::inventory);
+    GameTestAccess::announce(*game, Change::items);
     EXPECT_EQ(tab->builds(), 1) << "the rebuild waits for the end of the frame";
     end_frame();
     EXPECT_EQ(tab->builds(), 2);
@@ -64,7 +64,7 @@ TEST_F(Tabs, HiddenTabRebuildsOnceWhenShown) {
     add_tab();
     show_alone();
     tab->hide();
-    game->announce("inventory");
+    GameTestAccess::announce(*game, Change::inventory);
     end_frame();
     EXPECT_EQ(tab->builds(), 1) << "hidden: only marked stale";
     EXPECT_TRUE(tab->dirty);
@@ -80,11 +80,11 @@ TEST_F(Tabs, HiddenTabRebuildsOnceWhenShown) {
 TEST_F(Tabs, UnwatchedKindsAreIgnoredAndAllIsAlwaysHonoured) {
     add_tab();
     show_alone();
-    game->announce("credits");
+    GameTestAccess::announce(*game, Change::credits);
     end_frame();
     EXPECT_EQ(tab->builds(), 1);
     EXPECT_FALSE(tab->dirty);
-    game->announce("all");
+    GameTestAccess::announce(*game, Change::all);
     end_frame();
     EXPECT_EQ(tab->builds(), 2);
     // Every hidden tab of the screen is marked too.
@@ -103,7 +103,7 @@ TEST_F(Tabs, ScrollPositionSurvivesARebuild) {
     show_alone();
     ASSERT_TRUE(tab->scroll_area());
     tab->scroll_area()->verticalScrollBar()->setValue(400);
-    game->announce("items");
+    GameTestAccess::announce(*game, Change::items);
     end_frame();
     ASSERT_EQ(tab->builds(), 2);
     ASSERT_TRUE(tab->scroll_area());
@@ -111,7 +111,7 @@ TEST_F(Tabs, ScrollPositionSurvivesARebuild) {
 
     // Shorter content scrolls as far as it allows.
     tab->rows = 20;
-    game->announce("items");
+    GameTestAccess::announce(*game, Change::items);
     end_frame();
     QScrollBar* bar = tab->scroll_area()->verticalScrollBar();
     EXPECT_GT(bar->maximum(), 0);
@@ -120,11 +120,11 @@ TEST_F(Tabs, ScrollPositionSurvivesARebuild) {
 
     // At the top it stays at the top; content without a list just rebuilds.
     bar->setValue(0);
-    game->announce("items");
+    GameTestAccess::announce(*game, Change::items);
     end_frame();
     EXPECT_EQ(tab->scroll_area()->verticalScrollBar()->value(), 0);
     tab->scrolled = false;
-    game->announce("items");
+    GameTestAccess::announce(*game, Change::items);
     end_frame();
     EXPECT_EQ(tab->scroll_area(), nullptr);
     EXPECT_EQ(tab->builds(), 5);

@@ -1,5 +1,7 @@
 // The player's vitals and the gear they wear: weapon, six armour pieces, scanner, vehicle, ship.
 
+#include "model/gear.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -30,17 +32,17 @@ Item make_fists() {
 
 }  // namespace
 
-const Item Game::FISTS = make_fists();
+const Item Gear::FISTS = make_fists();
 
-double Game::max_hp() const {
-    return 250.0 + 50.0 * hunt_level() + gear_bonus("hp");
+double Gear::max_hp() const {
+    return 250.0 + 50.0 * game.hunt_level() + gear_bonus("hp");
 }
 
-double Game::max_action() const {
-    return 100.0 + 20.0 * hunt_level();
+double Gear::max_action() const {
+    return 100.0 + 20.0 * game.hunt_level();
 }
 
-const Item* Game::_worn(const std::string& key) const {
+const Item* Gear::_worn(const std::string& key) const {
     auto e = s.equip.find(key);
     if (e == s.equip.end() || e->second.empty()) return nullptr;
     for (const auto& it : s.items)
@@ -49,17 +51,17 @@ const Item* Game::_worn(const std::string& key) const {
     return nullptr;
 }
 
-Item Game::weapon() const {
+Item Gear::weapon() const {
     const Item* w = _worn("weapon");
     return w ? *w : FISTS;
 }
 
-Item Game::armor() const {
+Item Gear::armor() const {
     const Item* a = _worn("armor");
     return a ? *a : Item{};
 }
 
-std::string Game::armor_key(const std::string& slot) const {
+std::string Gear::armor_key(const std::string& slot) const {
     // A piece with no slot, or one this version does not know, is worn on the chest.
     if (slot == "chest" ||
         std::find(db.ARMOR_SLOTS.begin(), db.ARMOR_SLOTS.end(), slot) == db.ARMOR_SLOTS.end())
@@ -67,26 +69,26 @@ std::string Game::armor_key(const std::string& slot) const {
     return slot;
 }
 
-Item Game::armor_piece(const std::string& slot) const {
+Item Gear::armor_piece(const std::string& slot) const {
     const Item* a = _worn(armor_key(slot));
     return a ? *a : Item{};
 }
 
-std::vector<Item> Game::worn_armor() const {
+std::vector<Item> Gear::worn_armor() const {
     std::vector<Item> out;
     for (const auto& slot : db.ARMOR_SLOTS)
         if (const Item* a = _worn(armor_key(slot))) out.push_back(*a);
     return out;
 }
 
-double Game::armor_reduction() const {
+double Gear::armor_reduction() const {
     double keep = 1.0;
     for (const auto& slot : db.ARMOR_SLOTS)
         if (const Item* a = _worn(armor_key(slot))) keep *= 1.0 - a->armor;
     return clampd(1.0 - keep, 0.0, 0.85);
 }
 
-double Game::armor_mobility() const {
+double Gear::armor_mobility() const {
     double sum = 0.0, weight = 0.0;
     for (const auto& slot : db.ARMOR_SLOTS) {
         const Item* a = _worn(armor_key(slot));
@@ -98,7 +100,7 @@ double Game::armor_mobility() const {
     return weight > 0.0 ? clampd(sum / weight, 0.0, 1.0) : 0.0;
 }
 
-double Game::gear_bonus(const std::string& key) const {
+double Gear::gear_bonus(const std::string& key) const {
     const std::optional<double> Item::*field = nullptr;
     if (key == "hit")
         field = &Item::b_hit;
@@ -116,25 +118,22 @@ double Game::gear_bonus(const std::string& key) const {
     return total;
 }
 
-std::string Game::armor_bonus_text(const Item& it) const {
-    char buf[48];
+std::string Gear::armor_bonus_text(const Item& it) const {
     if (it.b_hit) {
-        std::snprintf(buf, sizeof buf, "Hit +%.1f%%", *it.b_hit * 100.0);
+        return strf("Hit +%.1f%%", *it.b_hit * 100.0);
     } else if (it.b_dmg) {
-        std::snprintf(buf, sizeof buf, "Dmg +%.1f%%", *it.b_dmg * 100.0);
+        return strf("Dmg +%.1f%%", *it.b_dmg * 100.0);
     } else if (it.b_hp) {
-        std::snprintf(buf, sizeof buf, "Health +%d", static_cast<int>(cut(*it.b_hp)));
+        return strf("Health +%d", static_cast<int>(cut(*it.b_hp)));
     } else if (it.b_stride) {
-        std::snprintf(buf, sizeof buf, "Stride +%d%%",
-                      static_cast<int>(round_int(*it.b_stride * 100.0)));
+        return strf("Stride +%d%%", static_cast<int>(round_int(*it.b_stride * 100.0)));
     } else {
         return "";
     }
-    return buf;
 }
 
-std::string Game::equip(const std::string& uid) {
-    const Item it = find_item(uid);
+std::string Gear::equip(const std::string& uid) {
+    const Item it = game.items.find_item(uid);
     if (it.empty()) return "";
     static const char* const wearable[] = {"weapon", "armor", "scanner", "vehicle", "ship"};
     if (std::none_of(std::begin(wearable), std::end(wearable),
@@ -142,24 +141,24 @@ std::string Game::equip(const std::string& uid) {
         return "That can't be equipped.";
     const std::string key = it.kind == "armor" ? armor_key(it.slot) : it.kind;
     s.equip[key] = uid;
-    announce("equip");
+    announce(Change::equip);
     return "Equipped " + it.name + ".";
 }
 
-void Game::unequip(const std::string& key) {
+void Gear::unequip(const std::string& key) {
     // Only the ten slots exist; any other key would add a slot no screen knows.
     if (!is_equip_key(key)) return;
     s.equip[key] = "";
-    announce("equip");
+    announce(Change::equip);
 }
 
-bool Game::is_equipped(const std::string& uid) const {
+bool Gear::is_equipped(const std::string& uid) const {
     if (uid.empty()) return false;
     return std::any_of(s.equip.begin(), s.equip.end(),
                        [&](const auto& e) { return e.second == uid; });
 }
 
-std::vector<Item> Game::consumables(const std::string& kind) const {
+std::vector<Item> Gear::consumables(const std::string& kind) const {
     std::vector<Item> out;
     for (const auto& it : s.items)
         if (it.kind == kind) out.push_back(it);
@@ -170,57 +169,65 @@ std::vector<Item> Game::consumables(const std::string& kind) const {
     return out;
 }
 
-int Game::consumable_count(const std::string& kind) const {
+int Gear::consumable_count(const std::string& kind) const {
     int n = 0;
     for (const auto& it : s.items)
         if (it.kind == kind) n += it.count;
     return n;
 }
 
-std::string Game::weapon_dtype(const Item& w) const {
+std::string Gear::weapon_dtype(const Item& w) const {
     if (!w.dtype.empty()) return w.dtype;
     // Crafted weapons that predate the field take their schematic's damage type once the
     // catalogue is in; until then everything but bare hands cuts.
     return _is_fists(w) ? "blunt" : "slashing";
 }
 
-std::vector<std::string> Game::weapon_quals(const Item& w) const {
+std::vector<std::string> Gear::weapon_quals(const Item& w) const {
     return w.quals;
 }
 
-bool Game::_is_fists(const Item& w) {
+bool Gear::_is_fists(const Item& w) {
     return w.uid.empty() && w.name == FISTS.name;
 }
 
-Item Game::scanner() const {
+Item Gear::scanner() const {
     const Item* sc = _worn("scanner");
     return sc ? *sc : Item{};
 }
 
-double Game::scanner_precision() const {
+double Gear::scanner_precision() const {
     const Item* sc = _worn("scanner");
     return sc ? sc->prec : 0.0;
 }
 
-int Game::scanner_extra_ranges_for(double reach) {
+int Gear::scanner_extra_ranges_for(double reach) {
     if (reach >= 0.85) return 2;
     if (reach >= 0.5) return 1;
     return 0;
 }
 
-int Game::scanner_extra_ranges() const {
+int Gear::scanner_extra_ranges() const {
     const Item* sc = _worn("scanner");
     return sc ? scanner_extra_ranges_for(sc->reach) : 0;
 }
 
-Item Game::vehicle() const {
+Item Gear::vehicle() const {
     const Item* v = _worn("vehicle");
     return v ? *v : Item{};
 }
 
-double Game::vehicle_mult() const {
+double Gear::vehicle_mult() const {
     const Item* v = _worn("vehicle");
     // A vehicle without a usable speed factor is no faster than walking, and never a divisor of 0.
     if (!v || !(v->speed_mult > 0.0) || !std::isfinite(v->speed_mult)) return 1.0;
     return v->speed_mult;
+}
+
+void Gear::step(double, double dt) {
+    if (in_combat_) return;
+    const double hp_max = max_hp();
+    const double act_max = max_action();
+    s.player.hp = std::min(hp_max, s.player.hp + hp_max * 0.01 * dt);
+    s.player.action = std::min(act_max, s.player.action + act_max * 0.03 * dt);
 }

@@ -1,9 +1,11 @@
 // Vendors and demand. Only what a new game needs is here so far: the basic gear of the starting
 // loadout and the demand roll, which has no schematics to price yet.
 
+#include "model/market.h"
+
 #include "model/game.h"
 
-Item Game::make_basic_gear(const std::string& key) const {
+Item Market::make_basic_gear(const std::string& key) const {
     auto row = db.BASIC_GEAR.find(key);
     if (row == db.BASIC_GEAR.end()) return {};
     Item it = row->second.item;
@@ -17,8 +19,12 @@ Item Game::make_basic_gear(const std::string& key) const {
     return it;
 }
 
-void Game::roll_demand() {
+void Market::roll_demand() {
     s.demand.clear();
-    s.demand_until = gt() + DEMAND_PERIOD;
-    announce("market");
+    s.demand_until = game.gt() + DEMAND_PERIOD;
+    announce(Change::market);
+}
+
+void Market::step(double, double) {
+    if (game.gt() >= s.demand_until) roll_demand();
 }

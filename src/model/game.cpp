@@ -1,11 +1,13 @@
 // The game's state as a whole: starting, loading, migrating and saving it, and the two small
 // stores of switches that live in it.
 
+#include "model/game.h"
+
 #include <cstdio>
 #include <iostream>
 #include <random>
+#include <utility>
 
-#include "model/game.h"
 #include "model/numbers.h"
 #include "model/save_read.h"
 
@@ -33,10 +35,27 @@ uint64_t random_seed() {
 
 Game::Game(const DB& db_, GameOptions opts)
     : db(db_),
-      rng(opts.seed ? *opts.seed : random_seed()),
+      rng_(opts.seed ? *opts.seed : random_seed()),
+      world(*this),
+      items(*this),
+      gear(*this),
+      harvesting(*this),
+      crafting(*this),
+      factories(*this),
+      market(*this),
       opts_(std::move(opts)),
       save_(opts_.save_path) {
     if (opts_.start) start();
+}
+
+Subsystem::Subsystem(Game& g) : game(g), db(g.db), s(g.s_), rng(g.rng_) {}
+
+void Subsystem::announce(Change kind) const {
+    game.announce(kind);
+}
+
+std::vector<std::string> Game::take_pending_notes() {
+    return std::exchange(pending_notes_, {});
 }
 
 void Game::_log(const char* level, const std::string& line) const {
@@ -57,14 +76,14 @@ void Game::start() {
     save_.clear_loading_mark();
 }
 
-std::string Game::_new_id(const std::string& prefix) {
-    const int64_t n = s.next_id;
-    s.next_id = sat_add<int64_t>(n, 1);
+std::string Game::new_id(const std::string& prefix) {
+    const int64_t n = s_.next_id;
+    s_.next_id = sat_add<int64_t>(n, 1);
     return prefix + std::to_string(n);
 }
 
 void Game::new_game() {
-    _next_spawn_check = -1.0;
+    world.reset_spawn_check();
 
     GameState fresh;
     fresh.version = SAVE_VERSION;
@@ -78,87 +97,88 @@ void Game::new_game() {
     fresh.craft_xp = 0;
     fresh.skills = {"art_novice"};
     fresh.demand_until = 0.0;
-    for (const char* k : STATE_KEYS) fresh.missing.insert(k);
-    for (const char* k : NEW_GAME_KEYS) fresh.missing.erase(k);
-    s = std::move(fresh);
-    ++generation;
+    missing_.clear();
+    for (const char* k : STATE_KEYS) missing_.insert(k);
+    for (const char* k : NEW_GAME_KEYS) missing_.erase(k);
+    s_ = std::move(fresh);
+    ++generation_;
 
     _migrate();
 
     for (const auto& planet : db.PLANET_ORDER) {
-        Vec2 c = starport_center(planet);
-        s.pos[planet] = {c.x, c.y + 120.0};
+        Vec2 c = world.starport_center(planet);
+        s_.pos[planet] = {c.x, c.y + 120.0};
     }
-    ensure_spawns(true);
-    roll_demand();
-    add_item(make_basic_harvester("mineral"), false);
-    add_item(make_basic_harvester("energy"), false);
+    world.ensure_spawns(true);
+    market.roll_demand();
+    items.add_item(harvesting.make_basic_harvester("mineral"), false);
+    items.add_item(harvesting.make_basic_harvester("energy"), false);
 
-    pending_notes.push_back(WELCOME_NOTE);
+    pending_notes_.push_back(WELCOME_NOTE);
     save_game();
-    announce("all");
+    announce(Change::all);
 }
 
 void Game::_migrate() {
-    if (!s.has("hunt_xp")) {
-        s.hunt_xp = 0;
-        s.mark_present("hunt_xp");
+    if (!has("hunt_xp")) {
+        s_.hunt_xp = 0;
+        mark_present("hunt_xp");
     }
-    if (!s.has("equip")) {
-        s.equip = {{"weapon", ""}, {"armor", ""}};
-        s.mark_present("equip");
-        const Item knife = add_item(make_basic_gear("knife"), false);
-        s.equip["weapon"] = knife.uid;
-        Item stims = make_basic_gear("stim");
+    if (!has("equip")) {
+        s_.equip = {{"weapon", ""}, {"armor", ""}};
+        mark_present("equip");
+        const Item knife = items.add_item(market.make_basic_gear("knife"), false);
+        s_.equip["weapon"] = knife.uid;
+        Item stims = market.make_basic_gear("stim");
         stims.count = 5;
-        add_item(stims, false);
+        items.add_item(stims, false);
     }
     for (const char* slot :
          {"scanner", "vehicle", "ship", "head", "shoulders", "hands", "legs", "feet"})
-        if (!s.equip.count(slot)) s.equip[slot] = "";
-    if (!s.has("player")) {
-        s.mark_present("player");
-        s.player.hp = max_hp();
-        s.player.action = max_action();
+        if (!s_.equip.count(slot)) s_.equip[slot] = "";
+    if (!has("player")) {
+        mark_present("player");
+        s_.player.hp = gear.max_hp();
+        s_.player.action = gear.max_action();
     }
-    if (!s.has("creatures")) {
-        s.creatures.clear();
-        s.creature_anchor.clear();
-        s.creature_until.clear();
-        s.mark_present("creatures");
-        s.mark_present("creature_anchor");
-        s.mark_present("creature_until");
+    if (!has("creatures")) {
+        s_.creatures.clear();
+        s_.creature_anchor.clear();
+        s_.creature_until.clear();
+        mark_present("creatures");
+        mark_present("creature_anchor");
+        mark_present("creature_until");
     }
-    if (!s.has("kills")) {
-        s.kills = 0;
-        s.mark_present("kills");
+    if (!has("kills")) {
+        s_.kills = 0;
+        mark_present("kills");
     }
-    if (!s.has("settings")) {
-        s.settings = {{"auto_pickup", false}};
-        s.mark_present("settings");
+    if (!has("settings")) {
+        s_.settings = {{"auto_pickup", false}};
+        mark_present("settings");
     }
-    if (!s.has("space")) {
-        s.space = SpaceProgress{};
-        s.mark_present("space");
+    if (!has("space")) {
+        s_.space = SpaceProgress{};
+        mark_present("space");
     }
-    if (!s.has("skills")) {
-        s.skills = {"art_novice"};
-        s.mark_present("skills");
+    if (!has("skills")) {
+        s_.skills = {"art_novice"};
+        mark_present("skills");
         // An older save kept its crafting experience per line; that map is kept as it is.
-        if (!s.has("cxp")) {
-            s.cxp.clear();
-            s.mark_present("cxp");
+        if (!has("cxp")) {
+            s_.cxp.clear();
+            mark_present("cxp");
         }
-        _migrate_skills(level_for(s.has("craft_xp") ? s.craft_xp : 0));
+        crafting._migrate_skills(level_for(has("craft_xp") ? s_.craft_xp : 0));
     }
-    ensure_spawns(true);
+    world.ensure_spawns(true);
 }
 
 bool Game::save_game() {
-    s.last_real = now();
+    s_.last_real = now();
     std::string text;
     try {
-        text = to_json(s).dump();
+        text = to_json(s_).dump();
     } catch (const std::exception& e) {
         _log("warning", std::string("Could not save: ") + e.what());
         return false;
@@ -173,16 +193,17 @@ bool Game::save_game() {
 
 bool Game::load_game() {
     SaveLoad got = load_save_files(save_, SAVE_VERSION, static_cast<long long>(now()));
-    if (!got.note.empty()) pending_notes.push_back(got.note);
+    if (!got.note.empty()) pending_notes_.push_back(got.note);
     if (!got.state) return false;
 
-    s = std::move(*got.state);
+    s_ = std::move(got.state->state);
+    missing_ = std::move(got.state->missing);
     // A speed the game never offers would stall the clock or run it past any sensible time.
-    if (!(s.time_scale >= MIN_TIME_SCALE && s.time_scale <= MAX_TIME_SCALE)) s.time_scale = 1.0;
-    ++generation;
-    _next_spawn_check = -1.0;
+    if (!(s_.time_scale >= MIN_TIME_SCALE && s_.time_scale <= MAX_TIME_SCALE)) s_.time_scale = 1.0;
+    ++generation_;
+    world.reset_spawn_check();
     _migrate();
-    _catch_up(true);
+    catch_up(true);
     return true;
 }
 
@@ -191,22 +212,22 @@ void Game::reset_game() {
     // new one.
     save_.remove();
     save_.remove_backup();
-    pending_notes.clear();
-    _next_spawn_check = -1.0;
+    pending_notes_.clear();
+    world.reset_spawn_check();
     new_game();
 }
 
 // ---- player settings ---------------------------------------------------------------------------
 
 bool Game::setting(const std::string& name) const {
-    auto it = s.settings.find(name);
-    return it != s.settings.end() && it->second;
+    auto it = s_.settings.find(name);
+    return it != s_.settings.end() && it->second;
 }
 
 void Game::set_setting(const std::string& name, bool on) {
-    s.mark_present("settings");
-    s.settings[name] = on;
-    announce("settings");
+    mark_present("settings");
+    s_.settings[name] = on;
+    announce(Change::settings);
 }
 
 // ---- developer settings
@@ -238,18 +259,18 @@ bool dev_as_bool(const DevValue& v) {
 }  // namespace
 
 double Game::dev_f(const std::string& key) const {
-    if (s.dev) {
-        auto it = s.dev->find(key);
-        if (it != s.dev->end()) return dev_as_real(it->second);
+    if (s_.dev) {
+        auto it = s_.dev->find(key);
+        if (it != s_.dev->end()) return dev_as_real(it->second);
     }
     auto d = DEV_DEFAULTS().find(key);
     return d == DEV_DEFAULTS().end() ? 0.0 : dev_as_real(d->second);
 }
 
 bool Game::dev_on(const std::string& key) const {
-    if (s.dev) {
-        auto it = s.dev->find(key);
-        if (it != s.dev->end()) return dev_as_bool(it->second);
+    if (s_.dev) {
+        auto it = s_.dev->find(key);
+        if (it != s_.dev->end()) return dev_as_bool(it->second);
     }
     auto d = DEV_DEFAULTS().find(key);
     return d != DEV_DEFAULTS().end() && dev_as_bool(d->second);
@@ -258,16 +279,16 @@ bool Game::dev_on(const std::string& key) const {
 void Game::dev_set(const std::string& key, DevValue value) {
     // Only the known keys are ever stored.
     if (!DEV_DEFAULTS().count(key)) return;
-    if (!s.dev) s.dev.emplace();
-    (*s.dev)[key] = value;
-    announce("all");
+    if (!s_.dev) s_.dev.emplace();
+    (*s_.dev)[key] = value;
+    announce(Change::all);
 }
 
 bool Game::dev_active() const {
-    if (!s.dev) return false;
+    if (!s_.dev) return false;
     for (const auto& [key, def] : DEV_DEFAULTS()) {
-        auto it = s.dev->find(key);
-        if (it == s.dev->end()) continue;
+        auto it = s_.dev->find(key);
+        if (it == s_.dev->end()) continue;
         if (std::holds_alternative<bool>(def)) {
             if (dev_as_bool(it->second) != std::get<bool>(def)) return true;
         } else if (dev_as_real(it->second) != std::get<double>(def)) {
@@ -278,6 +299,6 @@ bool Game::dev_active() const {
 }
 
 void Game::dev_reset() {
-    s.dev.emplace();
-    announce("all");
+    s_.dev.emplace();
+    announce(Change::all);
 }

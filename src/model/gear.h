@@ -1,0 +1,59 @@
+#pragma once
+// The player's body and what they wear: health and action with their maxima and regeneration, the
+// weapon, the six armour pieces, the scanner, the vehicle and the ship, and the bonuses they give.
+
+#include <string>
+#include <vector>
+
+#include "model/game_state.h"
+#include "model/subsystem.h"
+
+class Gear : public Subsystem {
+  public:
+    explicit Gear(Game& game) : Subsystem(game) {}
+
+    // The clock's part: health and action regenerate, except during a fight.
+    void step(double t0, double dt);
+    // Held on by a running fight: vitals do not regenerate meanwhile.
+    bool in_combat() const { return in_combat_; }
+    void set_in_combat(bool on) { in_combat_ = on; }
+
+    // Bare hands: the weapon when none is worn.
+    static const Item FISTS;
+    double max_hp() const;
+    double max_action() const;
+    // Worn gear, as copies. An equip slot whose item is gone reads as empty.
+    Item weapon() const;  // FISTS when none
+    Item armor() const;   // the chest piece, or an empty record
+    // "armor" for the chest (and for a slot this version does not know), else the slot id.
+    std::string armor_key(const std::string& slot) const;
+    Item armor_piece(const std::string& slot) const;
+    std::vector<Item> worn_armor() const;  // in ARMOR_SLOTS order
+    double armor_reduction() const;        // 0 to 0.85
+    double armor_mobility() const;         // 0 to 1
+    // Sum of "b_" + key over worn pieces; key is "hit", "dmg", "hp" or "stride".
+    double gear_bonus(const std::string& key) const;
+    std::string armor_bonus_text(const Item& it) const;
+    std::string equip(const std::string& uid);
+    // Empties one of the ten equip slots; any other key is ignored.
+    void unequip(const std::string& key);
+    bool is_equipped(const std::string& uid) const;
+    std::vector<Item> consumables(const std::string& kind) const;
+    int consumable_count(const std::string& kind) const;
+    std::string weapon_dtype(const Item& w) const;
+    std::vector<std::string> weapon_quals(const Item& w) const;
+    Item scanner() const;
+    double scanner_precision() const;
+    static int scanner_extra_ranges_for(double reach);
+    int scanner_extra_ranges() const;
+    Item vehicle() const;
+    // The worn vehicle's speed factor, 1 without a vehicle or with a factor of 0 or less.
+    double vehicle_mult() const;
+
+  private:
+    // The worn item under an equip key; nullptr when empty or gone. Do not keep it.
+    const Item* _worn(const std::string& key) const;
+    static bool _is_fists(const Item& w);
+
+    bool in_combat_ = false;
+};

@@ -1,0 +1,662 @@
+// Harvesters: placing them on a deposit, running them every tick, and the player's actions on
+// them (emptying, powering, maintaining, switching, picking up).
+
+#include "model/harvesting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <string_view>
+
+#include "model/formats.h"
+#include "model/game.h"
+
+namespace {
+
+// Only writes when the text changes, so a steady harvester never touches its string.
+void set_status(Harvester& h, std::string_view text) {
+    if (std::string_view(h.status) != text) h.status.assign(text);
+}
+
+int pe_of(const ResourceSpawn& sp) {
+    auto pe = sp.attrs.find("PE");
+    return pe == sp.attrs.end() ? 0 : pe->second;
+}
+
+}  // namespace
+
+Item Harvesting::make_basic_harvester(const std::string& tool) const {
+    auto t = db.TOOLS.find(tool);
+    if (t == db.TOOLS.end()) return {};
+    Item it;
+    it.name = "Basic " + t->second.harvester;
+    it.schem = "";
+    it.kind = "harvester";
+    it.tool = tool;
+    it.ber = BASIC_HARVESTER.ber;
+    it.hopper_cap = BASIC_HARVESTER.hopper_cap;
+    it.quality = 0.3;
+    it.value = 450;
+    it.count = 1;
+    return it;
+}
+
+std::vector<Item> Harvesting::harvester_items(const std::string& tool) const {
+    std::vector<Item> out;
+    for (const auto& it : s.items)
+        if (it.kind == "harvester" && (tool.empty() || it.tool == tool)) out.push_back(it);
+    return out;
+}
+
+double Harvesting::harvester_rate(const Harvester& h) const {
+    return extraction_rate(h.ber, h.conc);
+}
+
+double Harvesting::extraction_rate(int ber, double conc) {
+    return ber * conc / 100.0 * HARVEST_MULT;
+}
+
+double Harvesting::power_per_hour(const Harvester& h) {
+    return h.ber * POWER_PER_BER_HR;
+}
+
+double Harvesting::maint_per_hour(const Harvester& h) {
+    return h.ber * MAINT_PER_BER_HR;
+}
+
+bool Harvesting::hopper_full(const Harvester& h) {
+    // Within half a unit of the top counts as full: the hopper shows whole units.
+    return h.hopper >= h.hopper_cap - 0.5;
+}
+
+bool Harvesting::needs_power(const Harvester& h) const {
+    return std::string_view(h.tool) != "energy";
+}
+
+Harvester* Harvesting::_harvester(const std::string& uid) {
+    return find_by_uid(s.harvesters, uid);
+}
+
+const Harvester* Harvesting::find(const std::string& uid) const {
+    return find_by_uid(s.harvesters, uid);
+}
+
+Harvester Harvesting::find_harvester(const std::string& uid) const {
+    const Harvester* h = find(uid);
+    return h ? *h : Harvester{};
+}
+
+bool Harvesting::harvester_depleted(const Harvester& h) const {
+    const ResourceSpawn* sp = game.world.find_spawn(h.spawn);
+    return !sp || game.gt() >= sp->end;
+}
+
+bool Harvesting::auto_pickup_due(const Harvester& h) const {
+    return game.setting("auto_pickup") && harvester_depleted(h);
+}
+
+std::string Harvesting::deploy_harvester(const std::string& item_uid, const std::string& spawn_id) {
+    const Item item = game.items.find_item(item_uid);
+    if (item.empty() || item.kind != "harvester") return "No harvester selected.";
+    const ResourceSpawn* sp = game.world.find_spawn(spawn_id);
+    if (!sp || !game.world.is_active(*sp)) return "That resource is no longer in spawn.";
+    if (sp->planet != s.planet) return "That resource is on another planet.";
+    if (db.tool_of(sp->cls) != item.tool)
+        return strf("This harvester can't extract %s.", db.class_name_of(sp->cls).c_str());
+    if (const Settlement* town = game.world.settlement_here())
+        return strf("%s zoning forbids harvesters inside town limits. Head out into the wilds.",
+                    town->name.c_str());
+    const Vec2 here = game.world.pos();
+    const double conc = game.world.concentration(*sp, here.x, here.y);
+    if (conc < 5.0) return "Concentration too low here to place a harvester.";
+
+    Item copy = item;
+    copy.count = 1;
+    copy.uid.clear();
+    // take_item announces, and whoever listens may prune spawns: sp is not used past here.
+    if (!game.items.take_item(item_uid, 1)) return "No harvester selected.";
+
+    Harvester h;
+    h.uid = game.new_id("h");
+    h.item = copy;
+    h.name = item.name;
+    h.tool = item.tool;
+    h.ber = item.ber;
+    h.hopper_cap = item.hopper_cap;
+    h.planet = s.planet;
+    h.x = here.x;
+    h.y = here.y;
+    h.spawn = spawn_id;
+    h.conc = conc;
+    h.active = true;
+    h.hopper = 0.0;
+    h.power = 0.0;
+    h.maint = STARTER_MAINT;
+    // Room for the longest status, so no tick ever has to grow the string.
+    h.status.reserve(40);
+    h.status = needs_power(h) ? ST_NO_POWER : ST_OPERATING;
+    const double rate = harvester_rate(h);
+    s.harvesters.push_back(std::move(h));
+    announce(Change::harvesters);
+    return strf(
+        "%s placed at %.1f%% concentration (%.0f units/hr). It has 200 cr of starter maintenance.",
+        item.name.c_str(), conc, rate);
+}
+
+void Harvesting::_read_harvest_step() {
+    // A multiplier below zero would run supplies backwards; the developer menu never offers one,
+    // but a hand-edited save might.
+    harvest_step_.rate = std::max(0.0, game.dev_f("harvest_mult"));
+    harvest_step_.power = std::max(0.0, game.dev_f("power_mult"));
+    harvest_step_.maint = std::max(0.0, game.dev_f("maint_mult"));
+    harvest_step_.auto_pickup = game.setting("auto_pickup");
+}
+
+namespace {
+
+// The number of a spawn id written the way the id counter writes it ("r" and digits without a
+// leading zero); false for any other text, which is then looked up by name.
+bool spawn_number(const std::string& id, int64_t& num) {
+    if (id.size() < 2 || id.size() > 18 || id[0] != 'r') return false;
+    if (id[1] == '0' && id.size() > 2) return false;
+    num = 0;
+    for (std::size_t i = 1; i < id.size(); ++i) {
+        const char c = id[i];
+        if (c < '0' || c > '9') return false;
+        num = num * 10 + (c - '0');
+    }
+    return true;
+}
+
+std::size_t slot_of(int64_t num, std::size_t mask) {
+    return static_cast<std::size_t>(static_cast<uint64_t>(num) * 0x9E3779B97F4A7C15ull >> 17) &
+           mask;
+}
+
+// Below this many harvesters a lookup each is cheaper than gathering the table.
+constexpr std::size_t GATHER_FROM = 16;
+
+}  // namespace
+
+void Harvesting::_gather_spawn_ends() {
+    std::size_t cap = 16;
+    while (cap < 2 * s.spawns.size()) cap *= 2;
+    // Same size as last step: no allocation, only a refill.
+    spawn_ends_.assign(cap, SpawnEnd{-1, 0.0});
+    const std::size_t mask = cap - 1;
+    for (const auto& [id, sp] : s.spawns) {
+        int64_t num;
+        if (!spawn_number(id, num)) continue;
+        std::size_t i = slot_of(num, mask);
+        while (spawn_ends_[i].num >= 0) i = (i + 1) & mask;
+        spawn_ends_[i] = {num, sp.end};
+    }
+}
+
+void Harvesting::_begin_harvest_step(bool gather) {
+    _read_harvest_step();
+    spawn_ends_live_ = gather && s.harvesters.size() >= GATHER_FROM;
+    if (spawn_ends_live_) _gather_spawn_ends();
+}
+
+bool Harvesting::_step_spawn_end(const Harvester& h, double& end) const {
+    int64_t num;
+    if (spawn_ends_live_ && spawn_number(h.spawn, num)) {
+        const std::size_t mask = spawn_ends_.size() - 1;
+        for (std::size_t k = slot_of(num, mask); spawn_ends_[k].num >= 0; k = (k + 1) & mask) {
+            if (spawn_ends_[k].num == num) {
+                end = spawn_ends_[k].end;
+                return true;
+            }
+        }
+        return false;
+    }
+    auto found = s.spawns.find(h.spawn);
+    if (found == s.spawns.end()) return false;
+    end = found->second.end;
+    return true;
+}
+
+void Harvesting::_process_harvester(Harvester& h, double t0, double dt) {
+    double end = 0.0;
+    const bool known = _step_spawn_end(h, end);
+    const HarvestStep& k = harvest_step_;
+    const bool depleted = !known || t0 >= end;
+
+    if (!h.active) {
+        if (depleted)
+            set_status(h, k.auto_pickup ? ST_DEPLETED_PICKUP : ST_DEPLETED);
+        else
+            set_status(h, ST_OFF);
+        return;
+    }
+    if (depleted) {
+        h.active = false;
+        set_status(h, ST_DEPLETED);
+        return;
+    }
+
+    const double ber = std::max(0, h.ber);
+    const bool powered = needs_power(h);
+    const double rate = ber * h.conc / 100.0 * HARVEST_MULT / 3600.0 * k.rate;
+    const double power_drain = ber * POWER_PER_BER_HR / 3600.0 * k.power;
+    const double maint_drain = ber * MAINT_PER_BER_HR / 3600.0 * k.maint;
+
+    // Every supply drains in a straight line, so production runs until the first of them gives
+    // out; that is what makes one long step come out the same as many short ones.
+    double t = std::min(dt, end - t0);
+    if (powered && power_drain > 0.0) t = std::min(t, h.power / power_drain);
+    if (maint_drain > 0.0) t = std::min(t, h.maint / maint_drain);
+    if (rate > 0.0) t = std::min(t, (h.hopper_cap - h.hopper) / rate);
+    t = std::max(0.0, t);
+
+    h.hopper = std::min(static_cast<double>(h.hopper_cap), h.hopper + rate * t);
+    if (powered) h.power = std::max(0.0, h.power - power_drain * t);
+    h.maint = std::max(0.0, h.maint - maint_drain * t);
+
+    if (h.hopper >= h.hopper_cap - 0.01)
+        set_status(h, ST_FULL);
+    else if (powered && h.power <= 0.001)
+        set_status(h, ST_NO_POWER);
+    else if (h.maint <= 0.001)
+        set_status(h, ST_NO_MAINT);
+    else if (t0 + dt >= end)
+        set_status(h, ST_DEPLETED);  // still on: the next step switches it off
+    else
+        set_status(h, ST_OPERATING);
+}
+
+std::string Harvesting::empty_hopper(const std::string& uid) {
+    Harvester* h = _harvester(uid);
+    if (!h) return "";
+
+    std::string msg;
+    const int64_t n = cut(h->hopper);
+    // Units are only taken out of the hopper when they have a stack to go to: a stack needs its
+    // spawn's record, and without one the units would simply vanish.
+    if (const ResourceSpawn* sp = game.world.find_spawn(h->spawn); n > 0 && sp) {
+        const std::string spawn = h->spawn;
+        msg = strf("Collected %d units of %s.", static_cast<int>(n), sp->name.c_str());
+        h->hopper -= static_cast<double>(n);
+        game.world.add_resource(spawn, static_cast<int>(n));
+    }
+
+    // The notice above may have been heard by anyone; look the harvester up again.
+    h = _harvester(uid);
+    if (h && auto_pickup_due(*h)) {
+        auto at = std::find_if(s.harvesters.begin(), s.harvesters.end(),
+                               [&](const Harvester& x) { return x.uid == uid; });
+        Harvester packed = std::move(*at);
+        s.harvesters.erase(at);
+        game.items.add_item(packed.item);
+        announce(Change::harvesters);
+        if (!msg.empty()) msg += " ";
+        msg += strf("Resource depleted - %s packed up and returned to your stores.",
+                    packed.name.c_str());
+        return msg;
+    }
+    if (!msg.empty()) return msg;
+    if (h && h->hopper >= 1.0) return "";  // units without a spawn record: nothing to collect
+    return "Hopper is empty.";
+}
+
+std::string Harvesting::power_harvester(const std::string& uid, const std::string& spawn_id,
+                                        int units) {
+    Harvester* h = _harvester(uid);
+    if (!h || !game.world.find_spawn(spawn_id)) return "";
+    // Zero or fewer units would add nothing, or take power away while growing the stack.
+    units = std::min(units, game.world.units_of(spawn_id));
+    if (units <= 0) return "No energy units available.";
+
+    const double per = unit_power(spawn_id);
+    const double added = units * per;
+    h->power += added;
+    game.world.remove_resource(spawn_id, units);
+    announce(Change::harvesters);
+    return strf("Added %.0f power (%.2f per unit).", added, per);
+}
+
+std::string Harvesting::maintain_harvester(const std::string& uid, int64_t credits) {
+    Harvester* h = _harvester(uid);
+    // A deposit of nothing, or a negative one that would pay the player, is no deposit.
+    if (!h || credits <= 0) return "";
+    if (s.credits < credits) return "Not enough credits.";
+    s.credits -= credits;
+    h->maint += static_cast<double>(credits);
+    announce(Change::credits);
+    announce(Change::harvesters);
+    return strf("Deposited %lld cr maintenance.", static_cast<long long>(credits));
+}
+
+void Harvesting::toggle_harvester(const std::string& uid) {
+    Harvester* h = _harvester(uid);
+    if (!h) return;
+    h->active = !h->active;
+    // The next tick puts the true status on a harvester that was switched on.
+    h->status = h->active ? ST_OPERATING : ST_OFF;
+    announce(Change::harvesters);
+}
+
+std::string Harvesting::pickup_harvester(const std::string& uid) {
+    auto at = std::find_if(s.harvesters.begin(), s.harvesters.end(),
+                           [&](const Harvester& x) { return x.uid == uid; });
+    if (uid.empty() || at == s.harvesters.end()) return "";
+    Harvester packed = std::move(*at);
+    s.harvesters.erase(at);
+
+    std::string msg;
+    const int64_t n = cut(packed.hopper);
+    if (n > 0 && game.world.find_spawn(packed.spawn)) {
+        game.world.add_resource(packed.spawn, static_cast<int>(n));
+        msg = strf("Emptied %d units. ", static_cast<int>(n));
+    }
+    game.items.add_item(packed.item);
+    announce(Change::harvesters);
+    msg += strf("%s returned to your stores (unused power and maintenance lost).",
+                packed.name.c_str());
+    return msg;
+}
+
+std::vector<Harvester> Harvesting::serviceable_harvesters() const {
+    std::vector<Harvester> out;
+    for (const auto& h : s.harvesters) {
+        const ResourceSpawn* sp = game.world.find_spawn(h.spawn);
+        if (sp && game.world.is_active(*sp)) out.push_back(h);
+    }
+    return out;
+}
+
+double Harvesting::unit_power(const std::string& spawn_id) const {
+    const ResourceSpawn* sp = game.world.find_spawn(spawn_id);
+    return 1.0 + (sp ? pe_of(*sp) : 0) / 1000.0;
+}
+
+std::vector<std::string> Harvesting::energy_stacks() const {
+    std::vector<std::string> ids = game.world.sorted_stacks("energy");
+    std::vector<std::pair<int, std::string>> rows;
+    rows.reserve(ids.size());
+    for (auto& id : ids) {
+        const ResourceSpawn* sp = game.world.find_spawn(id);
+        rows.emplace_back(sp ? pe_of(*sp) : 0, std::move(id));
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string> out;
+    out.reserve(rows.size());
+    for (auto& r : rows) out.push_back(std::move(r.second));
+    return out;
+}
+
+double Harvesting::deposit_hours_left(const Harvester& h) const {
+    const ResourceSpawn* sp = game.world.find_spawn(h.spawn);
+    if (!sp) return 0.0;
+    return std::max(0.0, (sp->end - game.gt()) / 3600.0);
+}
+
+Harvesting::HoursLeft Harvesting::harvester_hours_left(const Harvester& h) const {
+    constexpr double forever = std::numeric_limits<double>::infinity();
+    // A harvester with no extraction rate drains nothing, so its supplies last for ever.
+    HoursLeft left{forever, forever};
+    if (h.ber <= 0) return left;
+    if (needs_power(h)) left.power = h.power / power_per_hour(h);
+    left.maint = h.maint / maint_per_hour(h);
+    return left;
+}
+
+std::vector<std::string> Harvesting::harvester_flags(const Harvester& h) const {
+    std::vector<std::string> flags;
+    const bool depleted = harvester_depleted(h);
+    if (depleted)
+        flags.push_back("depleted");
+    else if (!h.active)
+        flags.push_back("off");
+    else if (h.status == ST_OPERATING)
+        flags.push_back("operating");
+    if (!depleted) {
+        const HoursLeft left = harvester_hours_left(h);
+        if (left.maint < LOW_SUPPLY_HOURS) flags.push_back("maint");
+        if (needs_power(h) && left.power < LOW_SUPPLY_HOURS) flags.push_back("power");
+    }
+    if (hopper_full(h)) flags.push_back("full");
+    return flags;
+}
+
+// Service planning: topping up every harvester at once with maintenance credits and power from
+// the energy stacks, for a span of game time or until each deposit runs out. A short budget is
+// shared out by finding the longest span it covers for everyone alike.
+
+namespace {
+
+int64_t credits_needed(double target, double stored) {
+    const double need = target - stored;
+    return need > 0.0 ? static_cast<int64_t>(std::ceil(need)) : 0;
+}
+
+double power_needed(double target, double stored) {
+    return std::max(0.0, target - stored);
+}
+
+struct Scope {
+    bool maint;
+    bool power;
+    const char* label;
+};
+
+Scope scope_of(const std::string& what) {
+    if (what == "power") return {false, true, "power"};
+    if (what == "maint") return {true, false, "maintenance"};
+    return {true, true, "power and maintenance"};
+}
+
+}  // namespace
+
+double Harvesting::service_span(double hours) const {
+    if (hours >= 0.0) return hours;
+    double longest = 0.0;
+    for (const auto& h : serviceable_harvesters())
+        longest = std::max(longest, deposit_hours_left(h));
+    return longest;
+}
+
+double Harvesting::_svc_t(const Harvester& h, double t, bool until) const {
+    return until ? std::min(t, deposit_hours_left(h)) : t;
+}
+
+int64_t Harvesting::_maint_cost_to(const std::vector<Harvester>& list, double t, bool until) const {
+    const double mult = std::max(0.0, game.dev_f("maint_mult"));
+    int64_t total = 0;
+    for (const auto& h : list)
+        total += credits_needed(maint_per_hour(h) * _svc_t(h, t, until) * mult, h.maint);
+    return total;
+}
+
+double Harvesting::_power_need_to(const std::vector<Harvester>& list, double t, bool until) const {
+    const double mult = std::max(0.0, game.dev_f("power_mult"));
+    double total = 0.0;
+    for (const auto& h : list)
+        if (needs_power(h))
+            total += power_needed(power_per_hour(h) * _svc_t(h, t, until) * mult, h.power);
+    return total;
+}
+
+double Harvesting::_affordable_hours(double hours, double budget,
+                                     const std::function<double(double)>& cost) {
+    if (cost(hours) <= budget) return hours;
+    // Costs only grow with the horizon, so halving the interval 40 times pins the longest
+    // affordable one to within hours / 2^40.
+    double lo = 0.0, hi = hours;
+    for (int i = 0; i < 40; ++i) {
+        const double mid = (lo + hi) / 2.0;
+        if (cost(mid) <= budget)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+Harvesting::ServicePlan Harvesting::service_plan(double hours, const std::string& what) const {
+    const Scope scope = scope_of(what);
+    const bool until = hours < 0.0;
+    const double span = service_span(hours);
+    const double maint_mult = std::max(0.0, game.dev_f("maint_mult"));
+    const double power_mult = std::max(0.0, game.dev_f("power_mult"));
+
+    ServicePlan plan;
+    for (const auto& h : serviceable_harvesters()) {
+        const double t = _svc_t(h, span, until);
+        const int64_t credits =
+            scope.maint ? credits_needed(maint_per_hour(h) * t * maint_mult, h.maint) : 0;
+        const double power = scope.power && needs_power(h)
+                                 ? power_needed(power_per_hour(h) * t * power_mult, h.power)
+                                 : 0.0;
+        if (credits > 0 || power > 0.0) ++plan.harvesters;
+        plan.credits += credits;
+        plan.power += power;
+    }
+    for (const auto& id : energy_stacks())
+        plan.power_have += game.world.units_of(id) * unit_power(id);
+    plan.credits_ok = s.credits >= plan.credits;
+    plan.power_ok = plan.power_have + 0.01 >= plan.power;
+    return plan;
+}
+
+std::string Harvesting::service_all(double hours, const std::string& what) {
+    const Scope scope = scope_of(what);
+    const bool until = hours < 0.0;
+    const std::vector<Harvester> list = serviceable_harvesters();
+    const ServicePlan plan = service_plan(hours, what);
+    const double span = service_span(hours);
+
+    const double maint_hours =
+        scope.maint
+            ? _affordable_hours(
+                  span, static_cast<double>(s.credits),
+                  [&](double t) { return static_cast<double>(_maint_cost_to(list, t, until)); })
+            : 0.0;
+    const double power_hours =
+        scope.power ? _affordable_hours(span, plan.power_have,
+                                        [&](double t) { return _power_need_to(list, t, until); })
+                    : 0.0;
+
+    struct Stack {
+        std::string id;
+        int units;
+        double per_unit;
+    };
+    std::vector<Stack> stacks;
+    for (const auto& id : energy_stacks())
+        stacks.push_back({id, game.world.units_of(id), unit_power(id)});
+    std::size_t next_stack = 0;
+
+    const double maint_mult = std::max(0.0, game.dev_f("maint_mult"));
+    const double power_mult = std::max(0.0, game.dev_f("power_mult"));
+    int serviced = 0;
+    int64_t spent = 0;
+    double power_added = 0.0;
+    int64_t units_used = 0;
+
+    for (const auto& entry : list) {
+        bool did = false;
+        Harvester* h = _harvester(entry.uid);
+        if (!h) continue;
+
+        if (scope.maint) {
+            const double t = _svc_t(*h, maint_hours, until);
+            const int64_t pay =
+                std::min(credits_needed(maint_per_hour(*h) * t * maint_mult, h->maint), s.credits);
+            if (pay > 0) {
+                s.credits -= pay;
+                h->maint += static_cast<double>(pay);
+                spent += pay;
+                did = true;
+            }
+        }
+
+        if (scope.power && needs_power(*h)) {
+            const double t = _svc_t(*h, power_hours, until);
+            double need = power_needed(power_per_hour(*h) * t * power_mult, h->power);
+            // Power goes in whole units, richest stack first, so it may overshoot the need by
+            // less than one unit's worth.
+            while (need > 0.01 && next_stack < stacks.size()) {
+                Stack& st = stacks[next_stack];
+                const double want = st.per_unit > 0.0 ? std::ceil(need / st.per_unit) : st.units;
+                const int take = want >= st.units ? st.units : std::max(0, static_cast<int>(want));
+                if (take <= 0 || !game.world.remove_resource(st.id, take)) {
+                    ++next_stack;
+                    continue;
+                }
+                // remove_resource announced; the record is looked up again after any notice.
+                h = _harvester(entry.uid);
+                if (!h) break;
+                const double gained = take * st.per_unit;
+                h->power += gained;
+                need -= gained;
+                power_added += gained;
+                units_used += take;
+                st.units -= take;
+                did = true;
+                if (st.units == 0) ++next_stack;
+            }
+            if (!h) continue;
+        }
+
+        if (did) {
+            ++serviced;
+            // The next tick sets the true status.
+            if (h->status == ST_NO_POWER || h->status == ST_NO_MAINT) h->status = ST_OPERATING;
+        }
+    }
+
+    announce(Change::harvesters);
+    announce(Change::credits);
+
+    const bool short_credits = scope.maint && maint_hours < span - 0.01;
+    const bool short_energy = scope.power && power_hours < span - 0.01;
+
+    if (serviced == 0 && !short_credits && !short_energy) {
+        if (until)
+            return std::string("Every harvester already has enough ") + scope.label +
+                   " to last until its deposit runs out.";
+        return "Every harvester already has " + game.fmt_time(span * 3600.0) + " of " +
+               scope.label + ".";
+    }
+
+    std::string msg;
+    if (serviced > 0) {
+        std::string parts;
+        auto add = [&](const std::string& part) {
+            if (!parts.empty()) parts += ", ";
+            parts += part;
+        };
+        if (scope.maint) add(Game::fmt_num(spent) + " cr maintenance");
+        if (scope.power && units_used > 0) {
+            const std::string line = strf("%.0f power from ", power_added);
+            add(line + game.fmt_num(units_used) + " energy units");
+        }
+        if (parts.empty()) parts = "nothing needed";
+        msg = "Serviced " + std::to_string(serviced) + " harvester" + (serviced == 1 ? "" : "s") +
+              ": " + parts + ".";
+    }
+    if (short_credits)
+        msg += " Not enough credits: maintenance covers " + game.fmt_time(maint_hours * 3600.0) +
+               ", not " +
+               (until ? std::string("every deposit's lifetime") : game.fmt_time(span * 3600.0)) +
+               ".";
+    if (short_energy)
+        msg += " Not enough energy: power covers " + game.fmt_time(power_hours * 3600.0) +
+               " - harvest more Solar/Wind/Geothermal.";
+
+    const auto first = msg.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return msg.substr(first, msg.find_last_not_of(' ') - first + 1);
+}
+
+void Harvesting::step(double t0, double dt) {
+    if (s.harvesters.empty()) return;
+    _begin_harvest_step();
+    for (auto& h : s.harvesters) _process_harvester(h, t0, dt);
+}

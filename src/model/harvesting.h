@@ -1,0 +1,157 @@
+#pragma once
+// Harvesters and their upkeep: placing one on a deposit's hotspot, running every harvester each
+// tick (power and maintenance drain, the hopper fills at the extraction rate), the player's actions
+// on them, and service planning - topping every harvester up at once, for a span of game time or
+// until each deposit runs out.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/game_state.h"
+#include "model/subsystem.h"
+
+class Harvesting : public Subsystem {
+  public:
+    explicit Harvesting(Game& game) : Subsystem(game) {}
+
+    // The clock's part: every harvester runs over the same span from the same start time, so the
+    // order of the list changes nothing and one long step equals many short ones.
+    void step(double t0, double dt);
+
+    // Units per game hour = BER x concentration / 100 x HARVEST_MULT.
+    static constexpr double HARVEST_MULT = 15.0;
+    static constexpr double POWER_PER_BER_HR = 1.5;
+    static constexpr double MAINT_PER_BER_HR = 2.0;
+    // Power or maintenance for fewer game hours than this counts as low.
+    static constexpr double LOW_SUPPLY_HOURS = 6.0;
+    // Free maintenance credits a harvester comes with when it is placed.
+    static constexpr double STARTER_MAINT = 200.0;
+    struct BasicHarvester {
+        int ber;
+        int hopper_cap;
+        int price;  // what a vendor asks
+    };
+    static constexpr BasicHarvester BASIC_HARVESTER{4, 1500, 1500};
+    // The status texts a harvester shows, exactly as the player reads them.
+    static constexpr const char* ST_OPERATING = "Operating";
+    static constexpr const char* ST_NO_POWER = "No power";
+    static constexpr const char* ST_NO_MAINT = "Out of maintenance";
+    static constexpr const char* ST_FULL = "Hopper full";
+    static constexpr const char* ST_DEPLETED = "Resource depleted - reposition";
+    static constexpr const char* ST_DEPLETED_PICKUP = "Resource depleted - empty to pick up";
+    static constexpr const char* ST_OFF = "Off";
+    struct HarvesterFilter {
+        const char* key;
+        const char* label;
+    };
+    // Filter keys of harvester_flags with their labels, in the order the Ops screen shows them.
+    static constexpr std::array<HarvesterFilter, 6> HARVESTER_FILTERS{{{"operating", "Operating"},
+                                                                       {"maint", "Needs maint."},
+                                                                       {"power", "Needs power"},
+                                                                       {"full", "Hopper full"},
+                                                                       {"depleted", "Depleted"},
+                                                                       {"off", "Off"}}};
+    // Game hours that stored supplies last; infinity for power a generator never needs.
+    struct HoursLeft {
+        double power;
+        double maint;
+    };
+    // An empty record for a tool that has no harvester.
+    Item make_basic_harvester(const std::string& tool) const;
+    // Harvester items, all or those for one tool, in item order.
+    std::vector<Item> harvester_items(const std::string& tool = "") const;
+    // Units per game hour a harvester of `ber` yields at `conc` percent, without developer
+    // multipliers.
+    static double extraction_rate(int ber, double conc);
+    double harvester_rate(const Harvester& h) const;
+    bool needs_power(const Harvester& h) const;
+    // Power and maintenance a harvester burns per game hour, without developer multipliers.
+    static double power_per_hour(const Harvester& h);
+    static double maint_per_hour(const Harvester& h);
+    // The hopper holds as much as it can: the harvester has stopped or will at once.
+    static bool hopper_full(const Harvester& h);
+    std::string deploy_harvester(const std::string& item_uid, const std::string& spawn_id);
+    // The harvester in the list, for reading in place; nullptr when none has the uid. Valid until
+    // the list next changes.
+    const Harvester* find(const std::string& uid) const;
+    // A copy, or an empty record (`empty()`) when no harvester has the uid.
+    Harvester find_harvester(const std::string& uid) const;
+    bool harvester_depleted(const Harvester& h) const;
+    bool auto_pickup_due(const Harvester& h) const;
+    std::string empty_hopper(const std::string& uid);
+    std::string power_harvester(const std::string& uid, const std::string& spawn_id, int units);
+    std::string maintain_harvester(const std::string& uid, int64_t credits);
+    void toggle_harvester(const std::string& uid);
+    std::string pickup_harvester(const std::string& uid);
+    // Harvesters whose spawn is still live, on any planet, on or off, in list order.
+    std::vector<Harvester> serviceable_harvesters() const;
+    // Energy stacks (radioactive ones too), richest in PE first.
+    std::vector<std::string> energy_stacks() const;
+    // Power one unit of the stack's spawn gives: 1 + PE / 1000.
+    double unit_power(const std::string& spawn_id) const;
+    double deposit_hours_left(const Harvester& h) const;
+    HoursLeft harvester_hours_left(const Harvester& h) const;
+    // Keys of HARVESTER_FILTERS that the harvester passes.
+    std::vector<std::string> harvester_flags(const Harvester& h) const;
+
+    // ---- service planning (harvesting_service.cpp) ----
+    // As a span: top up until each harvester's own deposit runs out.
+    static constexpr double UNTIL_DEPLETED = -1.0;
+    struct ServicePlan {
+        int harvesters = 0;  // how many need anything
+        int64_t credits = 0;
+        double power = 0.0;
+        double power_have = 0.0;  // what every energy stack together would give
+        bool credits_ok = true;
+        bool power_ok = true;
+    };
+    // Game hours; for UNTIL_DEPLETED the longest deposit left among serviceable harvesters.
+    double service_span(double hours) const;
+    // `what` is "both", "power" or "maint".
+    ServicePlan service_plan(double hours, const std::string& what = "both") const;
+    std::string service_all(double hours, const std::string& what = "both");
+
+  private:
+    friend struct GameTestAccess;
+
+    // The live record, for changing it; nullptr when none has the uid. Do not keep it.
+    Harvester* _harvester(const std::string& uid);
+    // Reads what every harvester of one step shares; step calls it once before its pass of
+    // _process_harvester over the list. `gather` off keeps to plain lookups (for the tests).
+    void _begin_harvest_step(bool gather = true);
+    void _process_harvester(Harvester& h, double t0, double dt);
+    // One harvester's horizon: t, or with `until` no later than its deposit's end.
+    double _svc_t(const Harvester& h, double t, bool until) const;
+    int64_t _maint_cost_to(const std::vector<Harvester>& list, double t, bool until = false) const;
+    double _power_need_to(const std::vector<Harvester>& list, double t, bool until = false) const;
+    // The longest horizon in [0, hours] whose cost fits the budget; cost must not fall as the
+    // horizon grows.
+    static double _affordable_hours(double hours, double budget,
+                                    const std::function<double(double)>& cost);
+
+    // What every harvester of one step reads: the multipliers and the auto pickup switch, looked
+    // up once per step rather than once per harvester.
+    struct HarvestStep {
+        double rate = 1.0;
+        double power = 1.0;
+        double maint = 1.0;
+        bool auto_pickup = false;
+    };
+    HarvestStep harvest_step_;
+    void _read_harvest_step();
+    // The deposits' end times, gathered once per step so that a pass over hundreds of
+    // harvesters doesn't walk the spawn map for each: an open-addressed table keyed by the
+    // number of an "r<n>" id. Only values are kept, never pointers into the map.
+    struct SpawnEnd {
+        int64_t num;
+        double end;
+    };
+    std::vector<SpawnEnd> spawn_ends_;
+    bool spawn_ends_live_ = false;
+    void _gather_spawn_ends();
+    // False when h's deposit record is gone; else its end time in `end`.
+    bool _step_spawn_end(const Harvester& h, double& end) const;
+};

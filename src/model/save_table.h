@@ -1,0 +1,247 @@
+#pragma once
+// How a saved record meets its JSON: one key table per record, a row per key, which the writer and
+// the reader both walk, so each key is named once. A row knows its member through a pointer given
+// as a template argument, so reading and writing a field is a direct call with nothing captured.
+//
+// Rows may belong to one item kind (a weapon's "wmin"), may be written only when present (an
+// optional bonus, a uid that is not set), and keys that no row of the record takes are kept in the
+// record's `extra` and written back unchanged.
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/game_state.h"
+
+namespace save {
+
+// ---- values
+// -------------------------------------------------------------------------------------- put writes
+// a member's value; get reads it back, throwing SaveFormatError on a wrong type. Records with a key
+// table of their own have their put/get in game_state.cpp.
+
+const json& need_object(const json& j, const char* what);
+const json& need_array(const json& j, const char* what);
+
+inline void put(json& out, const std::string& v) {
+    out = v;
+}
+inline void put(json& out, int v) {
+    out = v;
+}
+inline void put(json& out, int64_t v) {
+    out = v;
+}
+inline void put(json& out, double v) {
+    out = finite_real(v);
+}
+inline void put(json& out, bool v) {
+    out = v;
+}
+inline void put(json& out, const Vec2& p) {
+    out = json::array({finite_real(p.x), finite_real(p.y)});
+}
+inline void put(json& out, const std::optional<double>& v) {
+    if (v) out = finite_real(*v);
+}
+void get(const json& v, std::string& out, const char* what);
+void get(const json& v, int& out, const char* what);
+void get(const json& v, int64_t& out, const char* what);
+void get(const json& v, double& out, const char* what);
+void get(const json& v, bool& out, const char* what);
+void get(const json& v, Vec2& out, const char* what);
+void get(const json& v, std::optional<double>& out, const char* what);
+
+// Records with tables of their own (defined in game_state.cpp).
+void put(json& out, const Item& v);
+void get(const json& v, Item& out, const char* what);
+void put(json& out, const ResourceSpawn& v);
+void get(const json& v, ResourceSpawn& out, const char* what);
+void put(json& out, const Harvester& v);
+void get(const json& v, Harvester& out, const char* what);
+void put(json& out, const Factory& v);
+void get(const json& v, Factory& out, const char* what);
+void put(json& out, const BlueprintChoice& v);
+void get(const json& v, BlueprintChoice& out, const char* what);
+void put(json& out, const Blueprint& v);
+void get(const json& v, Blueprint& out, const char* what);
+void put(json& out, const SurveyRecord& v);
+void get(const json& v, SurveyRecord& out, const char* what);
+void put(json& out, const PlayerVitals& v);
+void get(const json& v, PlayerVitals& out, const char* what);
+void put(json& out, const Creature& v);
+void get(const json& v, Creature& out, const char* what);
+void put(json& out, const SpaceProgress& v);
+void get(const json& v, SpaceProgress& out, const char* what);
+void put(json& out, const std::array<double, 4>& v);
+void get(const json& v, std::array<double, 4>& out, const char* what);
+void put(json& out, const DevValue& v);
+void get(const json& v, DevValue& out, const char* what);
+
+// Lists and maps of anything above.
+template <class T>
+void put(json& out, const std::vector<T>& list) {
+    out = json::array();
+    auto& arr = out.get_ref<json::array_t&>();
+    arr.reserve(list.size());
+    for (const T& e : list) put(arr.emplace_back(), e);
+}
+template <class T>
+void get(const json& v, std::vector<T>& out, const char* what) {
+    const auto& arr = need_array(v, what);
+    out.clear();
+    out.reserve(arr.size());
+    for (const auto& e : arr) get(e, out.emplace_back(), what);
+}
+template <class T>
+void put(json& out, const std::map<std::string, T>& m) {
+    out = json::object();
+    auto& obj = out.get_ref<json::object_t&>();
+    for (const auto& [k, e] : m) put(obj[k], e);
+}
+template <class T>
+void get(const json& v, std::map<std::string, T>& out, const char* what) {
+    out.clear();
+    for (const auto& [k, e] : need_object(v, what).items()) get(e, out[k], what);
+}
+template <class T>
+void put(json& out, const std::optional<T>& v) {
+    if (v) put(out, *v);
+}
+template <class T>
+void get(const json& v, std::optional<T>& out, const char* what) {
+    get(v, out.emplace(), what);
+}
+
+// ---- tables
+// ----------------------------------------------------------------------------------------
+
+template <class R>
+struct KeyRow {
+    const char* key;
+    void (*write)(const R&, json&);
+    void (*read)(const json&, R&, const char*);
+    // Written only when this says so; nullptr writes always.
+    bool (*present)(const R&) = nullptr;
+    // The item kind the key belongs to; nullptr for keys of every record.
+    const char* kind = nullptr;
+};
+
+template <class T>
+struct member_of;
+template <class R, class M>
+struct member_of<M R::*> {
+    using record = R;
+    using type = M;
+};
+
+// A row for the member `Member`, saved under `key`.
+template <auto Member>
+constexpr KeyRow<typename member_of<decltype(Member)>::record> field(const char* key) {
+    using R = typename member_of<decltype(Member)>::record;
+    return {key, [](const R& r, json& out) { put(out, r.*Member); },
+            [](const json& v, R& r, const char* what) { get(v, r.*Member, what); }};
+}
+
+// The same row, written only when the member is not empty (a uid not yet given, an optional value
+// not set).
+template <auto Member>
+constexpr KeyRow<typename member_of<decltype(Member)>::record> field_if_set(const char* key) {
+    using R = typename member_of<decltype(Member)>::record;
+    auto row = field<Member>(key);
+    row.present = [](const R& r) {
+        const auto& m = r.*Member;
+        if constexpr (requires { m.has_value(); })
+            return m.has_value();
+        else
+            return !m.empty();
+    };
+    return row;
+}
+
+// A row that belongs to items of one kind.
+template <auto Member>
+constexpr KeyRow<typename member_of<decltype(Member)>::record> kind_field(const char* kind,
+                                                                          const char* key) {
+    auto row = field<Member>(key);
+    row.kind = kind;
+    return row;
+}
+template <auto Member>
+constexpr KeyRow<typename member_of<decltype(Member)>::record> kind_field_if_set(const char* kind,
+                                                                                 const char* key) {
+    auto row = field_if_set<Member>(key);
+    row.kind = kind;
+    return row;
+}
+
+// The rows of one record with an index by key for the reader.
+template <class R, std::size_t N>
+class KeyTable {
+  public:
+    constexpr explicit KeyTable(std::array<KeyRow<R>, N> rows) : rows_(rows) {
+        for (std::size_t i = 0; i < N; ++i) order_[i] = i;
+        std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+            return std::string_view(rows_[a].key) < std::string_view(rows_[b].key);
+        });
+    }
+
+    const std::array<KeyRow<R>, N>& rows() const { return rows_; }
+
+    // Rows under this key, in table order (a key may serve several kinds); empty when none.
+    template <class F>
+    bool each_row(std::string_view key, F&& f) const {
+        auto it = std::lower_bound(
+            order_.begin(), order_.end(), key,
+            [&](std::size_t i, std::string_view k) { return std::string_view(rows_[i].key) < k; });
+        bool any = false;
+        for (; it != order_.end() && rows_[*it].key == key; ++it) {
+            any = true;
+            f(rows_[*it]);
+        }
+        return any;
+    }
+
+  private:
+    std::array<KeyRow<R>, N> rows_;
+    std::array<std::size_t, N> order_{};
+};
+
+inline bool kind_matches(const char* row_kind, const std::string& kind) {
+    return row_kind == nullptr || kind == row_kind;
+}
+
+// Writes the rows of a record (those of its kind, for items) over what `out` already holds.
+template <class R, std::size_t N>
+void write_rows(const R& r, const KeyTable<R, N>& table, json& out, const std::string& kind = {}) {
+    if (!out.is_object()) out = json::object();
+    auto& obj = out.get_ref<json::object_t&>();
+    for (const auto& row : table.rows()) {
+        if (!kind_matches(row.kind, kind)) continue;
+        if (row.present && !row.present(r)) continue;
+        row.write(r, obj[row.key]);
+    }
+}
+
+// Reads every key of `j` that a row takes; the others go to `extra` when given. `kind_of` picks the
+// record's kind before its kind rows are read (items).
+template <class R, std::size_t N>
+void read_rows(const json& j, R& r, const KeyTable<R, N>& table, json* extra,
+               const std::string* kind = nullptr) {
+    for (const auto& [k, v] : j.items()) {
+        bool taken = false;
+        table.each_row(k, [&](const KeyRow<R>& row) {
+            if (kind && !kind_matches(row.kind, *kind)) return;
+            row.read(v, r, row.key);
+            taken = true;
+        });
+        if (!taken && extra) (*extra)[k] = v;
+    }
+}
+
+}  // namespace save

@@ -1,0 +1,534 @@
+// Resource spawns: how deposits come into being, how strong they are across the map, and how
+// ended ones are replaced and finally forgotten.
+
+#include "model/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <set>
+
+#include "model/formats.h"
+#include "model/game.h"
+
+std::string World::_make_name() {
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        const int syllables = static_cast<int>(rng.randint(2, 3));
+        std::string name;
+        for (int i = 0; i < syllables; ++i) {
+            name += rng.choice(db.ONSETS);
+            name += rng.choice(db.VOWELS);
+            // The last syllable always closes; a coda can still be empty.
+            if (i == syllables - 1 || rng.chance(0.3)) name += rng.choice(db.CODAS);
+        }
+        name += rng.choice(db.SUFFIXES);
+        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        if (name.size() < 5 || name.size() > 12) continue;
+        if (std::find(s.names.begin(), s.names.end(), name) != s.names.end()) continue;
+        s.names.push_back(name);
+        if (s.names.size() > NAMES_KEPT) s.names.erase(s.names.begin());
+        return name;
+    }
+    return "Spawn" + std::to_string(s.next_id);
+}
+
+double World::spawn_lifetime(const std::string& cls) {
+    const auto& tiers = db.is_creature_res(cls) ? db.CREATURE_LIFE_TIERS : db.SPAWN_LIFE_TIERS;
+    double r = rng.random();
+    for (const auto& tier : tiers) {
+        if (r < tier.prob) return rng.uniform(tier.lo_h, tier.hi_h) * 3600.0;
+        r -= tier.prob;
+    }
+    // Only rounding leaves r past the last tier.
+    return rng.uniform(tiers.back().lo_h, tiers.back().hi_h) * 3600.0;
+}
+
+ResourceSpawn World::create_spawn(const std::string& planet, const std::string& cls, bool initial) {
+    auto c = db.CLASSES.find(cls);
+    // Only a leaf class on a real planet makes a deposit; anything else would be a spawn that no
+    // list shows and no cleanup can explain.
+    if (!db.PLANETS.count(planet) || c == db.CLASSES.end() || c->second.attrs.empty()) return {};
+
+    ResourceSpawn sp;
+    sp.cls = cls;
+    sp.planet = planet;
+    const bool great = rng.chance(0.12);
+    for (const auto& [code, range] : c->second.attrs) {
+        const double t = great ? rng.uniform(0.55, 1.0) : rng.random();
+        sp.attrs[code] = static_cast<int>(round_int(range.low + (range.high - range.low) * t));
+    }
+
+    const double life = spawn_lifetime(cls);
+    sp.start = game.gt();
+    // Spawns made together start partway through their lives so they don't all end at once.
+    if (initial) sp.start -= rng.uniform(0.0, 0.7) * life;
+    sp.end = sp.start + life;
+
+    const int blobs = static_cast<int>(rng.randint(4, 8));
+    const double reach = 0.9 * MAP_HALF;
+    for (int i = 0; i < blobs; ++i) {
+        const double bx = rng.uniform(-reach, reach);
+        const double by = rng.uniform(-reach, reach);
+        const double r = rng.uniform(250.0, 1100.0);
+        // The first hotspot is always a rich one, so every spawn is worth finding.
+        const double peak = i == 0 ? rng.uniform(70.0, 100.0) : rng.uniform(25.0, 85.0);
+        sp.blobs.push_back({bx, by, r, peak});
+    }
+    sp.seed = static_cast<int>(rng.randint(0, 9999));
+
+    sp.id = game.new_id("r");
+    sp.name = _make_name();
+    s.spawns[sp.id] = sp;
+    return sp;
+}
+
+bool World::ensure_spawns(bool initial) {
+    // Live spawns per planet and class; the earliest end tells the clock when to look again.
+    std::map<std::string, std::map<std::string, int>> live;
+    double earliest = std::numeric_limits<double>::infinity();
+    for (const auto& [id, sp] : s.spawns) {
+        if (!is_active(sp)) continue;
+        ++live[sp.planet][sp.cls];
+        earliest = std::min(earliest, sp.end);
+    }
+
+    bool created = false;
+    for (const auto& planet : db.PLANET_ORDER) {
+        auto& counts = live[planet];
+        auto top_up = [&](const std::string& cls, int wanted) {
+            int& have = counts[cls];
+            while (have < wanted) {
+                const ResourceSpawn sp = create_spawn(planet, cls, initial);
+                if (sp.id.empty()) return;
+                ++have;
+                created = true;
+                earliest = std::min(earliest, sp.end);
+            }
+        };
+        for (const auto& cls : db.PLANETS.at(planet).classes) top_up(cls, SPAWNS_PER_CLASS);
+        auto cc = db.CREATURE_CLASSES.find(planet);
+        if (cc != db.CREATURE_CLASSES.end())
+            for (const auto& cls : cc->second) top_up(cls, 1);
+    }
+
+    // With no live spawn at all there is no end to wait for; look again in an hour.
+    next_spawn_check_ = std::isfinite(earliest) ? earliest : game.gt() + 3600.0;
+    return created;
+}
+
+void World::cleanup_spawns() {
+    std::set<std::string> kept;
+    for (const auto& [id, units] : s.inventory) kept.insert(id);
+    for (const auto& h : s.harvesters) kept.insert(h.spawn);
+    for (const auto& bp : s.blueprints)
+        for (const auto& ch : bp.choices)
+            if (!ch.spawn.empty()) kept.insert(ch.spawn);
+    for (auto it = s.spawns.begin(); it != s.spawns.end();) {
+        if (!is_active(it->second) && !kept.count(it->first))
+            it = s.spawns.erase(it);
+        else
+            ++it;
+    }
+}
+
+bool World::is_active(const ResourceSpawn& sp) const {
+    return game.gt() < sp.end;
+}
+
+const ResourceSpawn* World::find_spawn(const std::string& id) const {
+    auto it = s.spawns.find(id);
+    return it == s.spawns.end() ? nullptr : &it->second;
+}
+
+std::vector<ResourceSpawn> World::active_spawns(const std::string& planet,
+                                                const std::string& tool) const {
+    struct Row {
+        const ResourceSpawn* sp;
+        std::string cls_name;
+        int oq;
+    };
+    std::vector<Row> rows;
+    for (const auto& [id, sp] : s.spawns) {
+        if (sp.planet != planet || !is_active(sp)) continue;
+        auto c = db.CLASSES.find(sp.cls);
+        if (c == db.CLASSES.end() || c->second.tool != tool) continue;
+        auto oq = sp.attrs.find("OQ");
+        rows.push_back({&sp, c->second.name, oq == sp.attrs.end() ? 0 : oq->second});
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        if (a.cls_name != b.cls_name) return a.cls_name < b.cls_name;
+        return a.oq > b.oq;
+    });
+    std::vector<ResourceSpawn> out;
+    out.reserve(rows.size());
+    for (const auto& r : rows) out.push_back(*r.sp);
+    return out;
+}
+
+double World::_concentration(const ResourceSpawn& sp, const std::vector<Settlement>* towns,
+                             double x, double y) const {
+    double hot = 0.0;
+    for (const auto& b : sp.blobs) {
+        const double dx = x - b[0], dy = y - b[1];
+        const double r = b[2];
+        if (!(r > 0.0)) continue;  // a hotspot without size has no extent
+        hot = std::max(hot, b[3] * std::exp(-(dx * dx + dy * dy) / (2.0 * r * r)));
+    }
+    const double seed = sp.seed;
+    const double ripple =
+        (std::sin(0.0021 * x + seed) * std::cos(0.0017 * y - 0.5 * seed) + 1.0) * 3.0;
+    const double civ = towns ? _civ_factor(*towns, x, y) : 1.0;
+    return clampd((hot + ripple) * civ, 0.0, 100.0);
+}
+
+double World::concentration(const ResourceSpawn& sp, double x, double y) const {
+    auto towns = db.SETTLEMENTS.find(sp.planet);
+    return _concentration(sp, towns == db.SETTLEMENTS.end() ? nullptr : &towns->second, x, y);
+}
+
+std::string World::attr_line(const ResourceSpawn& sp) const {
+    std::string out;
+    for (const auto& code : db.attrs_of(sp.cls)) {
+        auto v = sp.attrs.find(code);
+        if (v == sp.attrs.end()) continue;
+        if (!out.empty()) out += "  ";
+        out += code + " " + std::to_string(v->second);
+    }
+    return out;
+}
+
+// Surveying, sampling and the resource stacks the player holds.
+
+const std::array<World::SurveyRange, 5> World::SURVEY_RANGES = {{
+    {256, 1},
+    {512, 1},
+    {1024, 1},
+    {2048, 3},
+    {4096, 5},
+}};
+
+std::vector<int> World::survey_ranges() const {
+    const int level = game.survey_level();
+    std::vector<int> open, locked;
+    for (const auto& r : SURVEY_RANGES) (level >= r.level ? open : locked).push_back(r.range);
+    // A scanner opens the next ranges the player's own skill has not reached yet.
+    const int extra = game.gear.scanner_extra_ranges();
+    for (int i = 0; i < extra && i < static_cast<int>(locked.size()); ++i)
+        open.push_back(locked[i]);
+    return open;
+}
+
+double World::survey_step(const SurveyRecord& rec) {
+    // The grid spans the range either side of its centre in GRID_N - 1 equal steps.
+    return rec.range / ((GRID_N - 1) / 2.0);
+}
+
+Vec2 World::survey_cell(const SurveyRecord& rec, int i, int j) {
+    const double step = survey_step(rec);
+    return {rec.center.x - rec.range + i * step, rec.center.y + rec.range - j * step};
+}
+
+void World::clear_survey() {
+    s.last_survey = SurveyRecord{};
+}
+
+SurveyRecord World::survey(const std::string& spawn_id, int range) {
+    const ResourceSpawn* sp = find_spawn(spawn_id);
+    // A grid of a non-positive range would be turned inside out or a single point.
+    if (!sp || !is_active(*sp) || sp->planet != s.planet || range <= 0) return {};
+
+    auto towns = db.SETTLEMENTS.find(sp->planet);
+    const std::vector<Settlement>* list = towns == db.SETTLEMENTS.end() ? nullptr : &towns->second;
+    const Vec2 c = pos();
+
+    SurveyRecord rec;
+    rec.spawn = spawn_id;
+    rec.range = range;
+    rec.center = c;
+    rec.planet = s.planet;
+    rec.grid.reserve(GRID_N * GRID_N);
+    for (int j = 0; j < GRID_N; ++j) {
+        for (int i = 0; i < GRID_N; ++i) {
+            const auto [x, y] = survey_cell(rec, i, j);
+            const bool off_map = x < -MAP_HALF || x > MAP_HALF || y < -MAP_HALF || y > MAP_HALF;
+            rec.grid.push_back(off_map ? -1.0 : _concentration(*sp, list, x, y));
+        }
+    }
+    s.last_survey = rec;
+    return rec;
+}
+
+std::string World::sample(const std::string& spawn_id) {
+    const ResourceSpawn* sp = find_spawn(spawn_id);
+    if (!sp || !is_active(*sp)) return "That resource is no longer in spawn.";
+    if (sp->planet != s.planet) return "That resource is on another planet.";
+
+    const Vec2 here = pos();
+    const double conc = concentration(*sp, here.x, here.y);
+    if (conc < 8.0) {
+        const std::string msg =
+            strf("Concentration too low here (%.1f%%). Move to a richer area.", conc);
+        return msg;
+    }
+
+    const int level = game.survey_level();
+    const double prec = game.gear.scanner_precision();
+    const double chance =
+        game.dev_on("sure_sample") ? 1.0 : 0.45 + conc / 200.0 + 0.02 * level + 0.15 * prec;
+    if (rng.random() > chance) return "You fail to find a sample worth keeping.";
+
+    const int most = 3 + static_cast<int>(cut(conc / 12.0)) + level;
+    int64_t units = rng.randint(1, most);
+    units = round_int(static_cast<double>(units) * (1.0 + 0.6 * prec) * game.dev_f("sample_mult"));
+    std::string msg;
+    if (rng.chance(0.04)) {
+        units *= 4;
+        msg = "Rich pocket! ";
+    }
+    // A multiplier set to nonsense in the developer menu must not take units or experience away.
+    units = std::max<int64_t>(0, units);
+
+    const std::string name = sp->name;  // add_resource announces, and a listener may prune spawns
+    add_resource(spawn_id, static_cast<int>(units));
+    const std::string level_up = units > 0 ? game.add_xp("survey_xp", units) : std::string();
+
+    const std::string line = strf("Sampled %d units of %s.", static_cast<int>(units), name.c_str());
+    msg += line;
+    if (!level_up.empty()) msg += " " + level_up;
+    return msg;
+}
+
+void World::add_resource(const std::string& spawn_id, int units) {
+    // A stack always refers to a known spawn, so its name and attributes can be shown.
+    if (units <= 0 || !s.spawns.count(spawn_id)) return;
+    s.inventory[spawn_id] += units;
+    announce(Change::inventory);
+}
+
+int World::units_of(const std::string& spawn_id) const {
+    auto it = s.inventory.find(spawn_id);
+    return it == s.inventory.end() ? 0 : it->second;
+}
+
+bool World::remove_resource(const std::string& spawn_id, int units) {
+    // Taking zero or fewer units would grow the stack or leave an empty one behind.
+    if (units < 1) return false;
+    auto it = s.inventory.find(spawn_id);
+    if (it == s.inventory.end() || it->second < units) return false;
+    if (it->second == units)
+        s.inventory.erase(it);
+    else
+        it->second -= units;
+    announce(Change::inventory);
+    return true;
+}
+
+std::vector<std::string> World::sorted_stacks(const std::string& filter_cls, int min_units) const {
+    struct Row {
+        std::string id;
+        std::string path;
+        int oq;
+    };
+    std::vector<Row> rows;
+    for (const auto& [id, units] : s.inventory) {
+        const ResourceSpawn* sp = find_spawn(id);
+        if (!sp || units < min_units) continue;
+        if (!filter_cls.empty() && !db.class_is(sp->cls, filter_cls)) continue;
+        auto oq = sp->attrs.find("OQ");
+        rows.push_back({id, db.class_path(sp->cls), oq == sp->attrs.end() ? 0 : oq->second});
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        if (a.path != b.path) return a.path < b.path;
+        return a.oq > b.oq;
+    });
+    std::vector<std::string> out;
+    out.reserve(rows.size());
+    for (auto& r : rows) out.push_back(std::move(r.id));
+    return out;
+}
+
+// Where the player stands, the settlements around them, and the three ways of moving: treks on
+// the map, shuttles between settlements and starship flights between planets.
+
+namespace {
+
+double dist(double ax, double ay, double bx, double by) {
+    return std::hypot(ax - bx, ay - by);
+}
+
+}  // namespace
+
+Vec2 World::arrival_point(const Settlement& st) {
+    return {st.x, st.y + 120.0};
+}
+
+Vec2 World::starport_center(const std::string& planet) const {
+    const Settlement* port = db.starport(planet);
+    return port ? Vec2{port->x, port->y} : Vec2{};
+}
+
+const std::string& World::planet() const {
+    return s.planet;
+}
+
+Vec2 World::pos() const {
+    auto it = s.pos.find(s.planet);
+    if (it != s.pos.end()) return it->second;
+    // A planet the player never stood on counts as its arrival point.
+    const Settlement* port = db.starport(s.planet);
+    return port ? arrival_point(*port) : Vec2{};
+}
+
+void World::set_pos(Vec2 p) {
+    // A position that is not a number would spread into every distance and every save.
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    s.pos[s.planet] = {clampd(p.x, -MAP_HALF, MAP_HALF), clampd(p.y, -MAP_HALF, MAP_HALF)};
+}
+
+World::NearestSettlement World::nearest_settlement(const std::string& planet, Vec2 p) const {
+    NearestSettlement best{nullptr, std::numeric_limits<double>::infinity()};
+    auto list = db.SETTLEMENTS.find(planet);
+    if (list == db.SETTLEMENTS.end()) return best;
+    for (const auto& st : list->second) {
+        const double d = dist(p.x, p.y, st.x, st.y);
+        if (d < best.d) best = {&st, d};
+    }
+    return best;
+}
+
+const Settlement* World::settlement_at(const std::string& planet, Vec2 p) const {
+    auto list = db.SETTLEMENTS.find(planet);
+    if (list == db.SETTLEMENTS.end()) return nullptr;
+    for (const auto& st : list->second)
+        if (dist(p.x, p.y, st.x, st.y) <= db.settlement_type(st).core) return &st;
+    return nullptr;
+}
+
+const Settlement* World::settlement_here() const {
+    return settlement_at(s.planet, pos());
+}
+
+double World::_civ_factor(const std::vector<Settlement>& towns, double x, double y) const {
+    double f = 1.0;
+    for (const auto& st : towns) {
+        const SettlementType& type = db.settlement_type(st);
+        const double d = dist(x, y, st.x, st.y);
+        // Beyond its reach a settlement leaves deposits at full strength; skipping it keeps the
+        // wilds at exactly 1 rather than at a rounding error below.
+        if (d >= type.civ_r) continue;
+        const double u = d / type.civ_r;
+        const double k = u * u * (3.0 - 2.0 * u);
+        f = std::min(f, type.civ_min + (1.0 - type.civ_min) * k);
+    }
+    return f;
+}
+
+double World::civ_factor(const std::string& planet, double x, double y) const {
+    auto list = db.SETTLEMENTS.find(planet);
+    return list == db.SETTLEMENTS.end() ? 1.0 : _civ_factor(list->second, x, y);
+}
+
+std::string World::location_text() const {
+    const Vec2 p = pos();
+    if (const Settlement* here = settlement_at(s.planet, p)) return here->name;
+    const NearestSettlement n = nearest_settlement(s.planet, p);
+    if (!n.st) return "Wilds";
+    return "Wilds \xC2\xB7 " + game.fmt_dist(n.d) + " " +
+           game.compass({p.x - n.st->x, p.y - n.st->y}) + " of " + n.st->name;
+}
+
+std::string World::band_text(const Settlement& st) const {
+    const std::string buf = strf("L%d-%d", st.band[0], st.band[1]);
+    return buf;
+}
+
+int World::shuttle_fare(const Settlement& a, const Settlement& b) const {
+    if (game.dev_on("free_travel")) return 0;
+    return 40 + static_cast<int>(cut(dist(a.x, a.y, b.x, b.y) / 80.0));
+}
+
+std::string World::shuttle_to(const std::string& id) {
+    const Settlement* dest = db.settlement(s.planet, id);
+    if (!dest) return "";
+    const Settlement* here = settlement_here();
+    if (!here) return "Shuttles board in settlements. Trek to one first.";
+    if (here == dest) {
+        return strf("You're already in %s.", dest->name.c_str());
+    }
+    const int fare = shuttle_fare(*here, *dest);
+    if (s.credits < fare) {
+        return strf("Not enough credits (fare %d cr).", fare);
+    }
+    s.credits -= fare;
+    set_pos(arrival_point(*dest));
+    announce(Change::credits);
+    announce(Change::location);
+    return strf("The shuttle sets down in %s (%d cr).", dest->name.c_str(), fare);
+}
+
+void World::walk_to(Vec2 p) {
+    set_pos(p);
+    announce(Change::location);
+}
+
+std::string World::arrive_at(Vec2 v) {
+    set_pos(v);
+    s.last_survey = {};
+    announce(Change::location);
+    return "You arrive: " + location_text() + ".";
+}
+
+double World::trek_seconds(Vec2 v) const {
+    if (game.dev_on("instant_trek")) return 0.3;
+    const Vec2 p = pos();
+    // vehicle_mult never falls to zero or below; a stride bonus that would is ignored the same way.
+    double stride = 1.0 + game.gear.gear_bonus("stride");
+    if (!(stride > 0.0)) stride = 1.0;
+    const double speed = TREK_SPEED * game.gear.vehicle_mult() * stride;
+    return clampd(dist(p.x, p.y, v.x, v.y) / speed, 0.6, 14.0);
+}
+
+std::string World::travel(const std::string& dest) {
+    auto to = db.PLANETS.find(dest);
+    const Settlement* port = db.starport(dest);
+    if (to == db.PLANETS.end() || !port) return "";
+    const std::string& here_name =
+        db.PLANETS.count(s.planet) ? db.PLANETS.at(s.planet).name : s.planet;
+    if (dest == s.planet) {
+        return strf("You are already on %s.", here_name.c_str());
+    }
+    const bool free = game.dev_on("free_travel");
+    if (!free) {
+        const Settlement* home_port = db.starport(s.planet);
+        const Settlement* here = settlement_here();
+        if (!home_port || here != home_port) {
+            return strf("Starships only leave from %s's starport (%s). Travel there first.",
+                        here_name.c_str(), home_port ? home_port->name.c_str() : "");
+        }
+    }
+    const int cost = free ? 0 : TRAVEL_COST;
+    if (s.credits < cost) {
+        return strf("Not enough credits (need %d).", cost);
+    }
+    s.credits -= cost;
+    s.planet = dest;
+    s.pos[dest] = arrival_point(*port);
+    s.last_survey = {};
+    announce(Change::planet);
+    announce(Change::credits);
+    return strf("Your ship touches down at %s on %s.", port->name.c_str(), to->second.name.c_str());
+}
+
+// ---- the clock's part --------------------------------------------------------------------------
+
+void World::step(double, double dt) {
+    if (!game.quiet() && game.gt() >= next_spawn_check_) {
+        if (ensure_spawns(false)) announce(Change::spawns);
+    }
+    hour_accum_ += dt;
+    if (hour_accum_ >= 3600.0 && !game.quiet()) {
+        hour_accum_ = 0.0;
+        cleanup_spawns();
+    }
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The world the player prospects: the resource spawns of the three planets and how strong each is
+// across the map, surveying and sampling them, the resource stacks the player holds, and where the
+// player stands - settlements, the civilisation around them, treks, shuttles and starship flights.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "model/db.h"
+#include "model/game_state.h"
+#include "model/subsystem.h"
+
+class World : public Subsystem {
+  public:
+    explicit World(Game& game) : Subsystem(game) {}
+
+    // The clock's part: brings the spawns back to strength when one has ended, and forgets dead
+    // ones once a game hour.
+    void step(double t0, double dt);
+    // The next step looks for ended spawns at once (after the state was replaced).
+    void reset_spawn_check() { next_spawn_check_ = -1.0; }
+    // The game time at which the clock next looks for ended spawns.
+    double next_spawn_check() const { return next_spawn_check_; }
+
+    // ---- spawns (world_spawns.cpp) ----
+    static constexpr int SPAWNS_PER_CLASS = 2;
+    // Half the side of every planet's square map, in metres.
+    static constexpr double MAP_HALF = 6000.0;
+    // How many recent spawn names are kept to avoid repeats.
+    static constexpr std::size_t NAMES_KEPT = 600;
+    double spawn_lifetime(const std::string& cls);
+    // Makes a spawn, stores it and returns it; an empty record (nothing stored) for a planet that
+    // does not exist or a class that is not a leaf.
+    ResourceSpawn create_spawn(const std::string& planet, const std::string& cls, bool initial);
+    bool is_active(const ResourceSpawn& sp) const;
+    bool ensure_spawns(bool initial);
+    void cleanup_spawns();
+    // The spawn record, live or ended; nullptr when no spawn has that id. Valid until the next
+    // cleanup.
+    const ResourceSpawn* find_spawn(const std::string& id) const;
+    // Live spawns of a planet for one tool, by class name and then by OQ, highest first.
+    std::vector<ResourceSpawn> active_spawns(const std::string& planet,
+                                             const std::string& tool) const;
+    // Percent, 0 to 100, at a map point of the spawn's planet.
+    double concentration(const ResourceSpawn& sp, double x, double y) const;
+    std::string attr_line(const ResourceSpawn& sp) const;
+
+    // ---- survey and resource stacks (world_survey.cpp) ----
+    static constexpr int GRID_N = 9;
+    struct SurveyRange {
+        int range;  // metres
+        int level;  // survey level that opens it
+    };
+    static const std::array<SurveyRange, 5> SURVEY_RANGES;
+    std::vector<int> survey_ranges() const;
+    // Metres between neighbouring points of a survey grid.
+    static double survey_step(const SurveyRecord& rec);
+    // The map point of cell (i, j) of a survey grid: i runs west to east, j north to south.
+    static Vec2 survey_cell(const SurveyRecord& rec, int i, int j);
+    // Empty for an unknown or ended spawn, one on another planet, or a range below 1.
+    SurveyRecord survey(const std::string& spawn_id, int range);
+    // Forgets the survey on the map (a new tool was picked).
+    void clear_survey();
+    std::string sample(const std::string& spawn_id);
+    // Nothing happens for units below 1 or a spawn id that does not exist.
+    void add_resource(const std::string& spawn_id, int units);
+    int units_of(const std::string& spawn_id) const;
+    // False, and nothing taken, when fewer are held or units is below 1.
+    bool remove_resource(const std::string& spawn_id, int units);
+    std::vector<std::string> sorted_stacks(const std::string& filter_cls = "",
+                                           int min_units = 1) const;
+
+    // ---- travel and settlements (world_travel.cpp) ----
+    static constexpr int TRAVEL_COST = 250;
+    static constexpr double TREK_SPEED = 650.0;  // metres per real second on foot
+    struct NearestSettlement {
+        const Settlement* st;  // nullptr only for a planet without settlements
+        double d;
+    };
+    // The centre of a planet's starport settlement, where a new game stands the player.
+    Vec2 starport_center(const std::string& planet) const;
+    // Where the player is put down at a settlement: 120 m north of its centre.
+    static Vec2 arrival_point(const Settlement& st);
+    const std::string& planet() const;
+    Vec2 pos() const;
+    // Stores the position on the current planet, clamped to the map; ignores a non-finite one.
+    void set_pos(Vec2 p);
+    // A walk on the survey map ended at p: the player stands there and "location" is announced.
+    void walk_to(Vec2 p);
+    NearestSettlement nearest_settlement(const std::string& planet, Vec2 p) const;
+    // nullptr when the point is inside no settlement's town limits.
+    const Settlement* settlement_at(const std::string& planet, Vec2 p) const;
+    const Settlement* settlement_here() const;
+    // 1 in the wilds, down to a settlement type's civ_min at its centre.
+    double civ_factor(const std::string& planet, double x, double y) const;
+    std::string location_text() const;
+    std::string band_text(const Settlement& st) const;
+    int shuttle_fare(const Settlement& a, const Settlement& b) const;
+    std::string shuttle_to(const std::string& id);
+    std::string arrive_at(Vec2 v);
+    // Real seconds a trek to v takes, 0.6 to 14.
+    double trek_seconds(Vec2 v) const;
+    // "" (nothing happens) for a planet that does not exist.
+    std::string travel(const std::string& dest);
+
+  private:
+    std::string _make_name();
+    // concentration with the planet's settlements already looked up (nullptr: none).
+    double _concentration(const ResourceSpawn& sp, const std::vector<Settlement>* towns, double x,
+                          double y) const;
+    double _civ_factor(const std::vector<Settlement>& towns, double x, double y) const;
+
+    double next_spawn_check_ = -1.0;
+    double hour_accum_ = 0.0;
+};

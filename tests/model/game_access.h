@@ -1,0 +1,47 @@
+#pragma once
+// The tests' and benchmarks' way into a game's insides: setting a state up by hand, drawing from
+// its random source, and calling the harvesters' private steps one at a time. The game names this
+// struct a friend; nothing in the program defines it.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/game.h"
+
+struct GameTestAccess {
+    static GameState& state(Game& g) { return g.s_; }
+    static Rng& rng(Game& g) { return g.rng_; }
+    // A change notice as the model would send it, for screens under test.
+    static void announce(Game& g, Change kind) { g.announce(kind); }
+    // Puts the next autosave a whole period away (for timing frames without it).
+    static void hold_autosave(Game& g) { g.save_accum_ = 0.0; }
+
+    static void begin_harvest_step(Game& g, bool gather) {
+        g.harvesting._begin_harvest_step(gather);
+    }
+    static void process_harvester(Game& g, Harvester& h, double t0, double dt) {
+        g.harvesting._process_harvester(h, t0, dt);
+    }
+    static Harvester* harvester(Game& g, const std::string& uid) {
+        return g.harvesting._harvester(uid);
+    }
+    static double svc_t(const Game& g, const Harvester& h, double t, bool until) {
+        return g.harvesting._svc_t(h, t, until);
+    }
+    static int64_t maint_cost_to(const Game& g, const std::vector<Harvester>& list, double t) {
+        return g.harvesting._maint_cost_to(list, t);
+    }
+    static double affordable_hours(double hours, double budget,
+                                   const std::function<double(double)>& cost) {
+        return Harvesting::_affordable_hours(hours, budget, cost);
+    }
+};
+
+// The mutable state of a game under test.
+inline GameState& state_of(Game& g) {
+    return GameTestAccess::state(g);
+}
+inline const GameState& state_of(const Game& g) {
+    return g.state();
+}
