@@ -3,6 +3,8 @@
 
 #include "model/game.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <random>
@@ -198,8 +200,7 @@ bool Game::load_game() {
 
     s_ = std::move(got.state->state);
     missing_ = std::move(got.state->missing);
-    // A speed the game never offers would stall the clock or run it past any sensible time.
-    if (!(s_.time_scale >= MIN_TIME_SCALE && s_.time_scale <= MAX_TIME_SCALE)) s_.time_scale = 1.0;
+    raise_next_id(s_);
     ++generation_;
     world.reset_spawn_check();
     _migrate();
@@ -279,6 +280,11 @@ bool Game::dev_on(const std::string& key) const {
 void Game::dev_set(const std::string& key, DevValue value) {
     // Only the known keys are ever stored.
     if (!DEV_DEFAULTS().count(key)) return;
+    // A multiplier stays within what a save keeps, so the game saved is the game loaded.
+    if (auto* m = std::get_if<double>(&value)) {
+        if (std::isnan(*m)) return;
+        *m = std::clamp(*m, 0.0, MAX_DEV_MULT);
+    }
     if (!s_.dev) s_.dev.emplace();
     (*s_.dev)[key] = value;
     announce(Change::all);

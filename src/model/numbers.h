@@ -53,3 +53,20 @@ constexpr I sat_mul(I a, I b) {
     if (!__builtin_mul_overflow(a, b, &r)) return r;
     return (a < 0) != (b < 0) ? std::numeric_limits<I>::min() : std::numeric_limits<I>::max();
 }
+
+// The largest amounts the game keeps. Far beyond anything a game reaches, and small enough that
+// the sum of two never overflows its type and that each is exact as a real. A save holding more
+// loads with the limit (the key tables in save_table.h), and the rules add up to it and no further,
+// so a game that is saved and loaded again comes back the same.
+constexpr int MAX_COUNT = 1'000'000'000;                // items of one entry, units of one stack
+constexpr int64_t MAX_CREDITS = 1'000'000'000'000'000;  // credits, 1e15
+constexpr int MAX_XP = 1'000'000'000;                   // experience of any kind, kills, scores
+constexpr int64_t MAX_ID = 1'000'000'000'000'000;       // the id counter
+constexpr double MAX_GAME_TIME = 1e13;                  // game seconds, some 300 000 years
+
+// a + b, no higher than `hi` and no lower than 0: how counts, units, credits and experience grow.
+template <std::integral I>
+constexpr I add_capped(I a, I b, I hi) {
+    const I sum = sat_add(a, b);
+    return sum > hi ? hi : (sum < 0 ? 0 : sum);
+}

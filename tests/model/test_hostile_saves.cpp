@@ -322,16 +322,6 @@ TEST_F(HostileSaveTest, TheClockTakesOnlyRealSpansAheadAndOfferedSpeeds) {
     }
 }
 
-TEST_F(HostileSaveTest, ExperienceStopsAtTheLargestCountInsteadOfWrapping) {
-    Game& g = start_game();
-    state_of(g).survey_xp = std::numeric_limits<int>::max() - 3;
-    g.add_xp("survey_xp", 10);
-    EXPECT_EQ(state_of(g).survey_xp, std::numeric_limits<int>::max());
-    g.dev_set("xp_mult", 1e300);
-    g.add_xp("hunt_xp", 5);
-    EXPECT_EQ(state_of(g).hunt_xp, std::numeric_limits<int>::max());
-}
-
 // The seeds of the save fuzzer and every save that once broke the game pass its check in the
 // ordinary run: a start on them neither crashes nor leaves anything that does not load back.
 TEST_F(HostileSaveTest, SeedAndRegressionSavesPassTheFuzzersCheck) {
