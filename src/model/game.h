@@ -107,6 +107,8 @@ class Game {
 
     // ---- clock: frames, ticks and the catch-up (game_clock.cpp) ----
     static constexpr double MAX_OFFLINE_REAL = 259200.0;
+    static constexpr double MIN_TIME_SCALE = ::MIN_TIME_SCALE;
+    static constexpr double MAX_TIME_SCALE = ::MAX_TIME_SCALE;
     static constexpr double AUTOSAVE_REAL = 20.0;
     // A frame that finds the last tick older than this many real seconds catches up instead.
     static constexpr double STALL_REAL = 5.0;

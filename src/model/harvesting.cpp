@@ -22,6 +22,11 @@ int pe_of(const ResourceSpawn& sp) {
     return pe == sp.attrs.end() ? 0 : pe->second;
 }
 
+// The whole units of a hopper, no more than a stack can take.
+int whole_units(double hopper) {
+    return static_cast<int>(std::clamp<int64_t>(cut(hopper), 0, MAX_COUNT));
+}
+
 }  // namespace
 
 Item Harvesting::make_basic_harvester(const std::string& tool) const {
@@ -321,14 +326,14 @@ std::string Harvesting::empty_hopper(const std::string& uid) {
     if (!h) return "";
 
     std::string msg;
-    const int64_t n = cut(h->hopper);
+    const int n = whole_units(h->hopper);
     // Units are only taken out of the hopper when they have a stack to go to: a stack needs its
     // spawn's record, and without one the units would simply vanish.
     if (const ResourceSpawn* sp = game.world.find_spawn(h->spawn); n > 0 && sp) {
         const std::string spawn = h->spawn;
-        msg = strf("Collected %d units of %s.", static_cast<int>(n), sp->name.c_str());
+        msg = strf("Collected %d units of %s.", n, sp->name.c_str());
         h->hopper -= static_cast<double>(n);
-        game.world.add_resource(spawn, static_cast<int>(n));
+        game.world.add_resource(spawn, n);
     }
 
     // The notice above may have been heard by anyone; look the harvester up again.
@@ -395,10 +400,10 @@ std::string Harvesting::pickup_harvester(const std::string& uid) {
     s.harvesters.erase(at);
 
     std::string msg;
-    const int64_t n = cut(packed.hopper);
+    const int n = whole_units(packed.hopper);
     if (n > 0 && game.world.find_spawn(packed.spawn)) {
-        game.world.add_resource(packed.spawn, static_cast<int>(n));
-        msg = strf("Emptied %d units. ", static_cast<int>(n));
+        game.world.add_resource(packed.spawn, n);
+        msg = strf("Emptied %d units. ", n);
     }
     game.items.add_item(packed.item);
     announce(Change::harvesters);
@@ -479,7 +484,14 @@ namespace {
 
 int64_t credits_needed(double target, double stored) {
     const double need = target - stored;
-    return need > 0.0 ? static_cast<int64_t>(std::ceil(need)) : 0;
+    return need > 0.0 ? real_to_int<int64_t>(std::ceil(need)) : 0;
+}
+
+// A span of service in game hours: UNTIL_DEPLETED, or a real span ahead no longer than the clock
+// can count. Anything else (NaN, infinity, zero, a negative other than UNTIL_DEPLETED) plans and
+// serves nothing, so no infinite horizon reaches the credit sums.
+bool usable_span(double hours) {
+    return hours == Harvesting::UNTIL_DEPLETED || (hours > 0.0 && hours <= MAX_GAME_TIME / 3600.0);
 }
 
 double power_needed(double target, double stored) {
@@ -516,7 +528,8 @@ int64_t Harvesting::_maint_cost_to(const std::vector<Harvester>& list, double t,
     const double mult = std::max(0.0, game.dev_f("maint_mult"));
     int64_t total = 0;
     for (const auto& h : list)
-        total += credits_needed(maint_per_hour(h) * _svc_t(h, t, until) * mult, h.maint);
+        total =
+            sat_add(total, credits_needed(maint_per_hour(h) * _svc_t(h, t, until) * mult, h.maint));
     return total;
 }
 
@@ -553,6 +566,7 @@ Harvesting::ServicePlan Harvesting::service_plan(double hours, const std::string
     const double power_mult = std::max(0.0, game.dev_f("power_mult"));
 
     ServicePlan plan;
+    if (!usable_span(hours)) return plan;
     for (const auto& h : serviceable_harvesters()) {
         const double t = _svc_t(h, span, until);
         const int64_t credits =
@@ -561,7 +575,7 @@ Harvesting::ServicePlan Harvesting::service_plan(double hours, const std::string
                                  ? power_needed(power_per_hour(h) * t * power_mult, h.power)
                                  : 0.0;
         if (credits > 0 || power > 0.0) ++plan.harvesters;
-        plan.credits += credits;
+        plan.credits = sat_add(plan.credits, credits);
         plan.power += power;
     }
     for (const auto& id : energy_stacks())
@@ -572,6 +586,7 @@ Harvesting::ServicePlan Harvesting::service_plan(double hours, const std::string
 }
 
 std::string Harvesting::service_all(double hours, const std::string& what) {
+    if (!usable_span(hours)) return "";
     const Scope scope = scope_of(what);
     const bool until = hours < 0.0;
     const std::vector<Harvester> list = serviceable_harvesters();
@@ -618,7 +633,7 @@ std::string Harvesting::service_all(double hours, const std::string& what) {
             if (pay > 0) {
                 s.credits -= pay;
                 h->maint += static_cast<double>(pay);
-                spent += pay;
+                spent = sat_add(spent, pay);
                 did = true;
             }
         }

@@ -6,9 +6,16 @@
 // Rows may belong to one item kind (a weapon's "wmin"), may be written only when present (an
 // optional bonus, a uid that is not set), and keys that no row of the record takes are kept in the
 // record's `extra` and written back unchanged.
+//
+// A row of numbers carries the range its field can hold, and what a loaded number outside it
+// becomes: the nearest end of the range, the field's own default, or a refused save. A save can
+// hold any number at all; the ranges keep every one of them inside what the rules can add and
+// multiply without overflowing (the limits in numbers.h), so nothing from a file reaches arithmetic
+// that wraps.
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -17,8 +24,17 @@
 #include <vector>
 
 #include "model/game_state.h"
+#include "model/numbers.h"
 
 namespace save {
+
+enum class OutOfRange { clamp, reset, refuse };
+
+struct Range {
+    double lo = -DBL_MAX;
+    double hi = DBL_MAX;
+    OutOfRange out = OutOfRange::clamp;
+};
 
 // ---- values
 // -------------------------------------------------------------------------------------- put writes
@@ -49,39 +65,40 @@ inline void put(json& out, const Vec2& p) {
 inline void put(json& out, const std::optional<double>& v) {
     if (v) out = finite_real(*v);
 }
-void get(const json& v, std::string& out, const char* what);
-void get(const json& v, int& out, const char* what);
-void get(const json& v, int64_t& out, const char* what);
-void get(const json& v, double& out, const char* what);
-void get(const json& v, bool& out, const char* what);
-void get(const json& v, Vec2& out, const char* what);
-void get(const json& v, std::optional<double>& out, const char* what);
+// The range applies to numbers (each number of a list, a map or a pair); other values ignore it.
+void get(const json& v, std::string& out, const char* what, const Range& range);
+void get(const json& v, int& out, const char* what, const Range& range);
+void get(const json& v, int64_t& out, const char* what, const Range& range);
+void get(const json& v, double& out, const char* what, const Range& range);
+void get(const json& v, bool& out, const char* what, const Range& range);
+void get(const json& v, Vec2& out, const char* what, const Range& range);
+void get(const json& v, std::optional<double>& out, const char* what, const Range& range);
 
 // Records with tables of their own (defined in game_state.cpp).
 void put(json& out, const Item& v);
-void get(const json& v, Item& out, const char* what);
+void get(const json& v, Item& out, const char* what, const Range& range);
 void put(json& out, const ResourceSpawn& v);
-void get(const json& v, ResourceSpawn& out, const char* what);
+void get(const json& v, ResourceSpawn& out, const char* what, const Range& range);
 void put(json& out, const Harvester& v);
-void get(const json& v, Harvester& out, const char* what);
+void get(const json& v, Harvester& out, const char* what, const Range& range);
 void put(json& out, const Factory& v);
-void get(const json& v, Factory& out, const char* what);
+void get(const json& v, Factory& out, const char* what, const Range& range);
 void put(json& out, const BlueprintChoice& v);
-void get(const json& v, BlueprintChoice& out, const char* what);
+void get(const json& v, BlueprintChoice& out, const char* what, const Range& range);
 void put(json& out, const Blueprint& v);
-void get(const json& v, Blueprint& out, const char* what);
+void get(const json& v, Blueprint& out, const char* what, const Range& range);
 void put(json& out, const SurveyRecord& v);
-void get(const json& v, SurveyRecord& out, const char* what);
+void get(const json& v, SurveyRecord& out, const char* what, const Range& range);
 void put(json& out, const PlayerVitals& v);
-void get(const json& v, PlayerVitals& out, const char* what);
+void get(const json& v, PlayerVitals& out, const char* what, const Range& range);
 void put(json& out, const Creature& v);
-void get(const json& v, Creature& out, const char* what);
+void get(const json& v, Creature& out, const char* what, const Range& range);
 void put(json& out, const SpaceProgress& v);
-void get(const json& v, SpaceProgress& out, const char* what);
+void get(const json& v, SpaceProgress& out, const char* what, const Range& range);
 void put(json& out, const std::array<double, 4>& v);
-void get(const json& v, std::array<double, 4>& out, const char* what);
+void get(const json& v, std::array<double, 4>& out, const char* what, const Range& range);
 void put(json& out, const DevValue& v);
-void get(const json& v, DevValue& out, const char* what);
+void get(const json& v, DevValue& out, const char* what, const Range& range);
 
 // Lists and maps of anything above.
 template <class T>
@@ -92,11 +109,11 @@ void put(json& out, const std::vector<T>& list) {
     for (const T& e : list) put(arr.emplace_back(), e);
 }
 template <class T>
-void get(const json& v, std::vector<T>& out, const char* what) {
+void get(const json& v, std::vector<T>& out, const char* what, const Range& range) {
     const auto& arr = need_array(v, what);
     out.clear();
     out.reserve(arr.size());
-    for (const auto& e : arr) get(e, out.emplace_back(), what);
+    for (const auto& e : arr) get(e, out.emplace_back(), what, range);
 }
 template <class T>
 void put(json& out, const std::map<std::string, T>& m) {
@@ -105,17 +122,17 @@ void put(json& out, const std::map<std::string, T>& m) {
     for (const auto& [k, e] : m) put(obj[k], e);
 }
 template <class T>
-void get(const json& v, std::map<std::string, T>& out, const char* what) {
+void get(const json& v, std::map<std::string, T>& out, const char* what, const Range& range) {
     out.clear();
-    for (const auto& [k, e] : need_object(v, what).items()) get(e, out[k], what);
+    for (const auto& [k, e] : need_object(v, what).items()) get(e, out[k], what, range);
 }
 template <class T>
 void put(json& out, const std::optional<T>& v) {
     if (v) put(out, *v);
 }
 template <class T>
-void get(const json& v, std::optional<T>& out, const char* what) {
-    get(v, out.emplace(), what);
+void get(const json& v, std::optional<T>& out, const char* what, const Range& range) {
+    get(v, out.emplace(), what, range);
 }
 
 // ---- tables
@@ -125,11 +142,19 @@ template <class R>
 struct KeyRow {
     const char* key;
     void (*write)(const R&, json&);
-    void (*read)(const json&, R&, const char*);
+    void (*read)(const json&, R&, const char*, const Range&);
     // Written only when this says so; nullptr writes always.
     bool (*present)(const R&) = nullptr;
     // The item kind the key belongs to; nullptr for keys of every record.
     const char* kind = nullptr;
+    Range range = {};
+
+    // The same row for numbers from lo to hi.
+    constexpr KeyRow in(double lo, double hi, OutOfRange out = OutOfRange::clamp) const {
+        KeyRow r = *this;
+        r.range = {lo, hi, out};
+        return r;
+    }
 };
 
 template <class T>
@@ -145,7 +170,9 @@ template <auto Member>
 constexpr KeyRow<typename member_of<decltype(Member)>::record> field(const char* key) {
     using R = typename member_of<decltype(Member)>::record;
     return {key, [](const R& r, json& out) { put(out, r.*Member); },
-            [](const json& v, R& r, const char* what) { get(v, r.*Member, what); }};
+            [](const json& v, R& r, const char* what, const Range& range) {
+                get(v, r.*Member, what, range);
+            }};
 }
 
 // The same row, written only when the member is not empty (a uid not yet given, an optional value
@@ -237,7 +264,7 @@ void read_rows(const json& j, R& r, const KeyTable<R, N>& table, json* extra,
         bool taken = false;
         table.each_row(k, [&](const KeyRow<R>& row) {
             if (kind && !kind_matches(row.kind, *kind)) return;
-            row.read(v, r, row.key);
+            row.read(v, r, row.key, row.range);
             taken = true;
         });
         if (!taken && extra) (*extra)[k] = v;
