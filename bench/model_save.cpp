@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench_fixture.h"
+#include "model/save_dom.h"
 #include "model/save_read.h"
 
 namespace {
@@ -115,8 +116,9 @@ BENCHMARK(BM_LoadLargeState)
     ->Arg(10)
     ->Unit(benchmark::kMillisecond);
 
-// The parse of the text and the records read from it, without the files around them.
-void BM_LoadLargeStateFromText(benchmark::State& st) {
+// The parse of the text and the records read from it, without the files around them: with
+// nlohmann-json's tree, and with simdjson, which the load uses.
+void BM_LoadLargeStateFromTextNlohmann(benchmark::State& st) {
     LargeGame b(static_cast<int>(st.range(0)));
     for (auto _ : st) {
         std::optional<json> j = parse_save_json(b.text);
@@ -124,7 +126,24 @@ void BM_LoadLargeStateFromText(benchmark::State& st) {
     }
     label(st, b);
 }
-BENCHMARK(BM_LoadLargeStateFromText)
+BENCHMARK(BM_LoadLargeStateFromTextNlohmann)
+    ->ArgName("scale")
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LoadLargeStateFromTextSimdjson(benchmark::State& st) {
+    LargeGame b(static_cast<int>(st.range(0)));
+    for (auto _ : st) {
+        simdjson::dom::parser parser;
+        simdjson::dom::element root;
+        if (parser.parse(b.text).get(root)) st.SkipWithError("simdjson refused the save");
+        benchmark::DoNotOptimize(state_from_json(DomValue(root)));
+    }
+    label(st, b);
+}
+BENCHMARK(BM_LoadLargeStateFromTextSimdjson)
     ->ArgName("scale")
     ->Arg(1)
     ->Arg(3)
