@@ -16,13 +16,13 @@
 #include <memory>
 
 #include "app/main_screen.h"
+#include "kit/backdrop.h"
+#include "kit/icon.h"
+#include "kit/nav_button.h"
+#include "kit/ui.h"
 #include "model/db.h"
 #include "model/game.h"
-#include "tabs/survey_tab.h"
-#include "ui/backdrop.h"
-#include "ui/icon.h"
-#include "ui/nav_button.h"
-#include "ui/ui.h"
+#include "screens/survey_tab.h"
 
 namespace {
 

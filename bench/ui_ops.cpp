@@ -11,9 +11,10 @@
 #include <memory>
 
 #include "../tests/model/game_access.h"
+#include "kit/shell.h"
 #include "model/db.h"
 #include "model/game.h"
-#include "tabs/ops_tab.h"
+#include "screens/ops_tab.h"
 
 namespace {
 
@@ -21,6 +22,23 @@ void drain_events() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// The tab measured alone, without a window: nothing it would ask of one is on the timed paths.
+class QuietShell : public Shell {
+  public:
+    void pick(const QString&, const std::vector<PickOption>&, std::function<void(const QVariant&)>,
+              const QString&) override {}
+    QWidget* dialog(const QString&, const QString&, const std::vector<DialogButton>&) override {
+        return nullptr;
+    }
+    void toast(const QString&) override {}
+    QWidget* open_modal(const QString&) override { return nullptr; }
+    void open_view(ModalView*) override {}
+    void close_modal() override {}
+    QWidget* modal() const override { return nullptr; }
+    void open_map() override {}
+    void open_space() override {}
+};
 
 struct OpsScene {
     explicit OpsScene(int count) {
@@ -65,7 +83,7 @@ struct OpsScene {
         // The tab sits in an area of the window's size, as in the game.
         area = std::make_unique<QWidget>();
         area->resize(696, 1060);
-        tab = new OpsTab(*game, nullptr);
+        tab = new OpsTab(*game, shell);
         tab->setParent(area.get());
         tab->setGeometry(0, 0, 696, 1060);
         area->show();
@@ -85,6 +103,7 @@ struct OpsScene {
     }
     std::filesystem::path dir;
     std::unique_ptr<Game> game;
+    QuietShell shell;
     std::unique_ptr<QWidget> area;
     OpsTab* tab = nullptr;
 };

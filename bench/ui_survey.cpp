@@ -10,7 +10,7 @@
 
 #include "model/db.h"
 #include "model/game.h"
-#include "ui/survey_map.h"
+#include "screens/survey_map.h"
 
 namespace {
 

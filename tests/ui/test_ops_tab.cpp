@@ -8,10 +8,10 @@
 #include <QTest>
 #include <algorithm>
 
-#include "tabs/ops_tab.h"
-#include "tabs/survey_tab.h"
-#include "ui/survey_map.h"
-#include "ui/ui.h"
+#include "kit/ui.h"
+#include "screens/ops_tab.h"
+#include "screens/survey_map.h"
+#include "screens/survey_tab.h"
 #include "ui_fixture.h"
 
 namespace {

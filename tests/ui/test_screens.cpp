@@ -3,7 +3,8 @@
 // is saved there too.
 #include <gtest/gtest.h>
 
-#include "ui/ui.h"
+#include "app/menu.h"
+#include "kit/ui.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -58,7 +59,7 @@ TEST_P(Screens, EveryStateFitsTheWindow) {
     EXPECT_EQ(modal_title()->text(), QStringLiteral("Travel (250 cr shuttle)"));
     save_shot(screen.get(), tag("picker"));
 
-    screen->dialog(QStringLiteral("How to play"), QString::fromUtf8(MainScreen::HELP_TEXT));
+    screen->dialog(QStringLiteral("How to play"), QString::fromUtf8(Menu::HELP_TEXT));
     settle();
     EXPECT_EQ(modal_title()->text(), QStringLiteral("How to play"));
     save_shot(screen.get(), tag("help"));

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <functional>
 
-#include "tabs/survey_tab.h"
-#include "ui/survey_map.h"
-#include "ui/ui.h"
+#include "kit/ui.h"
+#include "screens/survey_map.h"
+#include "screens/survey_tab.h"
 #include "ui_fixture.h"
 
 namespace {
