@@ -260,7 +260,10 @@ void write_rows(const R& r, const KeyTable<R, N>& table, json& out, const std::s
 template <class R, std::size_t N>
 void read_rows(const json& j, R& r, const KeyTable<R, N>& table, json* extra,
                const std::string* kind = nullptr) {
-    for (const auto& [k, v] : j.items()) {
+    for (const auto& entry : j.items()) {
+        // Named, not bound: clang before 16 cannot capture a structured binding in the lambda.
+        const std::string& k = entry.key();
+        const json& v = entry.value();
         bool taken = false;
         table.each_row(k, [&](const KeyRow<R>& row) {
             if (kind && !kind_matches(row.kind, *kind)) return;
