@@ -28,8 +28,11 @@
 
 namespace save {
 
+// What a loaded number outside its field's range becomes: the nearest end of the range, the
+// field's default, or the reason the save is refused.
 enum class OutOfRange { clamp, reset, refuse };
 
+// What a number field may hold. A row without one takes any finite number its type can hold.
 struct Range {
     double lo = -DBL_MAX;
     double hi = DBL_MAX;
