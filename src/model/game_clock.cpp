@@ -58,9 +58,12 @@ void Game::frame(double delta) {
 }
 
 void Game::advance(double dt) {
-    // The clock only moves forward, and by a real span: a NaN or an infinity would stay in it.
+    // The clock only moves forward, and by a real span: a NaN or an infinity would stay in it. It
+    // stops at the end of the time a game can count, where a save keeps it.
     if (!(dt > 0.0 && dt <= DBL_MAX)) return;
     const double t0 = s_.game_time;
+    dt = std::min(dt, MAX_GAME_TIME - t0);
+    if (!(dt > 0.0)) return;
     // The order of the clock: what works over the span sees its start, the rest the new time.
     harvesting.step(t0, dt);
     factories.step(t0, dt);

@@ -55,7 +55,15 @@ double as_real(const json& v, const char* what) {
     throw SaveFormatError(where(what) + " should be a number");
 }
 
+namespace {
+
+// Where finite_real counts what it replaced, while a counting to_json runs.
+thread_local int* g_non_finite = nullptr;
+
+}  // namespace
+
 double finite_real(double x) {
+    if (!std::isfinite(x) && g_non_finite) ++*g_non_finite;
     if (std::isnan(x)) return 0.0;
     if (std::isinf(x)) return x > 0 ? DBL_MAX : -DBL_MAX;
     return x;
@@ -184,7 +192,9 @@ namespace {
 // that products of them stay finite and exact enough.
 constexpr double STAT = 1e6;  // an item's stats, vitals, demand factors
 constexpr double BIG = 1e9;   // crafted property values
-constexpr double FAR = 1e6;   // positions and ranges in metres (maps are 12 km across)
+// Moments relative to the clock (a deposit's end, the next demand roll) may lie some way beyond it.
+constexpr double MOMENT = 2 * MAX_GAME_TIME;
+constexpr double FAR = 1e6;  // positions and ranges in metres (maps are 12 km across)
 
 // The fields every item has, then each kind's own. An item's kind decides which kind rows it reads
 // and writes; a field of another kind rides along in `extra`.
@@ -235,8 +245,8 @@ const KeyTable SPAWN_KEYS{std::array{
     field<&ResourceSpawn::cls>("cls"),
     field<&ResourceSpawn::planet>("planet"),
     field<&ResourceSpawn::attrs>("attrs").in(1, 1000),
-    field<&ResourceSpawn::start>("start").in(-MAX_GAME_TIME, MAX_GAME_TIME),
-    field<&ResourceSpawn::end>("end").in(-MAX_GAME_TIME, MAX_GAME_TIME),
+    field<&ResourceSpawn::start>("start").in(-MOMENT, MOMENT),
+    field<&ResourceSpawn::end>("end").in(-MOMENT, MOMENT),
     field<&ResourceSpawn::blobs>("blobs").in(-FAR, FAR),
     field<&ResourceSpawn::seed>("seed").in(INT_MIN, INT_MAX),
 }};
@@ -316,7 +326,7 @@ const KeyTable BLUEPRINT_KEYS{std::array{
 
 const KeyTable SURVEY_KEYS{std::array{
     field<&SurveyRecord::spawn>("spawn"),
-    field<&SurveyRecord::range>("range").in(0, FAR),
+    field<&SurveyRecord::range>("range").in(0, INT_MAX),
     field<&SurveyRecord::center>("center").in(-FAR, FAR),
     field<&SurveyRecord::grid>("grid").in(-1, 100),
     field<&SurveyRecord::planet>("planet"),
@@ -364,7 +374,7 @@ const KeyTable STATE_TABLE{std::array{
     field<&GameState::skills>("skills"),
     field<&GameState::cxp>("cxp").in(0, MAX_XP),
     field<&GameState::demand>("demand").in(0, STAT),
-    field<&GameState::demand_until>("demand_until").in(-MAX_GAME_TIME, MAX_GAME_TIME),
+    field<&GameState::demand_until>("demand_until").in(-MOMENT, MOMENT),
     field<&GameState::last_survey>("last_survey"),
     field<&GameState::names>("names"),
     field<&GameState::hunt_xp>("hunt_xp").in(0, MAX_XP),
@@ -372,7 +382,7 @@ const KeyTable STATE_TABLE{std::array{
     field<&GameState::player>("player"),
     field<&GameState::creatures>("creatures"),
     field<&GameState::creature_anchor>("creature_anchor").in(-FAR, FAR),
-    field<&GameState::creature_until>("creature_until").in(-MAX_GAME_TIME, MAX_GAME_TIME),
+    field<&GameState::creature_until>("creature_until").in(-MOMENT, MOMENT),
     field<&GameState::kills>("kills").in(0, MAX_XP),
     field<&GameState::settings>("settings"),
     field<&GameState::space>("space"),
@@ -529,6 +539,14 @@ json to_json(const GameState& s) {
     json j = s.extra.is_object() ? s.extra : json::object();
     save::write_rows(s, save::STATE_TABLE, j);
     return j;
+}
+
+json to_json(const GameState& s, int& non_finite) {
+    struct Counting {
+        explicit Counting(int& n) { g_non_finite = &n; }
+        ~Counting() { g_non_finite = nullptr; }
+    } counting(non_finite);
+    return to_json(s);
 }
 
 namespace {

@@ -261,6 +261,9 @@ int64_t id_number(std::string_view id);
 void raise_next_id(GameState& s);
 
 json to_json(const GameState& s);
+// The same, counting the reals that were NaN or infinite and had to be written as finite ones: a
+// sound state has none (the random-play test checks it).
+json to_json(const GameState& s, int& non_finite);
 LoadedState state_from_json(const json& j);
 json item_to_json(const Item& it);
 Item item_from_json(const json& j);

@@ -29,8 +29,11 @@
 
 namespace save {
 
+// What a loaded number outside its field's range becomes: the nearest end of the range, the
+// field's default, or the reason the save is refused.
 enum class OutOfRange { clamp, reset, refuse };
 
+// What a number field may hold. A row without one takes any finite number its type can hold.
 struct Range {
     double lo = -DBL_MAX;
     double hi = DBL_MAX;
@@ -306,11 +309,29 @@ inline const json& as_json(const json& v) {
 inline json as_json(const DomValue& v) {
     return to_json(v);
 }
+// The key and the value of one member of an object, from either parsed form.
+template <class E>
+decltype(auto) entry_key(const E& e) {
+    if constexpr (requires { e.key(); })
+        return e.key();
+    else
+        return e.first;
+}
+template <class E>
+decltype(auto) entry_value(const E& e) {
+    if constexpr (requires { e.value(); })
+        return e.value();
+    else
+        return e.second;
+}
 
 template <class V, class R, std::size_t N>
 void read_rows(const V& j, R& r, const KeyTable<R, N>& table, json* extra,
                const std::string* kind = nullptr) {
-    for (const auto& [k, v] : j.items()) {
+    for (const auto& entry : j.items()) {
+        // Named, not bound: clang before 16 cannot capture a structured binding in the lambda.
+        const auto& k = entry_key(entry);
+        const auto& v = entry_value(entry);
         bool taken = false;
         table.each_row(k, [&](const KeyRow<R>& row) {
             if (kind && !kind_matches(row.kind, *kind)) return;

@@ -95,8 +95,11 @@ TEST_F(HostileNumberTest, AHugeHopperOrArmourBonusFromASaveStopsAtItsLimit) {
     EXPECT_EQ(back.gear.armor_bonus_text(loaded_cap), "Health +1000000");
 
     // The same numbers set in play rather than loaded.
-    state_of(back).harvesters[0].hopper = 1e300;
     const std::string spawn = back.state().harvesters[0].spawn;
+    state_of(back).harvesters[0].hopper = 1e300;
+    EXPECT_EQ(back.harvesting.empty_hopper(uid).rfind("Collected 1000000000 units", 0), 0u);
+    back.world.remove_resource(spawn, MAX_COUNT);
+    state_of(back).harvesters[0].hopper = 1e300;
     EXPECT_EQ(back.harvesting.pickup_harvester(uid).rfind("Emptied 1000000000 units. ", 0), 0u);
     EXPECT_EQ(back.world.units_of(spawn), MAX_COUNT);
     Item piece = back.state().items.back();
@@ -121,6 +124,13 @@ TEST_F(HostileNumberTest, StacksItemsAndExperienceStopAtTheirLimit) {
 
     state_of(g).survey_xp = MAX_XP - 3;
     g.add_xp("survey_xp", 10);
+    EXPECT_EQ(g.state().survey_xp, MAX_XP);
+    // A sample at the top of the experience range.
+    const Vec2 p = wilds(g);
+    g.world.set_pos(p);
+    const std::string rich = deposit(g, "iron", p, 60.0, 100.0);
+    g.dev_set("sure_sample", true);
+    EXPECT_EQ(g.world.sample(rich).find("Sampled"), 0u);
     EXPECT_EQ(g.state().survey_xp, MAX_XP);
     // A multiplier beyond the menu's is held to what a save keeps.
     g.dev_set("xp_mult", 1e300);
@@ -151,6 +161,13 @@ TEST_F(HostileNumberTest, ServiceTakesOnlyRealSpansAhead) {
     }
     EXPECT_GT(g.harvesting.service_plan(24.0).credits, 0);
     EXPECT_GT(g.harvesting.service_plan(Harvesting::UNTIL_DEPLETED).credits, 0);
+
+    // A clock far behind every deposit's end makes the span until they end astronomical.
+    state_of(g).game_time = -1e308;
+    EXPECT_EQ(g.harvesting.service_plan(Harvesting::UNTIL_DEPLETED).credits,
+              std::numeric_limits<int64_t>::max());
+    EXPECT_NE(g.harvesting.service_all(Harvesting::UNTIL_DEPLETED).find("Not enough credits"),
+              std::string::npos);
 }
 
 // A counter that is missing, behind the ids in use or at the end of its type would hand out an
@@ -162,11 +179,11 @@ TEST_F(HostileNumberTest, TheIdCounterStartsAboveEveryIdInUse) {
         {"at the end of its type",
          [](json& j) { j["next_id"] = std::numeric_limits<int64_t>::max(); }},
     };
-    for (const auto& [what, edit] : cases) {
-        SCOPED_TRACE(what);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
         // Without "equip" the load's migration hands out ids at once.
         Game& g = start_on([&](json& j) {
-            edit(j);
+            c.second(j);
             j.erase("equip");
         });
         const int64_t next = g.state().next_id;
