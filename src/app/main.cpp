@@ -7,11 +7,14 @@
 #include <utility>
 
 #include "app/main_screen.h"
+#include "app/quit_signals.h"
 #include "model/db.h"
 #include "model/game.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Installed before anything else, so a signal during start-up waits for the window.
+    QuitSignals quit_signals;
     QCoreApplication::setApplicationName(QStringLiteral("Ferrovane"));
     // The window saves and quits through its own close handling and the back action.
     QGuiApplication::setQuitOnLastWindowClosed(true);
@@ -33,6 +36,11 @@ int main(int argc, char** argv) {
         const double k = std::min({1.0, avail.width() / 720.0, (avail.height() - 40) / 1280.0});
         if (k > 0) size = QSize(int(720 * k), int(1280 * k));
     }
+    // A signal to end the game closes the window, which saves, and quits.
+    QObject::connect(&quit_signals, &QuitSignals::requested, &screen, [&screen] {
+        screen.close();
+        QCoreApplication::quit();
+    });
     screen.resize(size);
     screen.show();
     screen.setFocus();

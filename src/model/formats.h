@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "model/numbers.h"
+
 // printf-style text of any length: names in it come from crafts and saves, so no fixed buffer.
 // The C formatting rounds "%.1f" the same way on every platform the game runs on.
 [[gnu::format(printf, 1, 2)]] inline std::string strf(const char* fmt, ...) {
@@ -27,9 +29,9 @@ inline double round_half_away(double x) {
     return std::round(x);
 }
 
+// Out of range, the nearest end of int64_t; NaN is 0.
 inline int64_t round_int(double x) {
-    if (!std::isfinite(x)) return 0;
-    return static_cast<int64_t>(std::llround(x));
+    return real_to_int<int64_t>(std::round(x));
 }
 
 // The nearest multiple of step; halves go away from zero.
@@ -38,10 +40,9 @@ inline double snap(double x, double step) {
     return std::round(x / step) * step;
 }
 
-// Drops the fraction toward zero.
+// Drops the fraction toward zero; out of range, the nearest end of int64_t; NaN is 0.
 inline int64_t cut(double x) {
-    if (!std::isfinite(x)) return 0;
-    return static_cast<int64_t>(std::trunc(x));
+    return real_to_int<int64_t>(x);
 }
 
 inline double clampd(double x, double lo, double hi) {

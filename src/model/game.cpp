@@ -3,11 +3,15 @@
 
 #include "model/game.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <random>
 #include <utility>
+
+#include "model/numbers.h"
+#include "model/save_read.h"
 
 namespace {
 
@@ -66,11 +70,20 @@ void Game::_log(const char* level, const std::string& line) const {
 }
 
 void Game::start() {
-    if (!load_game()) new_game();
+    // The loaded game is written out at once: until a start has loaded and saved, the load mark
+    // stays, so a file that crashes the game in either is kept aside at the next start. A save
+    // that fails without a crash (a full disk) proves as much, so the mark goes either way.
+    if (load_game())
+        save_game();
+    else
+        new_game();
+    save_.clear_loading_mark();
 }
 
 std::string Game::new_id(const std::string& prefix) {
-    return prefix + std::to_string(s_.next_id++);
+    const int64_t n = s_.next_id;
+    s_.next_id = sat_add<int64_t>(n, 1);
+    return prefix + std::to_string(n);
 }
 
 void Game::new_game() {
@@ -166,11 +179,23 @@ void Game::_migrate() {
     world.ensure_spawns(true);
 }
 
+void Game::_log_background_failures() {
+    for (const std::string& error : writer_.take_errors())
+        _log("warning", "Could not save: " + error);
+}
+
+void Game::save_in_background() {
+    s_.last_real = now();
+    writer_.submit(s_);
+}
+
 bool Game::save_game() {
+    writer_.wait();
+    _log_background_failures();
     s_.last_real = now();
     std::string text;
     try {
-        text = to_json(s_).dump();
+        text = save_text(s_);
     } catch (const std::exception& e) {
         _log("warning", std::string("Could not save: ") + e.what());
         return false;
@@ -183,72 +208,16 @@ bool Game::save_game() {
     return true;
 }
 
-namespace {
-
-// Reads and checks one save file; empty when it is missing or cannot be used as a game. `newer`
-// tells a save that a later version of the game wrote: it is kept aside like an unusable one, so
-// going back to an older program never overwrites it.
-std::optional<LoadedState> read_usable(const std::string& path, bool& present,
-                                       bool* newer = nullptr) {
-    present = false;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    present = true;
-    auto text = SaveFile::read_text(path);
-    if (!text) return std::nullopt;
-    json j = json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
-    int64_t version = 0;
-    if (auto v = j.find("version"); v != j.end()) {
-        try {
-            version = as_int(*v, "version");
-        } catch (const SaveFormatError&) {
-            return std::nullopt;
-        }
-    }
-    if (newer) *newer = version > Game::SAVE_VERSION;
-    if (version != Game::SAVE_VERSION) return std::nullopt;
-    try {
-        return state_from_json(j);
-    } catch (const SaveFormatError&) {
-        return std::nullopt;
-    } catch (const json::exception&) {
-        return std::nullopt;
-    }
-}
-
-}  // namespace
-
 bool Game::load_game() {
-    bool main_present = false, bak_present = false, newer = false;
-    std::optional<LoadedState> loaded = read_usable(save_.path(), main_present, &newer);
-    const long long stamp = static_cast<long long>(now());
+    writer_.wait();
+    _log_background_failures();
+    SaveLoad got = load_save_files(save_, SAVE_VERSION, static_cast<long long>(now()));
+    if (!got.note.empty()) pending_notes_.push_back(got.note);
+    if (!got.state) return false;
 
-    if (!loaded) {
-        // A save that cannot be used is never destroyed: it goes aside before anything new is
-        // written, and the backup of the save before it is tried instead.
-        std::string kept;
-        if (main_present) kept = SaveFile::move_aside(save_.path(), stamp);
-        const std::string why = newer ? "Your save file was written by a newer version of Ferrovane"
-                                      : "Your save file could not be read";
-        loaded = read_usable(save_.backup_path(), bak_present);
-        if (loaded) {
-            if (main_present)
-                pending_notes_.push_back(
-                    why + ", so the save before it was loaded. The unreadable file was kept as " +
-                    (kept.empty() ? save_.path() : kept) + ".");
-        } else {
-            if (bak_present) SaveFile::move_aside(save_.backup_path(), stamp);
-            if (main_present)
-                pending_notes_.push_back(
-                    why + ", so a new game was started. The unreadable file was kept as " +
-                    (kept.empty() ? save_.path() : kept) + ".");
-            return false;
-        }
-    }
-
-    s_ = std::move(loaded->state);
-    missing_ = std::move(loaded->missing);
+    s_ = std::move(got.state->state);
+    missing_ = std::move(got.state->missing);
+    raise_next_id(s_);
     ++generation_;
     hunting.state_replaced();
     world.reset_spawn_check();
@@ -258,6 +227,8 @@ bool Game::load_game() {
 }
 
 void Game::reset_game() {
+    // A save under way would bring the old game back after the files are gone.
+    writer_.wait();
     // Starting over forgets the old game's backup too, so it can never come back in place of the
     // new one.
     save_.remove();
@@ -329,6 +300,11 @@ bool Game::dev_on(const std::string& key) const {
 void Game::dev_set(const std::string& key, DevValue value) {
     // Only the known keys are ever stored.
     if (!DEV_DEFAULTS().count(key)) return;
+    // A multiplier stays within what a save keeps, so the game saved is the game loaded.
+    if (auto* m = std::get_if<double>(&value)) {
+        if (std::isnan(*m)) return;
+        *m = std::clamp(*m, 0.0, MAX_DEV_MULT);
+    }
     if (!s_.dev) s_.dev.emplace();
     (*s_.dev)[key] = value;
     announce(Change::all);

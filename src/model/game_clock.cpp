@@ -2,11 +2,13 @@
 // replays an absence in a few hundred large ticks.
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cstdio>
 
 #include "model/formats.h"
 #include "model/game.h"
+#include "model/numbers.h"
 
 double Game::wall_now() {
     using namespace std::chrono;
@@ -18,7 +20,7 @@ double Game::now() const {
 }
 
 void Game::set_time_scale(double scale) {
-    if (!(scale > 0.0)) return;
+    if (!(scale >= MIN_TIME_SCALE && scale <= MAX_TIME_SCALE)) return;
     s_.time_scale = scale;
     announce(Change::all);
 }
@@ -47,15 +49,21 @@ void Game::frame(double delta) {
         }
     }
 
+    _log_background_failures();
     save_accum_ += delta;
     if (save_accum_ >= AUTOSAVE_REAL) {
         save_accum_ = 0.0;
-        save_game();
+        save_in_background();
     }
 }
 
 void Game::advance(double dt) {
+    // The clock only moves forward, and by a real span: a NaN or an infinity would stay in it. It
+    // stops at the end of the time a game can count, where a save keeps it.
+    if (!(dt > 0.0 && dt <= DBL_MAX)) return;
     const double t0 = s_.game_time;
+    dt = std::min(dt, MAX_GAME_TIME - t0);
+    if (!(dt > 0.0)) return;
     // The order of the clock: what works over the span sees its start, the rest the new time.
     harvesting.step(t0, dt);
     factories.step(t0, dt);
@@ -75,7 +83,7 @@ double hopper_total(const GameState& s) {
 
 int64_t item_total(const GameState& s) {
     int64_t t = 0;
-    for (const auto& it : s.items) t += it.count;
+    for (const auto& it : s.items) t = sat_add<int64_t>(t, it.count);
     return t;
 }
 

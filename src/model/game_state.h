@@ -181,6 +181,13 @@ struct SpaceProgress {
     std::vector<std::string> medals;
 };
 
+// The speeds the menus offer lie in this range; a load and set_time_scale keep to it. Below it the
+// clock all but stops, and far above it runs past any time a game could count in seconds.
+constexpr double MIN_TIME_SCALE = 1.0;
+constexpr double MAX_TIME_SCALE = 360.0;
+// Developer multipliers lie from 0 to this; the menu offers up to 100.
+constexpr double MAX_DEV_MULT = 1000.0;
+
 // A developer setting holds either a multiplier or a switch.
 using DevValue = std::variant<double, bool>;
 
@@ -251,7 +258,17 @@ const R* find_by_uid(const std::vector<R>& list, std::string_view uid) {
 extern const std::array<const char*, 32> STATE_KEYS;
 
 // JSON of each record. Reading throws SaveFormatError on a field of the wrong type.
+// The number of an id from the shared counter ("i12" is 12), or -1 for any other text.
+int64_t id_number(std::string_view id);
+// Raises "next_id" above every id of the counter that the state holds or points at, so no id is
+// handed out twice, whatever the save said (or when it said nothing). A record with ids of its own
+// adds them to the walk in game_state.cpp.
+void raise_next_id(GameState& s);
+
 json to_json(const GameState& s);
+// The same, counting the reals that were NaN or infinite and had to be written as finite ones: a
+// sound state has none (the random-play test checks it).
+json to_json(const GameState& s, int& non_finite);
 LoadedState state_from_json(const json& j);
 json item_to_json(const Item& it);
 Item item_from_json(const json& j);

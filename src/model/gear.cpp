@@ -124,9 +124,9 @@ std::string Gear::armor_bonus_text(const Item& it) const {
     } else if (it.b_dmg) {
         return strf("Dmg +%.1f%%", *it.b_dmg * 100.0);
     } else if (it.b_hp) {
-        return strf("Health +%d", static_cast<int>(cut(*it.b_hp)));
+        return strf("Health +%d", clamp_int<int>(cut(*it.b_hp)));
     } else if (it.b_stride) {
-        return strf("Stride +%d%%", static_cast<int>(round_int(*it.b_stride * 100.0)));
+        return strf("Stride +%d%%", clamp_int<int>(round_int(*it.b_stride * 100.0)));
     } else {
         return "";
     }

@@ -5,13 +5,15 @@
 #include <algorithm>
 
 #include "model/game.h"
+#include "model/numbers.h"
 
 Item Items::add_item(Item it, bool emit) {
-    const int count = std::max(1, it.count);
+    const int count = std::clamp(it.count, 1, MAX_COUNT);
     if (!it.stack_key.empty()) {
         for (auto& held : s.items) {
             if (held.stack_key != it.stack_key) continue;
-            held.count += count;
+            // A full stack takes no more: it never wraps.
+            held.count = add_capped(held.count, count, MAX_COUNT);
             if (emit) announce(Change::items);
             return held;
         }
@@ -57,6 +59,6 @@ std::vector<Item> Items::items_of_schem(const std::string& schem) const {
 int Items::count_of_schem(const std::string& schem) const {
     int n = 0;
     for (const auto& it : s.items)
-        if (it.schem == schem) n += it.count;
+        if (it.schem == schem) n = sat_add(n, it.count);
     return n;
 }

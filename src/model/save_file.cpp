@@ -1,16 +1,34 @@
 #include "model/save_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Flushes a folder's list of names, so that a rename inside it survives a power cut. Best effort:
+// some file systems cannot open a folder for this, and the rename stands on its own there.
+void sync_folder_of(const std::string& path) {
+    fs::path dir = fs::path(path).parent_path();
+    if (dir.empty()) dir = ".";
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+const char* MARK_SAVE = "save";
+const char* MARK_BACKUP = "backup";
+
+}  // namespace
 
 bool SaveFile::exists() const {
     std::error_code ec;
@@ -22,13 +40,43 @@ bool SaveFile::backup_exists() const {
     return fs::is_regular_file(backup_path(), ec);
 }
 
+PathKind SaveFile::kind(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status link = fs::symlink_status(path, ec);
+    if (ec || link.type() == fs::file_type::not_found) return PathKind::none;
+    return fs::is_regular_file(fs::status(path, ec)) && !ec ? PathKind::file : PathKind::other;
+}
+
 std::optional<std::string> SaveFile::read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+    // Anything but a file could block the read for ever (a pipe) or never end (a device).
+    if (kind(path) != PathKind::file) return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // One read of the whole file into room for it and a little more: the JSON parser reads a few
+    // bytes past the end of its text and copies any text that leaves no room for that.
+    std::string text;
+    text.reserve(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + READ_SLACK);
+    for (;;) {
+        // A file that grew since it was measured gets more room, always with the slack beyond.
+        if (text.capacity() - text.size() <= READ_SLACK) text.reserve(2 * text.capacity());
+        const std::size_t at = text.size();
+        text.resize(text.capacity() - READ_SLACK);
+        const ssize_t n = ::read(fd, text.data() + at, text.size() - at);
+        text.resize(at + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+    }
+    ::close(fd);
+    return text;
 }
 
 bool SaveFile::write(const std::string& text, std::string& error) {
@@ -82,6 +130,8 @@ bool SaveFile::write(const std::string& text, std::string& error) {
 
     if (failing(SaveStage::rename)) return fail("rename", EIO);
     if (std::rename(tmp.c_str(), path_.c_str()) != 0) return fail("rename", errno);
+    sync_folder_of(path_);
+    if (marked_) clear_loading_mark();
     return true;
 }
 
@@ -95,7 +145,8 @@ bool SaveFile::remove_backup() {
     return fs::remove(backup_path(), ec);
 }
 
-std::string SaveFile::move_aside(const std::string& path, long long stamp) {
+std::string SaveFile::move_aside(const std::string& path, long long stamp) const {
+    if (failing(SaveStage::aside)) return "";
     std::string target = path + ".bad-" + std::to_string(stamp);
     std::error_code ec;
     for (int n = 1; fs::exists(target, ec); ++n)
@@ -105,5 +156,31 @@ std::string SaveFile::move_aside(const std::string& path, long long stamp) {
         fs::copy_file(path, target, ec);
         if (ec) return "";
     }
+    sync_folder_of(path);
     return target;
+}
+
+void SaveFile::mark_loading(LoadingWhat what) {
+    const std::string text = what == LoadingWhat::backup ? MARK_BACKUP : MARK_SAVE;
+    const int fd = ::open(mark_path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    marked_ = true;
+    // The mark only has to outlive a crash of this program, which the system's own copy of the
+    // file does; a power cut that loses it costs nothing, so it is not flushed to the disk.
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    (void)n;
+    ::close(fd);
+}
+
+std::optional<LoadingWhat> SaveFile::loading_mark() const {
+    if (marked_) return std::nullopt;
+    const auto text = read_text(mark_path());
+    if (!text) return std::nullopt;
+    // A mark that cannot be read back whole names the save, the file every load reads first.
+    return *text == MARK_BACKUP ? LoadingWhat::backup : LoadingWhat::save;
+}
+
+void SaveFile::clear_loading_mark() {
+    ::unlink(mark_path().c_str());
+    marked_ = false;
 }

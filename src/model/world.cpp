@@ -296,11 +296,12 @@ std::string World::sample(const std::string& spawn_id) {
     units = round_int(static_cast<double>(units) * (1.0 + 0.6 * prec) * game.dev_f("sample_mult"));
     std::string msg;
     if (rng.chance(0.04)) {
-        units *= 4;
+        units = sat_mul<int64_t>(units, 4);
         msg = "Rich pocket! ";
     }
-    // A multiplier set to nonsense in the developer menu must not take units or experience away.
-    units = std::max<int64_t>(0, units);
+    // A multiplier set to nonsense in the developer menu must not take units or experience away,
+    // nor hand out more than a stack holds.
+    units = std::clamp<int64_t>(units, 0, MAX_COUNT);
 
     const std::string name = sp->name;  // add_resource announces, and a listener may prune spawns
     add_resource(spawn_id, static_cast<int>(units));
@@ -315,7 +316,9 @@ std::string World::sample(const std::string& spawn_id) {
 void World::add_resource(const std::string& spawn_id, int units) {
     // A stack always refers to a known spawn, so its name and attributes can be shown.
     if (units <= 0 || !s.spawns.count(spawn_id)) return;
-    s.inventory[spawn_id] += units;
+    int& held = s.inventory[spawn_id];
+    // A full stack takes no more: it never wraps.
+    held = add_capped(held, units, MAX_COUNT);
     announce(Change::inventory);
 }
 

@@ -195,8 +195,10 @@ TEST_F(CoreTest, NumbersWrittenAsRealsBehaveAsIntegers) {
     start_game();
     game.reset();
     json j = read_json(save_path());
+    // The counter stays above every id in use, whatever the save says.
+    const int64_t next = j["next_id"].get<int64_t>() + 40;
     j["credits"] = 3000.0;
-    j["next_id"] = 40.0;
+    j["next_id"] = static_cast<double>(next);
     j["survey_xp"] = 150.0;
     j["version"] = 1.0;
     write_file(save_path(), j.dump());
@@ -204,7 +206,7 @@ TEST_F(CoreTest, NumbersWrittenAsRealsBehaveAsIntegers) {
     Game& g = start_game();
     EXPECT_EQ(state_of(g).credits, 3000);
     EXPECT_EQ(g.survey_level(), 2);
-    EXPECT_EQ(g.new_id("i"), "i40");
+    EXPECT_EQ(g.new_id("i"), std::string("i").append(std::to_string(next)));
 }
 
 TEST_F(CoreTest, NonFiniteRealsAreNeverWritten) {

@@ -1,0 +1,26 @@
+#pragma once
+// SIGTERM, SIGINT and SIGHUP (a desktop session logging out, Ctrl-C in a terminal, a system
+// shutting down) end the game as closing its window does: saved first, then quit. A signal
+// handler may do next to nothing safely, so it only writes a byte into a pipe; the pipe wakes the
+// event loop, which sends `requested` between two frames, where saving is as safe as anywhere.
+// The handlers go back to the system's own after the first signal, so a second Ctrl-C ends a game
+// that hangs.
+
+#include <QObject>
+
+class QSocketNotifier;
+
+class QuitSignals : public QObject {
+    Q_OBJECT
+  public:
+    // One at a time: the handlers are the process's own.
+    explicit QuitSignals(QObject* parent = nullptr);
+    ~QuitSignals() override;
+
+  Q_SIGNALS:
+    void requested();
+
+  private:
+    void _drain();
+    QSocketNotifier* _notifier = nullptr;
+};

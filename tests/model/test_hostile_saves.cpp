@@ -1,0 +1,337 @@
+// Saves made to hurt: nesting deep enough to blow the stack, a folder where the save belongs, a
+// start that dies half-way through loading, speeds the game never offers. None may crash the game
+// or come back at every start; each is kept aside and the backup taken instead.
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <limits>
+
+#include "game_fixture.h"
+#include "model/save_read.h"
+#include "save_files.h"
+#include "save_roundtrip.h"
+
+namespace fs = std::filesystem;
+using namespace save_files;
+
+namespace {
+
+const std::string MARKER = "@deep@";
+
+// Where a hostile save puts its deep data, each a field this version does not know.
+struct Place {
+    const char* what;
+    void (*put)(json& save);
+};
+
+const Place PLACES[] = {
+    {"at the top level", [](json& j) { j["from_later"] = MARKER; }},
+    {"in an item", [](json& j) { j["items"][0]["later"] = MARKER; }},
+    {"in a harvester",
+     [](json& j) {
+         j["harvesters"] = json::array({{{"uid", "h900"}, {"later", MARKER}}});
+     }},
+    {"in a factory",
+     [](json& j) {
+         j["factories"] = json::array({{{"uid", "f900"}, {"later", MARKER}}});
+     }},
+    {"in a blueprint",
+     [](json& j) {
+         j["blueprints"] = json::array({{{"id", "b900"}, {"later", MARKER}}});
+     }},
+};
+
+}  // namespace
+
+class HostileSaveTest : public GameFixture {
+  protected:
+    json saved() const { return json::parse(read(save_path())); }
+
+    // A game whose backup holds 4242 credits and whose save 5151, both written by the game.
+    json save_with_backup() {
+        Game& g = start_game();
+        state_of(g).credits = 4242;
+        EXPECT_TRUE(g.save_game());
+        state_of(g).credits = 5151;
+        EXPECT_TRUE(g.save_game());
+        game.reset();
+        return saved();
+    }
+
+    // The one file or folder kept aside under `prefix`, or an empty path (and a failure).
+    fs::path kept_one(const std::string& prefix = "ferrovane_save.json.bad-") {
+        const auto kept = starting(dir, prefix);
+        EXPECT_EQ(kept.size(), 1u) << prefix;
+        return kept.empty() ? fs::path() : kept[0];
+    }
+
+    // Starts a game in a child process that is killed, as a crash would end it, at the first
+    // reading of the clock once the load mark is down: in the middle of loading.
+    void die_while_loading() {
+        const std::string mark = save_path() + ".loading";
+        ASSERT_FALSE(fs::exists(mark));
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            GameOptions o = options();
+            const double now = clock;
+            o.clock = [mark, now] {
+                if (fs::exists(mark)) ::raise(SIGKILL);
+                return now;
+            };
+            Game g(shared_db(), o);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child was meant to die while loading";
+        ASSERT_TRUE(fs::exists(mark));
+    }
+};
+
+TEST_F(HostileSaveTest, DeepNestingIsRefusedAtTheParseAndTheBackupLoads) {
+    for (const std::size_t depth : {std::size_t{100000}, std::size_t{300000}}) {
+        for (const Place& place : PLACES) {
+            SCOPED_TRACE(std::string(place.what) + ", " + std::to_string(depth) + " deep");
+            fresh_dir();
+            json j = save_with_backup();
+            place.put(j);
+            const std::string text = splice(j, MARKER, nested_list(depth));
+            write(save_path(), text);
+
+            Game& g = start_game();
+            EXPECT_EQ(state_of(g).credits, 4242);
+            const fs::path kept = kept_one();
+            EXPECT_EQ(fs::file_size(kept), text.size());
+            ASSERT_EQ(g.pending_notes().size(), 1u);
+            EXPECT_NE(g.pending_notes()[0].find("the save before it was loaded"),
+                      std::string::npos);
+            // The next autosave is where a deep list that got in would crash the game.
+            EXPECT_TRUE(g.save_game());
+        }
+    }
+}
+
+TEST_F(HostileSaveTest, NestingWellWithinTheBoundIsKeptAndWrittenBack) {
+    const json list20 = json::parse(nested_list(20));
+    json j = save_with_backup();
+    j["from_later"] = list20;
+    j["items"][0]["later"] = list20;
+    write(save_path(), j.dump());
+    Game& g = start_game();
+    EXPECT_EQ(state_of(g).credits, 5151);
+    EXPECT_TRUE(starting(dir, "ferrovane_save.json.bad-").empty());
+    ASSERT_TRUE(g.save_game());
+    const json back = saved();
+    EXPECT_EQ(back["from_later"], list20);
+    EXPECT_EQ(back["items"][0]["later"], list20);
+
+    // The bound itself: a list nested exactly as deep as allowed parses, one level more does not.
+    EXPECT_TRUE(parse_save_json(nested_list(MAX_SAVE_DEPTH)).has_value());
+    EXPECT_FALSE(parse_save_json(nested_list(MAX_SAVE_DEPTH + 1)).has_value());
+    EXPECT_FALSE(parse_save_json("{\"a\": " + nested_list(MAX_SAVE_DEPTH) + "}").has_value());
+}
+
+// A folder, a link that leads nowhere or a pipe where the save belongs can never be read as a
+// save nor be saved over: it goes aside like any unusable save, and saving works again.
+TEST_F(HostileSaveTest, SomethingOtherThanAFileAtTheSavePathIsKeptAside) {
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path& at);
+    };
+    const Case cases[] = {
+        {"an empty folder", [](const fs::path& at) { fs::create_directory(at); }},
+        {"a folder holding files",
+         [](const fs::path& at) {
+             fs::create_directory(at);
+             write(at / "notes.txt", "mine");
+         }},
+        {"a link that leads nowhere",
+         [](const fs::path& at) { fs::create_symlink(at.string() + ".nowhere", at); }},
+        {"a pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool with_backup : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (with_backup ? ", with a backup" : ", alone"));
+            fresh_dir();
+            if (with_backup) save_with_backup();
+            fs::remove(save_path());
+            c.make(save_path());
+            const fs::file_type made = fs::symlink_status(save_path()).type();
+
+            Game& g = start_game();
+            EXPECT_EQ(state_of(g).credits, with_backup ? 4242 : 3000);
+            const fs::path kept = kept_one();
+            EXPECT_EQ(fs::symlink_status(kept).type(), made);
+            ASSERT_FALSE(g.pending_notes().empty());
+            EXPECT_NE(g.pending_notes()[0].find(kept.string()), std::string::npos);
+            // The start-up already wrote the game out as a plain file in its place.
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(save_path())));
+            state_of(g).credits = 77;
+            ASSERT_TRUE(g.save_game());
+            EXPECT_EQ(state_of(restart_after(1.0)).credits, 77);
+        }
+    }
+}
+
+TEST_F(HostileSaveTest, AFolderThatCannotBeMovedAsideIsNamedToThePlayer) {
+    fs::create_directory(save_path());
+    Game& g = start_game(false);
+    g.save_file().fault = [](SaveStage st) { return st == SaveStage::aside; };
+    g.start();
+    ASSERT_FALSE(g.pending_notes().empty());
+    const std::string& note = g.pending_notes()[0];
+    EXPECT_NE(note.find("the game cannot be saved"), std::string::npos) << note;
+    EXPECT_NE(note.find(save_path()), std::string::npos) << note;
+    EXPECT_TRUE(fs::is_directory(save_path()));
+    logs.clear();
+    EXPECT_FALSE(g.save_game());
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0].second.rfind("Could not save: ", 0), 0u);
+}
+
+// A start that dies while loading leaves its mark; the next start keeps the file it was reading
+// aside instead of dying on it again, so a file that crashes the game costs one start.
+TEST_F(HostileSaveTest, AStartThatDiesWhileLoadingCostsThatOneStartOnly) {
+    {
+        SCOPED_TRACE("dying on the save");
+        fresh_dir();
+        save_with_backup();
+        const std::string save_text = read(save_path());
+        die_while_loading();
+
+        Game& g = start_game();
+        EXPECT_EQ(state_of(g).credits, 4242);
+        EXPECT_EQ(read(kept_one()), save_text);
+        ASSERT_EQ(g.pending_notes().size(), 1u);
+        EXPECT_EQ(
+            g.pending_notes()[0].rfind("The game closed while loading your save last time, so "
+                                       "the save before it was loaded.",
+                                       0),
+            0u)
+            << g.pending_notes()[0];
+        EXPECT_FALSE(fs::exists(save_path() + ".loading"));
+        // From here on the game starts as ever.
+        Game& again = restart_after(1.0);
+        EXPECT_EQ(state_of(again).credits, 4242);
+        EXPECT_TRUE(again.pending_notes().empty());
+        EXPECT_EQ(starting(dir, "ferrovane_save.json.bad-").size(), 1u);
+    }
+    {
+        SCOPED_TRACE("dying on the backup after an unusable save");
+        fresh_dir();
+        save_with_backup();
+        write(save_path(), "{\"version\": 1, \"credits\": [");
+        die_while_loading();
+
+        Game& g = start_game();
+        EXPECT_EQ(state_of(g).credits, 3000);
+        const fs::path bak_kept = kept_one("ferrovane_save.json.bak.bad-");
+        EXPECT_EQ(json::parse(read(bak_kept))["credits"], 4242);
+        ASSERT_EQ(g.pending_notes().size(), 2u);
+        EXPECT_EQ(
+            g.pending_notes()[0].rfind("The game closed while loading your save last time, so "
+                                       "a new game was started.",
+                                       0),
+            0u)
+            << g.pending_notes()[0];
+        EXPECT_NE(g.pending_notes()[0].find(bak_kept.string()), std::string::npos);
+        EXPECT_EQ(g.pending_notes()[1].rfind("Welcome", 0), 0u);
+    }
+}
+
+TEST_F(HostileSaveTest, EveryStartTakesItsLoadMarkAwayEvenWhenItsSaveFails) {
+    const std::string mark = save_path() + ".loading";
+    save_with_backup();
+    start_game();
+    EXPECT_FALSE(fs::exists(mark));
+    game.reset();
+
+    // A full disk is no crash: the save stays where it is and loads at the next start.
+    Game& g = start_game(false);
+    g.save_file().fault = [](SaveStage st) { return st == SaveStage::write; };
+    g.start();
+    EXPECT_FALSE(fs::exists(mark));
+    Game& again = restart_after(1.0);
+    EXPECT_EQ(state_of(again).credits, 5151);
+    EXPECT_TRUE(starting(dir, "ferrovane_save.json.bad-").empty());
+}
+
+// Below 1 the clock barely moves and the stalled-frame catch-up reports an absence every five
+// seconds; far above 360 it runs past any time a double can count in seconds.
+TEST_F(HostileSaveTest, ASpeedTheGameNeverOffersLoadsAsOne) {
+    const std::pair<double, double> cases[] = {
+        {0.0, 1.0}, {-2.0, 1.0},    {1e-300, 1.0},
+        {0.5, 1.0}, {361.0, 1.0},   {555555555555555.0, 1.0},
+        {4.0, 4.0}, {360.0, 360.0},
+    };
+    for (const auto& [stored, loaded] : cases) {
+        SCOPED_TRACE(stored);
+        fresh_dir();
+        start_game();
+        game.reset();
+        json j = saved();
+        j["time_scale"] = stored;
+        write(save_path(), j.dump());
+        Game& g = start_game();
+        EXPECT_DOUBLE_EQ(state_of(g).time_scale, loaded);
+        EXPECT_TRUE(starting(dir, "ferrovane_save.json.bad-").empty());
+    }
+
+    fresh_dir();
+    start_game();
+    game.reset();
+    json j = saved();
+    j["time_scale"] = 0.0;
+    write(save_path(), j.dump());
+    Game& g = start_game();
+    int notices = 0;
+    auto conn = g.notify.connect([&](const std::string&) { ++notices; });
+    const double t0 = g.gt();
+    for (int i = 0; i < 30 * 60; ++i) {
+        clock += 1.0 / 60.0;
+        g.frame(1.0 / 60.0);
+    }
+    EXPECT_EQ(notices, 0);
+    EXPECT_NEAR(g.gt() - t0, 30.0, 1.5);
+}
+
+TEST_F(HostileSaveTest, TheClockTakesOnlyRealSpansAheadAndOfferedSpeeds) {
+    Game& g = start_game();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double dt : {std::nan(""), inf, -inf, 0.0, -5.0, -1e308}) {
+        SCOPED_TRACE(dt);
+        const double t0 = g.gt();
+        const double hp = state_of(g).player.hp;
+        g.advance(dt);
+        EXPECT_EQ(g.gt(), t0);
+        EXPECT_EQ(state_of(g).player.hp, hp);
+    }
+    g.advance(2.0);
+    EXPECT_DOUBLE_EQ(g.gt(), 2.0);
+
+    for (const double scale : {std::nan(""), inf, 0.0, -1.0, 0.5, 361.0}) {
+        SCOPED_TRACE(scale);
+        g.set_time_scale(scale);
+        EXPECT_DOUBLE_EQ(state_of(g).time_scale, 1.0);
+    }
+}
+
+// The seeds of the save fuzzer and every save that once broke the game pass its check in the
+// ordinary run: a start on them neither crashes nor leaves anything that does not load back.
+TEST_F(HostileSaveTest, SeedAndRegressionSavesPassTheFuzzersCheck) {
+    int files = 0;
+    for (const char* sub : {"corpus", "regressions"}) {
+        for (const auto& e : fs::directory_iterator(fs::path(FERROVANE_FUZZ_DIR) / sub)) {
+            SCOPED_TRACE(e.path().string());
+            ++files;
+            EXPECT_EQ(roundtrip::check(shared_db(), dir / "check", read(e.path())), "");
+        }
+    }
+    EXPECT_GT(files, 0);
+}
