@@ -28,6 +28,7 @@
 #include "kit/ui.h"
 #include "model/game.h"
 #include "screens/craft_tab.h"
+#include "screens/dev_menu.h"
 #include "screens/hunt_tab.h"
 #include "screens/market_tab.h"
 #include "screens/ops_tab.h"
@@ -260,7 +261,7 @@ void MainScreen::refresh_top() {
     const bool dev = game.dev_active();
     if (dev) levels += QStringLiteral("  ·  DEV");
     _levels->setText(levels);
-    _levels->set_color(dev ? UI::VIOLET : UI::DIM);
+    _levels->set_color(dev ? DevMenu::PURPLE : UI::DIM);
 }
 
 // ---------------------------------------------------------------- tabs

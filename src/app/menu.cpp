@@ -9,6 +9,7 @@
 #include "kit/shell.h"
 #include "kit/ui.h"
 #include "model/game.h"
+#include "screens/dev_menu.h"
 
 void Menu::open(Game& game, Shell& shell) {
     QWidget* stack = shell.open_modal(QStringLiteral("Menu"));
@@ -48,7 +49,7 @@ void Menu::_fill(Game& game, Shell& shell, QWidget* stack) {
                     UI::TINY - 1, UI::DIM, true));
     Button* toggle = UI::btn(on ? QStringLiteral("ON") : QStringLiteral("OFF"), {}, UI::TINY, 54);
     toggle->setObjectName(QStringLiteral("auto_pickup_toggle"));
-    toggle->setFixedSize(96, 54);
+    toggle->setFixedSize(UI::px(96), UI::px(54));
     if (on) UI::accent(toggle, UI::GREEN);
     QPointer<QWidget> guard = stack;
     QObject::connect(toggle, &QPushButton::clicked, toggle, [&game, &shell, guard] {
@@ -62,6 +63,12 @@ void Menu::_fill(Game& game, Shell& shell, QWidget* stack) {
     static_cast<QBoxLayout*>(row->layout())->setAlignment(toggle, Qt::AlignVCenter);
 
     UI::spacer(stack, 6);
+    Button* dev =
+        UI::add(stack, UI::accent(UI::btn(
+                                      QString::fromUtf8("Developer Menu  ·  cheats & tuning"),
+                                      [&game, &shell] { DevMenu::open(game, shell); }, UI::SMALL),
+                                  DevMenu::PURPLE));
+    dev->setObjectName(QStringLiteral("dev_menu_button"));
     UI::add(stack, UI::btn(
                        QStringLiteral("How to play"),
                        [&shell] {
