@@ -20,16 +20,9 @@
 #include "screens/arena.h"
 #include "screens/creature_art.h"
 #include "screens/hunt_tab.h"
+#include "ui_bench.h"
 
 namespace {
-
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
 
 // The window at 720 x 1280 in a fight with a creature far above the player, who cannot be hurt,
 // so the fight goes on for as long as it is measured.
@@ -39,10 +32,10 @@ struct FightOnScreen {
         screen = std::make_unique<MainScreen>(bench.g());
         screen->resize(720, 1280);
         screen->show();
-        settle();
+        drain();
         screen->close_modal();
         screen->show_tab("hunt");
-        settle();
+        drain();
         tab = dynamic_cast<HuntTab*>(screen->tab_nodes.at("hunt"));
         bench.g().hunting.head_out();
         const std::string planet = bench.g().world.planet();
@@ -50,14 +43,14 @@ struct FightOnScreen {
         Creature& c = bench.state().creatures[planet].front();
         c.lvl = 12;
         tab->engage(c.id);
-        settle();
+        drain();
         // A few seconds in: blows traded, numbers in the air.
         for (int i = 0; i < 240; ++i) screen->frame(1.0 / 60.0);
-        settle();
+        drain();
     }
     ~FightOnScreen() {
         screen.reset();
-        settle();
+        drain();
     }
     BenchGame bench;
     std::unique_ptr<MainScreen> screen;
@@ -109,20 +102,9 @@ void BM_FightOnScreenCpu(benchmark::State& state) {
     FightOnScreen f;
     f.screen->start_frame_loop();
     for (auto _ : state) {
-        rusage r0{}, r1{};
-        getrusage(RUSAGE_SELF, &r0);
-        QElapsedTimer wall;
-        wall.start();
-        QEventLoop loop;
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        loop.exec();
-        getrusage(RUSAGE_SELF, &r1);
-        auto secs = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
-        const double cpu =
-            secs(r1.ru_utime) - secs(r0.ru_utime) + secs(r1.ru_stime) - secs(r0.ru_stime);
-        const double real = double(wall.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(real);
-        state.counters["cpu_percent_of_one_core"] = 100.0 * cpu / real;
+        const LoopCost c = run_loop_for(10000);
+        state.SetIterationTime(c.real);
+        state.counters["cpu_percent_of_one_core"] = c.percent_of_one_core();
         state.counters["fight_on"] = f.tab->fight() && f.tab->fight()->on() ? 1 : 0;
     }
 }

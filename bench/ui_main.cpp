@@ -22,16 +22,9 @@
 #include "kit/nav_button.h"
 #include "kit/ui.h"
 #include "screens/survey_tab.h"
+#include "ui_bench.h"
 
 namespace {
-
-void drain() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
 
 // A new game in a scratch folder, with its main screen open at the design size and the welcome
 // note closed.
@@ -142,21 +135,10 @@ void BM_IdleWindow(benchmark::State& state) {
     w.screen->start_frame_loop();
     for (auto _ : state) {
         const int redraws0 = w.screen->backdrop()->redraws();
-        rusage r0{}, r1{};
-        getrusage(RUSAGE_SELF, &r0);
-        QElapsedTimer wall;
-        wall.start();
-        QEventLoop loop;
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        loop.exec();
-        getrusage(RUSAGE_SELF, &r1);
-        auto secs = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
-        const double cpu =
-            secs(r1.ru_utime) - secs(r0.ru_utime) + secs(r1.ru_stime) - secs(r0.ru_stime);
-        const double real = double(wall.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(real);
-        state.counters["cpu_percent_of_one_core"] = 100.0 * cpu / real;
-        state.counters["sky_redraws_per_s"] = (w.screen->backdrop()->redraws() - redraws0) / real;
+        const LoopCost c = run_loop_for(10000);
+        state.SetIterationTime(c.real);
+        state.counters["cpu_percent_of_one_core"] = c.percent_of_one_core();
+        state.counters["sky_redraws_per_s"] = (w.screen->backdrop()->redraws() - redraws0) / c.real;
     }
 }
 BENCHMARK(BM_IdleWindow)

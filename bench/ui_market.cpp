@@ -10,33 +10,11 @@
 #include <memory>
 
 #include "bench_fixture.h"
-#include "kit/shell.h"
 #include "screens/market_tab.h"
 #include "screens/stores_tab.h"
+#include "ui_bench.h"
 
 namespace {
-
-void drain_events() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// The tabs measured alone, without a window: nothing they would ask of one is on the timed paths.
-class QuietShell : public Shell {
-  public:
-    void pick(const QString&, const std::vector<PickOption>&, std::function<void(const QVariant&)>,
-              const QString&) override {}
-    QWidget* dialog(const QString&, const QString&, const std::vector<DialogButton>&) override {
-        return nullptr;
-    }
-    void toast(const QString&) override {}
-    QWidget* open_modal(const QString&) override { return nullptr; }
-    void open_view(ModalView*) override {}
-    void close_modal() override {}
-    QWidget* modal() const override { return nullptr; }
-    void open_map() override {}
-    void open_space() override {}
-};
 
 // A game holding `stacks` stacks (copies of the new game's spawns under new ids) and `items`
 // items of every kind, standing in Port Halvek.

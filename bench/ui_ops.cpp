@@ -11,32 +11,10 @@
 #include <memory>
 
 #include "bench_fixture.h"
-#include "kit/shell.h"
 #include "screens/ops_tab.h"
+#include "ui_bench.h"
 
 namespace {
-
-void drain_events() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// The tab measured alone, without a window: nothing it would ask of one is on the timed paths.
-class QuietShell : public Shell {
-  public:
-    void pick(const QString&, const std::vector<PickOption>&, std::function<void(const QVariant&)>,
-              const QString&) override {}
-    QWidget* dialog(const QString&, const QString&, const std::vector<DialogButton>&) override {
-        return nullptr;
-    }
-    void toast(const QString&) override {}
-    QWidget* open_modal(const QString&) override { return nullptr; }
-    void open_view(ModalView*) override {}
-    void close_modal() override {}
-    QWidget* modal() const override { return nullptr; }
-    void open_map() override {}
-    void open_space() override {}
-};
 
 struct OpsScene : BenchGame {
     explicit OpsScene(int count) : BenchGame("ops", 5, true) {

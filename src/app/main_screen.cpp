@@ -32,6 +32,7 @@
 #include "screens/hunt_tab.h"
 #include "screens/market_tab.h"
 #include "screens/ops_tab.h"
+#include "screens/space/space_screen.h"
 #include "screens/stores_tab.h"
 #include "screens/survey_tab.h"
 #include "screens/tab_base.h"
@@ -346,8 +347,14 @@ void MainScreen::open_map() {
     _on_planet();
 }
 
-void MainScreen::open_space() {
-    // The space screen is not part of the game yet: there is nowhere to launch to.
+void MainScreen::open_space(const std::string& mission_id) {
+    const std::string block = game.space.launch_block();
+    if (!block.empty()) {
+        toast(block);
+        return;
+    }
+    if (!game.db.mission(mission_id)) return;
+    open_view(new SpaceScreen(game, *this, mission_id));
 }
 
 void MainScreen::_on_planet() {

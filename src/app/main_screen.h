@@ -59,7 +59,7 @@ class MainScreen : public QWidget, public Shell {
     QWidget* open_modal(const QString& title) override;
     void open_view(ModalView* view) override;
     void open_map() override;
-    void open_space() override;
+    void open_space(const std::string& mission_id) override;
     void close_modal() override;
     QWidget* modal() const override;
     void pick(const QString& title, const std::vector<PickOption>& options,

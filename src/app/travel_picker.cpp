@@ -9,6 +9,7 @@
 #include "kit/shell.h"
 #include "model/db.h"
 #include "model/game.h"
+#include "model/world.h"
 
 namespace {
 

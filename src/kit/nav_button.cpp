@@ -10,14 +10,15 @@
 NavButton::NavButton(QWidget* parent) : QPushButton(parent) {
     setFocusPolicy(Qt::NoFocus);
     setFlat(true);
-    setMinimumHeight(84);
+    setMinimumHeight(UI::px(84));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(2);
+    l->setSpacing(UI::px(2));
     l->addStretch(1);
-    _icon = Icon::make({}, UI::DIM, 36);
-    _icon->setFixedSize(36, 36);
+    const int icon = UI::px(36);
+    _icon = Icon::make({}, UI::DIM, icon);
+    _icon->setFixedSize(icon, icon);
     l->addWidget(_icon, 0, Qt::AlignHCenter);
     _label = UI::lbl({}, UI::TINY, UI::DIM);
     _label->setAlignment(Qt::AlignCenter);
@@ -54,19 +55,21 @@ void NavButton::set_active(bool on) {
 }
 
 QSize NavButton::sizeHint() const {
-    return {96, 84};
+    return {UI::px(96), UI::px(84)};
 }
 QSize NavButton::minimumSizeHint() const {
-    return {40, 84};
+    return {UI::px(40), UI::px(84)};
 }
 
 void NavButton::paintEvent(QPaintEvent*) {
     if (!_active) return;
     QPainter p(this);
     const double w = width(), h = height();
-    p.fillRect(QRectF(4, 2, w - 8, h - 4), UI::with_alpha(UI::ACCENT, 0.08 * _glow));
-    const double bw = std::max(0.0, (w - 30) * _glow);
+    const double k = UI::scale();
+    p.fillRect(QRectF(4 * k, 2 * k, w - 8 * k, h - 4 * k),
+               UI::with_alpha(UI::ACCENT, 0.08 * _glow));
+    const double bw = std::max(0.0, (w - 30 * k) * _glow);
     const double x = (w - bw) / 2;
-    p.fillRect(QRectF(x, 0, bw, 3), UI::ACCENT);
-    p.fillRect(QRectF(x, 3, bw, 6), UI::with_alpha(UI::ACCENT, 0.18));
+    p.fillRect(QRectF(x, 0, bw, 3 * k), UI::ACCENT);
+    p.fillRect(QRectF(x, 3 * k, bw, 6 * k), UI::with_alpha(UI::ACCENT, 0.18));
 }

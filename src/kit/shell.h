@@ -48,5 +48,6 @@ class Shell {
     virtual QWidget* modal() const = 0;
 
     virtual void open_map() = 0;
-    virtual void open_space() = 0;
+    // The space screen for a mission, when a launch is possible here; else the reason is toasted.
+    virtual void open_space(const std::string& mission_id) = 0;
 };

@@ -301,6 +301,20 @@ QWidget* UI::spacer(QWidget* parent, int height) {
     return w;
 }
 
+QWidget* UI::segments(QWidget* parent, const std::vector<Segment>& list, const std::string& current,
+                      const std::function<void(const std::string&)>& pick) {
+    QWidget* row = hbox(parent, 8);
+    for (const Segment& seg : list) {
+        const std::string key = seg.key;
+        Button* b = btn(
+            seg.caption, [pick, key] { pick(key); }, SMALL, 56);
+        b->setObjectName(QStringLiteral("section_") + QString::fromStdString(key));
+        selected(b, current == key);
+        add(row, expand(b), 1);
+    }
+    return row;
+}
+
 QWidget* UI::expand(QWidget* w) {
     QSizePolicy sp = w->sizePolicy();
     sp.setHorizontalPolicy(QSizePolicy::Expanding);

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "kit/box_style.h"
 #include "kit/button.h"
@@ -52,6 +54,15 @@ class UI : public Palette, public Fonts, public Faces, public Metrics, public Th
     static QWidget* spacer(QWidget* parent, int height = 8);
     static QWidget* expand(QWidget* w);
     static QWidget* header(QWidget* parent, const QString& text, const QString& subtitle = {});
+    // A row of equal buttons that switch a view between its sections, the current one marked; each
+    // button is named "section_" + its key.
+    struct Segment {
+        std::string key;
+        QString caption;
+    };
+    static QWidget* segments(QWidget* parent, const std::vector<Segment>& list,
+                             const std::string& current,
+                             const std::function<void(const std::string&)>& pick);
     static StatBar* stat_bar(double value, double cap = -1, const QColor& colour = TEAL,
                              int height = 16);
 

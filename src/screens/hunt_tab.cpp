@@ -14,6 +14,7 @@
 #include "model/game.h"
 #include "screens/arena.h"
 #include "screens/creature_art.h"
+#include "screens/space/mission_list.h"
 
 namespace {
 
@@ -470,12 +471,7 @@ void HuntTab::_build_creature(QWidget* parent, const Creature& c) {
 }
 
 void HuntTab::_build_space(QWidget* parent) {
-    // The missions and the ship come with the space screen; until then the side says so.
-    Panel* card = UI::card(parent, UI::CYAN);
-    card->setObjectName(QStringLiteral("space_card"));
-    UI::add(card, UI::kicker(QStringLiteral("Space"), UI::CYAN));
-    UI::add(card,
-            UI::lbl(QStringLiteral("No missions can be flown yet."), UI::SMALL, UI::DIM, true));
+    UI::add(parent, new MissionList(game, shell(), [this] { open_gear_picker("ship"); }));
 }
 
 // ---------------------------------------------------------------- engaging

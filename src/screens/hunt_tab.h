@@ -12,7 +12,7 @@
 // it stood.
 //
 // The tab also has a space side (the missions and the ship); the switch between the two sides is
-// here, and the space side is filled in with the space screen.
+// here, and the space side is the mission list (space/mission_list.h).
 
 #include <QPointer>
 #include <QString>
@@ -47,7 +47,7 @@ class HuntTab : public TabBase {
     // Starts a fight with a creature of this planet, after the "badly hurt" question when Health
     // is low; nothing happens when the creature is gone.
     void engage(const std::string& creature_id);
-    // The gear picker for "weapon", "scanner" or "vehicle".
+    // The gear picker for "weapon", "scanner", "vehicle" or "ship".
     void open_gear_picker(const std::string& slot);
     void open_armor();
     void open_armor_picker(const std::string& slot);

@@ -82,17 +82,11 @@ void MarketTab::_build_settlement(QWidget* list, const Settlement& st) {
         line->setObjectName(QStringLiteral("vendor_") + qs(v->id));
     }
 
-    QWidget* tabs = UI::hbox(list, 8);
-    const std::pair<const char*, const char*> sections[] = {
-        {"sell", "Sell Items"}, {"res", "Resources"}, {"buy", "Buy"}};
-    for (const auto& [key, caption] : sections) {
-        const std::string k = key;
-        Button* b = UI::btn(
-            QString::fromLatin1(caption), [this, k] { set_section(k); }, UI::SMALL, 56);
-        b->setObjectName(QStringLiteral("section_") + qs(k));
-        UI::selected(b, _section == k);
-        UI::add(tabs, UI::expand(b), 1);
-    }
+    UI::segments(list,
+                 {{"sell", QStringLiteral("Sell Items")},
+                  {"res", QStringLiteral("Resources")},
+                  {"buy", QStringLiteral("Buy")}},
+                 _section, [this](const std::string& k) { set_section(k); });
 
     if (_section == "res") {
         _build_resources(list);

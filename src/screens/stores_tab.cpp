@@ -118,17 +118,11 @@ void StoresTab::build() {
     _heights[0] = _heights[1] = _heights[2] = _heights[3] = 0;
     _next_y = 0;
 
-    QWidget* tabs = UI::hbox(this, 8);
-    const std::pair<const char*, const char*> sections[] = {
-        {"res", "Resources"}, {"items", "Items"}, {"bp", "Blueprints"}};
-    for (const auto& [key, caption] : sections) {
-        const std::string k = key;
-        Button* b = UI::btn(
-            QString::fromLatin1(caption), [this, k] { set_section(k); }, UI::SMALL, 56);
-        b->setObjectName(QStringLiteral("section_") + qs(k));
-        UI::selected(b, _section == k);
-        UI::add(tabs, UI::expand(b), 1);
-    }
+    UI::segments(this,
+                 {{"res", QStringLiteral("Resources")},
+                  {"items", QStringLiteral("Items")},
+                  {"bp", QStringLiteral("Blueprints")}},
+                 _section, [this](const std::string& k) { set_section(k); });
 
     // The list is put together off screen and shown at once: every widget added to a shown stack
     // would post its own events and relayout its parents.

@@ -9,22 +9,9 @@
 
 namespace {
 
-struct Size {
-    int w, h;
-};
-
-void PrintTo(const Size& s, std::ostream* os) {
-    *os << s.w << " x " << s.h;
-}
-
-class Screens : public UiFixture, public ::testing::WithParamInterface<Size> {
+class Screens : public UiFixture, public ::testing::WithParamInterface<WindowSize> {
   protected:
-    QString tag(const char* state) const {
-        return QStringLiteral("%1_%2x%3")
-            .arg(QString::fromLatin1(state))
-            .arg(GetParam().w)
-            .arg(GetParam().h);
-    }
+    QString tag(const char* state) const { return shot_name(state, GetParam()); }
     // The modal's title label, or null.
     Label* modal_title() const {
         return screen->modal() ? screen->modal()->findChild<Label*>(QStringLiteral("modal_title"))
@@ -72,7 +59,8 @@ TEST_P(Screens, EveryStateFitsTheWindow) {
     save_shot(screen.get(), tag("toast"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Screens, ::testing::Values(Size{720, 1280}, Size{540, 960}),
+INSTANTIATE_TEST_SUITE_P(Sizes, Screens,
+                         ::testing::Values(WindowSize{720, 1280}, WindowSize{540, 960}),
                          [](const auto& info) {
                              return std::to_string(info.param.w) + "x" +
                                     std::to_string(info.param.h);

@@ -14,22 +14,9 @@
 
 namespace {
 
-struct Size {
-    int w, h;
-};
-
-void PrintTo(const Size& s, std::ostream* os) {
-    *os << s.w << " x " << s.h;
-}
-
-class TradeScreens : public UiFixture, public ::testing::WithParamInterface<Size> {
+class TradeScreens : public UiFixture, public ::testing::WithParamInterface<WindowSize> {
   protected:
-    QString tag(const char* state) const {
-        return QStringLiteral("%1_%2x%3")
-            .arg(QString::fromLatin1(state))
-            .arg(GetParam().w)
-            .arg(GetParam().h);
-    }
+    QString tag(const char* state) const { return shot_name(state, GetParam()); }
     void stand_in(const std::string& planet, const std::string& id) {
         const Settlement* st = game->db.settlement(planet, id);
         ASSERT_NE(st, nullptr);
@@ -152,5 +139,5 @@ TEST_P(TradeScreens, TheStoresFitWithStacksItemsAndBlueprints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TradeScreens,
-                         ::testing::Values(Size{720, 1280}, Size{540, 960}, Size{1080, 1920},
-                                           Size{1280, 720}));
+                         ::testing::Values(WindowSize{720, 1280}, WindowSize{540, 960},
+                                           WindowSize{1080, 1920}, WindowSize{1280, 720}));

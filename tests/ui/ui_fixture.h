@@ -12,6 +12,7 @@
 #include <QTest>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "../model/game_fixture.h"
@@ -38,6 +39,20 @@ inline void save_shot(QWidget* w, const QString& name) {
     if (dir.isEmpty()) return;
     QDir().mkpath(QString::fromLocal8Bit(dir));
     w->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(name + QStringLiteral(".png")));
+}
+
+// A window size, for tests that run at several.
+struct WindowSize {
+    int w, h;
+};
+
+inline void PrintTo(const WindowSize& s, std::ostream* os) {
+    *os << s.w << " x " << s.h;
+}
+
+// The name of a picture of `state` taken at a window size: "market_city_buy_540x960".
+inline QString shot_name(const char* state, WindowSize s) {
+    return QStringLiteral("%1_%2x%3").arg(QString::fromLatin1(state)).arg(s.w).arg(s.h);
 }
 
 // The model tests' fixture (save folder, seed, movable clock) plus the window.
