@@ -26,12 +26,12 @@
 
 namespace {
 
-// A new game in a scratch folder, with its main screen open at the design size and the welcome
-// note closed.
+// A new game in a scratch folder, with its main screen open (at the design size unless another is
+// asked for) and the welcome note closed.
 struct OpenWindow : BenchGame {
-    OpenWindow() : BenchGame("ui", 7, true) {
+    explicit OpenWindow(QSize size = {720, 1280}) : BenchGame("ui", 7, true) {
         screen = std::make_unique<MainScreen>(*game);
-        screen->resize(720, 1280);
+        screen->resize(size);
         screen->show();
         drain();
         screen->close_modal();
@@ -57,9 +57,12 @@ struct OpenWindow : BenchGame {
 };
 
 // Arg 0: the Survey tab on screen, as at start; 1: an empty tab, so the frame alone; 2: the
-// Survey tab holding a survey.
+// Survey tab holding a survey. Arg 1: the window's width (its height is 16/9 of it), so the same
+// screens are timed at the design size and on a large phone.
 void BM_MainWindowPaint(benchmark::State& state) {
-    OpenWindow w;
+    const int width = static_cast<int>(state.range(1));
+    const QSize size(width, width * 16 / 9);
+    OpenWindow w(size);
     if (state.range(0) == 2) w.survey_first_spawn();
     if (state.range(0) == 1) {
         w.screen->show_tab("hunt");
@@ -67,19 +70,19 @@ void BM_MainWindowPaint(benchmark::State& state) {
         QTimer::singleShot(300, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    QImage img(720, 1280, QImage::Format_ARGB32_Premultiplied);
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
     // The first paint builds the sky's still layers; every later one reuses them.
     w.screen->render(&img);
     for (auto _ : state) {
         w.screen->render(&img);
         benchmark::DoNotOptimize(img.constBits());
     }
-    const char* labels[] = {"720 x 1280 with the Survey tab",
-                            "720 x 1280, sky, bars and an empty tab",
-                            "720 x 1280 with the Survey tab holding a survey"};
-    state.SetLabel(labels[state.range(0)]);
+    const char* labels[] = {"with the Survey tab", "sky, bars and an empty tab",
+                            "with the Survey tab holding a survey"};
+    state.SetLabel(QStringLiteral("%1 x %2 ").arg(size.width()).arg(size.height()).toStdString() +
+                   labels[state.range(0)]);
 }
-BENCHMARK(BM_MainWindowPaint)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainWindowPaint)->ArgsProduct({{0, 1, 2}, {720, 1080}})->Unit(benchmark::kMillisecond);
 
 // One part of the window at a time: the sky, the top bar, the tab area (Survey), the navigation.
 void BM_PartPaint(benchmark::State& state) {
@@ -124,14 +127,17 @@ void BM_IconPaint(benchmark::State& state, QString name) {
     }
 }
 
-// CPU time the open window uses over ten real seconds with the frame loop running and nothing on
-// screen moving but the stars.
-// Arg 0: the Survey tab on screen; 1: an empty tab; 2: the Survey tab holding a survey, whose map
-// turns its sweep every frame.
+// CPU time the open window uses over ten real seconds with the frame loop running and nothing
+// happening but what each screen animates by itself.
+// Arg 0..5: each tab on screen, as a new game shows it; 6: the Survey tab holding a survey, whose
+// map turns its sweep and pulses its peak and the player.
 void BM_IdleWindow(benchmark::State& state) {
     OpenWindow w;
-    if (state.range(0) == 1) w.screen->show_tab("hunt");
-    if (state.range(0) == 2) w.survey_first_spawn();
+    const int which = static_cast<int>(state.range(0));
+    const std::string tab = which < 6 ? MainScreen::TABS[std::size_t(which)].id : "survey";
+    w.screen->show_tab(tab);
+    drain();
+    if (which == 6) w.survey_first_spawn();
     w.screen->start_frame_loop();
     for (auto _ : state) {
         const int redraws0 = w.screen->backdrop()->redraws();
@@ -140,9 +146,10 @@ void BM_IdleWindow(benchmark::State& state) {
         state.counters["cpu_percent_of_one_core"] = c.percent_of_one_core();
         state.counters["sky_redraws_per_s"] = (w.screen->backdrop()->redraws() - redraws0) / c.real;
     }
+    state.SetLabel(which < 6 ? tab : "survey with a survey on the map");
 }
 BENCHMARK(BM_IdleWindow)
-    ->DenseRange(0, 2)
+    ->DenseRange(0, 6)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

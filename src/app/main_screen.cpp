@@ -83,6 +83,7 @@ MainScreen::MainScreen(Game& g, QWidget* parent) : QWidget(parent), game(g) {
                          QSize(int(avail.width() * dpr), int(avail.height() * dpr)));
         const QSize screen(int(scr->geometry().width() * dpr), int(scr->geometry().height() * dpr));
         _safe = safe_area_margins(safe, screen, scr->geometry().height());
+        _safe_from_screen = true;
     }
 #endif
 
@@ -90,6 +91,8 @@ MainScreen::MainScreen(Game& g, QWidget* parent) : QWidget(parent), game(g) {
     connect(_loop, &FrameLoop::frame, this, &MainScreen::frame);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &MainScreen::_on_app_state);
 
+    setMinimumSize(320, 480);
+    // The scale follows the window's size from its first resize on (resizeEvent).
     _build_layers();
 
     _on_notify = game.notify.connect([this](const std::string& m) { toast(m); });
@@ -117,18 +120,16 @@ QMargins MainScreen::safe_area_margins(const QRect& safe, const QSize& screen, i
 
 void MainScreen::_build_layers() {
     // The backdrop paints the whole window opaquely (its gradient ends in the background colour),
-    // so it also serves as the full-screen fill beneath everything.
+    // so it also serves as the full-screen fill beneath everything, the sides of a landscape
+    // window included.
     _backdrop = new Backdrop(this);
 
     _frame = new QWidget(this);
-    auto* col = new QVBoxLayout(_frame);
-    col->setContentsMargins(_safe);
-    col->setSpacing(10);
-    col->addWidget(_build_top_bar());
+    _column = new QVBoxLayout(_frame);
     _tab_area = new TabArea(_frame);
     _tab_area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    col->addWidget(_tab_area, 1);
-    col->addWidget(_build_nav_bar());
+    _column->addWidget(_tab_area, 1);
+    _build_chrome();
 
     for (const TabDef& def : TABS) {
         TabBase* tab = _make_tab(def.id, QString::fromUtf8(def.caption));
@@ -140,6 +141,49 @@ void MainScreen::_build_layers() {
     _notices = new Notices(this);
     _notices->raise();
     _modals = std::make_unique<ModalHost>(this, _notices);
+}
+
+QMargins MainScreen::_margins() const {
+    QMargins m(UI::px(12), UI::px(14), UI::px(12), UI::px(10));
+    // A phone's notch and system bars are measured in pixels and are cleared whatever the scale.
+    if (_safe_from_screen) {
+        m.setTop(std::max(m.top(), _safe.top()));
+        m.setBottom(std::max(m.bottom(), _safe.bottom()));
+    }
+    return m;
+}
+
+void MainScreen::_build_chrome() {
+    // The bars hold their sizes from when they were made: a change of scale makes them again
+    // around the tab area, which stays (the tabs keep their state).
+    if (_top_bar) {
+        _column->removeWidget(_top_bar);
+        _top_bar->hide();
+        _top_bar->deleteLater();
+    }
+    if (_nav_bar) {
+        _column->removeWidget(_nav_bar);
+        _nav_bar->hide();
+        _nav_bar->deleteLater();
+    }
+    tab_buttons.clear();
+    _column->setContentsMargins(_margins());
+    _column->setSpacing(UI::px(10));
+    _top_bar = _build_top_bar();
+    _nav_bar = _build_nav_bar();
+    _column->insertWidget(0, _top_bar);
+    _column->addWidget(_nav_bar);
+    for (auto& [tid, b] : tab_buttons) {
+        if (tid == current) b->set_active(true);
+    }
+}
+
+void MainScreen::_apply_scale(double k) {
+    Metrics::set_scale(k);
+    UI::make_theme(this);
+    _build_chrome();
+    refresh_top();
+    _scale_changes++;
 }
 
 TabBase* MainScreen::_make_tab(const std::string& id, const QString& caption) {
@@ -157,13 +201,13 @@ QWidget* MainScreen::_build_top_bar() {
 
     _planet_btn = UI::btn(
         {}, [this] { open_map(); }, UI::FONT, 72);
-    _planet_btn->setFixedHeight(72);
+    _planet_btn->setFixedHeight(UI::px(72));
     UI::expand(_planet_btn);
     auto* inside = new QHBoxLayout(_planet_btn);
-    inside->setContentsMargins(14, 0, 8, 2);
-    inside->setSpacing(10);
-    _planet_icon = Icon::make(QStringLiteral("planet"), UI::ACCENT, 40);
-    _planet_icon->setFixedSize(40, 40);
+    inside->setContentsMargins(UI::px(14), 0, UI::px(8), UI::px(2));
+    inside->setSpacing(UI::px(10));
+    _planet_icon = Icon::make(QStringLiteral("planet"), UI::ACCENT, UI::px(40));
+    _planet_icon->setFixedSize(UI::px(40), UI::px(40));
     inside->addWidget(_planet_icon, 0, Qt::AlignVCenter);
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
@@ -171,7 +215,7 @@ QWidget* MainScreen::_build_top_bar() {
     _planet_name = UI::lbl({}, 26);
     _planet_name->setAttribute(Qt::WA_TransparentForMouseEvents);
     _location = UI::kicker({});
-    _location->setMinimumWidth(120);
+    _location->setMinimumWidth(UI::px(120));
     _location->setAttribute(Qt::WA_TransparentForMouseEvents);
     names->addStretch(1);
     names->addWidget(_planet_name);
@@ -183,8 +227,8 @@ QWidget* MainScreen::_build_top_bar() {
     QWidget* right = UI::vbox(bar, 2);
     QWidget* money = UI::hbox(right, 6);
     static_cast<QBoxLayout*>(money->layout())->addStretch(1);
-    auto* coin = UI::add(money, Icon::make(QStringLiteral("coin"), UI::ACCENT, 26));
-    coin->setFixedSize(26, 26);
+    auto* coin = UI::add(money, Icon::make(QStringLiteral("coin"), UI::ACCENT, UI::px(26)));
+    coin->setFixedSize(UI::px(26), UI::px(26));
     _credits = UI::add(money, UI::lbl({}, 28, UI::ACCENT));
     _credits->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     _levels = UI::add(right, UI::lbl({}, UI::TINY - 1, UI::DIM));
@@ -194,17 +238,18 @@ QWidget* MainScreen::_build_top_bar() {
 
     _menu_btn = UI::add(bar, UI::btn(
                                  {}, [this] { _on_menu(); }, UI::FONT, 72));
-    _menu_btn->setFixedSize(72, 72);
+    _menu_btn->setFixedSize(UI::px(72), UI::px(72));
     auto* menu_l = new QHBoxLayout(_menu_btn);
-    menu_l->setContentsMargins(0, 0, 0, 3);
-    auto* menu_icon = Icon::make(QStringLiteral("menu"), UI::TEXT, 30);
-    menu_icon->setFixedSize(30, 30);
+    menu_l->setContentsMargins(0, 0, 0, UI::px(3));
+    auto* menu_icon = Icon::make(QStringLiteral("menu"), UI::TEXT, UI::px(30));
+    menu_icon->setFixedSize(UI::px(30), UI::px(30));
     menu_l->addWidget(menu_icon, 0, Qt::AlignCenter);
     return bar;
 }
 
 QWidget* MainScreen::_build_nav_bar() {
     auto* bar = new Panel;
+    bar->setObjectName(QStringLiteral("nav_bar"));
     bar->set_box(UI::_box(UI::with_alpha(UI::PANEL, 0.95), UI::LINE, 14, 6, 1));
     QWidget* row = UI::hbox(bar, 4);
     for (const TabDef& def : TABS) {
@@ -218,12 +263,25 @@ QWidget* MainScreen::_build_nav_bar() {
     return bar;
 }
 
+QRect MainScreen::column() const {
+    return Metrics::column(size());
+}
+
 void MainScreen::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    // A new width changes the scale; the tabs see their new size or scale and rebuild by
+    // themselves at the end of the frame (tab_base.h).
+    const double k = Metrics::fit_scale(size());
+    const bool rescaled = std::abs(k - Metrics::scale()) > 1e-6;
+    if (rescaled) _apply_scale(k);
+    const QRect col = column();
     _backdrop->setGeometry(rect());
-    _frame->setGeometry(rect());
-    _modals->place();
-    _notices->place(size());
+    _frame->setGeometry(col);
+    if (rescaled)
+        _modals->rescale(col);
+    else
+        _modals->place(col);
+    _notices->place(col);
 }
 
 // ---------------------------------------------------------------- top bar
@@ -292,7 +350,7 @@ void MainScreen::show_tab(const std::string& id) {
     op->setEasingCurve(QEasingCurve::OutCubic);
     auto* mv = new QPropertyAnimation(tab, "pos");
     mv->setDuration(220);
-    mv->setStartValue(QPoint(0, 14));
+    mv->setStartValue(QPoint(0, UI::px(14)));
     mv->setEndValue(QPoint(0, 0));
     mv->setEasingCurve(QEasingCurve::OutCubic);
     group->addAnimation(op);
@@ -363,6 +421,7 @@ void MainScreen::_on_planet() {
 
 void MainScreen::_on_menu() {
     Menu::open(game, *this);
+    _modals->set_reopen([this] { _on_menu(); });
 }
 
 std::vector<Panel*> MainScreen::notices() const {

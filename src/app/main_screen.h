@@ -31,6 +31,7 @@ class NavButton;
 class Notices;
 class Panel;
 class QParallelAnimationGroup;
+class QVBoxLayout;
 class TabBase;
 
 class MainScreen : public QWidget, public Shell {
@@ -98,7 +99,12 @@ class MainScreen : public QWidget, public Shell {
     Button* menu_button() const { return _menu_btn; }
     QWidget* notice_column() const;
     QWidget* tab_area() const { return _tab_area; }
-    QMargins safe_margins() const { return _safe; }
+    QMargins safe_margins() const { return _margins(); }
+    // The portrait column the game is shown in: the whole window, or on a landscape window a
+    // column as wide as its height allows, centred over the sky.
+    QRect column() const;
+    // How many times a new window width changed the scale, for the tests.
+    int scale_changes() const { return _scale_changes; }
     // Top and bottom margins that clear a phone's notch and system bars, from the display's safe
     // rectangle and size in device pixels and the height of the interface in pixels.
     static QMargins safe_area_margins(const QRect& safe, const QSize& screen, int ui_height);
@@ -110,12 +116,21 @@ class MainScreen : public QWidget, public Shell {
 
   private:
     void _build_layers();
+    // The top bar and the navigation bar around the tab area, made (again) at the current scale.
+    void _build_chrome();
+    void _apply_scale(double k);
+    QMargins _margins() const;
     QWidget* _build_top_bar();
     QWidget* _build_nav_bar();
     TabBase* _make_tab(const std::string& id, const QString& caption);
 
     Backdrop* _backdrop = nullptr;
     QWidget* _frame = nullptr;
+    QVBoxLayout* _column = nullptr;
+    QWidget* _top_bar = nullptr;
+    QWidget* _nav_bar = nullptr;
+    int _scale_changes = 0;
+    bool _safe_from_screen = false;
     QWidget* _tab_area = nullptr;
     Notices* _notices = nullptr;
     std::unique_ptr<ModalHost> _modals;

@@ -37,9 +37,14 @@ Notices::Notices(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void Notices::place(const QSize& window) {
-    setGeometry(24 - SHADOW, 120 - SHADOW, window.width() - 48 + 2 * SHADOW,
-                window.height() - 120 + SHADOW);
+int Notices::shadow() {
+    return UI::px(12);
+}
+
+void Notices::place(const QRect& column) {
+    const int s = shadow();
+    setGeometry(column.left() + UI::px(24) - s, column.top() + UI::px(120) - s,
+                column.width() - UI::px(48) + 2 * s, column.height() - UI::px(120) + s);
     _layout();
 }
 
@@ -62,8 +67,8 @@ void Notices::toast(const QString& message) {
     if (message.isEmpty()) return;
     auto* n = new Panel(this);
     BoxStyle box = UI::_box(UI::hex("111b28"), toast_color(message), 10, 16, 1);
-    box.border_left = 6;
-    box.shadow(QColor(0, 0, 0, int(0.5 * 255)), SHADOW);
+    box.border_left = UI::px(6);
+    box.shadow(QColor(0, 0, 0, int(0.5 * 255)), shadow());
     n->set_box(box);
     n->setAttribute(Qt::WA_TransparentForMouseEvents);
     UI::add(n, UI::lbl(message, UI::SMALL, UI::TEXT, true));
@@ -102,14 +107,14 @@ void Notices::_remove(Panel* n) {
 }
 
 void Notices::_layout() {
-    const int s = SHADOW;
+    const int s = shadow();
     const int w = width();
     int y = 0;
     for (const QPointer<Panel>& n : _notices) {
         if (!n) continue;
         const int h = n->heightForWidth(w) > 0 ? n->heightForWidth(w) : n->sizeHint().height();
         n->setGeometry(0, y, w, h);
-        y += h - 2 * s + 8;
+        y += h - 2 * s + UI::px(8);
     }
 }
 

@@ -21,16 +21,16 @@ class Notices : public QWidget {
     explicit Notices(QWidget* parent);
 
     // Room kept round each notice for its shadow: shadows may overlap while the faces keep 8
-    // pixels apart.
-    static constexpr int SHADOW = 12;
+    // units apart.
+    static int shadow();
 
     void toast(const QString& message);
     // The colour of a notice: red for refusals and failures, amber for levels and victories.
     static QColor toast_color(const QString& message);
     // The notices on screen, oldest first.
     std::vector<Panel*> panels() const;
-    // Lays the column over the window below the top bar.
-    void place(const QSize& window);
+    // Lays the column over the game's column of the window, below the top bar.
+    void place(const QRect& column);
 
     // Shows what the game start left to tell the player, each note as a dialog.
     static void show_start_notes(Game& game, Shell& shell);

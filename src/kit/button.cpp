@@ -104,11 +104,21 @@ QRect Button::content_rect() const {
                            -(f.margin_bottom + f.border_bottom));
 }
 
+void Button::set_reserve(const QStringList& captions) {
+    _reserve = captions;
+    updateGeometry();
+}
+
+bool Button::elided() const {
+    return Fonts::fit(font(), text(), content_rect().width()) != text();
+}
+
 QSize Button::sizeHint() const {
     const BoxStyle& f = _faces[Normal];
     const QFontMetrics fm(font());
-    const int w = Fonts::text_width(font(), text()) + f.margin_left + f.margin_right +
-                  f.border_left + f.border_right;
+    int text_w = Fonts::text_width(font(), text());
+    for (const QString& c : _reserve) text_w = std::max(text_w, Fonts::text_width(font(), c));
+    const int w = text_w + f.margin_left + f.margin_right + f.border_left + f.border_right;
     const int h = fm.height() + f.margin_top + f.margin_bottom + f.border_top + f.border_bottom;
     return {w, std::max(h, _min_height)};
 }

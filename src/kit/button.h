@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 
 #include "kit/box_style.h"
 #include "kit/paint_cache.h"
@@ -30,6 +31,13 @@ class Button : public QPushButton {
     void reset_faces();
     // In pixels, as a layout takes it.
     void set_min_height(int h);
+    // Captions the button may show later: it asks for the width of the widest, so that a row
+    // laid out for it keeps every caption whole.
+    void set_reserve(const QStringList& captions);
+    // True when the caption does not fit the face and is cut with an ellipsis.
+    bool elided() const;
+    // The width the face leaves for the caption.
+    int caption_room() const { return content_rect().width(); }
     State state() const;
     const PaintCache& paint_cache() const { return _cache; }
 
@@ -49,4 +57,5 @@ class Button : public QPushButton {
     QColor _text[StateCount];
     bool _text_override = false;
     int _min_height = 0;
+    QStringList _reserve;
 };

@@ -1,7 +1,6 @@
 #include "kit/ui.h"
 
 #include <QBoxLayout>
-#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
@@ -99,18 +98,8 @@ QString UI::rich_text(const QString& src) {
     return out;
 }
 
-QWidget* UI::rich_label(const QString& markup) {
-    auto* l = new QLabel;
-    l->setTextFormat(Qt::RichText);
-    l->setWordWrap(true);
-    l->setFont(body_font(SMALL));
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, TEXT);
-    l->setPalette(pal);
-    l->setText(rich_text(markup));
-    l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-    l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return l;
+RichText* UI::rich_label(const QString& markup) {
+    return new RichText(rich_text(markup), SMALL);
 }
 
 // ---------------------------------------------------------------- factories
@@ -339,6 +328,55 @@ QWidget* UI::header(QWidget* parent, const QString& text, const QString& subtitl
     }
     add(stack, new Rule);
     return stack;
+}
+
+int UI::rows_needed(const std::vector<int>& widths, int width, int spacing, bool grid) {
+    const int n = static_cast<int>(widths.size());
+    if (n == 0) return 0;
+    const int sp = px(spacing);
+    for (int rows = 1; rows < n; ++rows) {
+        const int per = (n + rows - 1) / rows;
+        bool fits = true;
+        for (int r = 0; r < rows && fits; ++r) {
+            int need = 0, widest = 0, count = 0;
+            for (int i = r * per; i < std::min(n, (r + 1) * per); ++i, ++count) {
+                need += widths[size_t(i)];
+                widest = std::max(widest, widths[size_t(i)]);
+            }
+            if (grid) need = widest * per;
+            fits = need + sp * (std::max(count, grid ? per : count) - 1) <= width;
+        }
+        if (fits) return rows;
+    }
+    return n;
+}
+
+int UI::button_rows(QWidget* parent, const std::vector<Button*>& buttons, int width, int spacing,
+                    bool grid, int rows) {
+    const int n = static_cast<int>(buttons.size());
+    if (n == 0 || !parent) return 0;
+    std::vector<int> widths;
+    widths.reserve(buttons.size());
+    for (Button* b : buttons) widths.push_back(b->sizeHint().width());
+    if (rows <= 0) rows = rows_needed(widths, width, spacing, grid);
+    rows = std::clamp(rows, 1, n);
+    const int per = (n + rows - 1) / rows;
+    const int widest = *std::max_element(widths.begin(), widths.end());
+    for (int r = 0; r * per < n; ++r) {
+        QWidget* row = hbox(parent, spacing);
+        auto* box = static_cast<QBoxLayout*>(row->layout());
+        int count = 0;
+        for (int i = r * per; i < std::min(n, (r + 1) * per); ++i, ++count) {
+            Button* b = buttons[size_t(i)];
+            // A button never gets less than its caption asks; spare width is shared out.
+            b->setMinimumWidth(grid ? widest : widths[size_t(i)]);
+            add(row, expand(b), grid ? 1 : widths[size_t(i)]);
+        }
+        // In a grid a short last row keeps the columns of the rows above it.
+        if (grid)
+            for (; count < per; ++count) box->addStretch(1);
+    }
+    return (n + per - 1) / per;
 }
 
 StatBar* UI::stat_bar(double value, double cap, const QColor& colour, int height) {

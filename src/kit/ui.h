@@ -19,6 +19,7 @@
 #include "kit/metrics.h"
 #include "kit/palette.h"
 #include "kit/panel.h"
+#include "kit/rich_text.h"
 #include "kit/row_button.h"
 #include "kit/rule.h"
 #include "kit/stat_bar.h"
@@ -32,7 +33,7 @@ class UI : public Palette, public Fonts, public Faces, public Metrics, public Th
 
     // "[b]…[/b]" and "[color=#rrggbb]…[/color]" markup to Qt rich text; everything else escaped.
     static QString rich_text(const QString& markup);
-    static QWidget* rich_label(const QString& markup);
+    static RichText* rich_label(const QString& markup);
 
     // Factories.
     static Label* lbl(const QString& text, int size = FONT, const QColor& colour = TEXT,
@@ -65,6 +66,15 @@ class UI : public Palette, public Fonts, public Faces, public Metrics, public Th
                              const std::function<void(const std::string&)>& pick);
     static StatBar* stat_bar(double value, double cap = -1, const QColor& colour = TEAL,
                              int height = 16);
+
+    // Lays buttons out under parent in as few rows as keep every caption whole (no ellipsis)
+    // within width pixels, each button stretched over its share. A row holds buttons as wide as
+    // their captions ask; with grid, every button of every row is as wide as the widest, and a
+    // short last row keeps the columns. rows > 0 asks for that many rows. Returns the rows made.
+    static int button_rows(QWidget* parent, const std::vector<Button*>& buttons, int width,
+                           int spacing = 6, bool grid = false, int rows = 0);
+    // The rows button_rows would make for buttons asking for these widths (pixels).
+    static int rows_needed(const std::vector<int>& widths, int width, int spacing, bool grid);
 
     // Appends w to the layout of parent (a stack made by the kit) and hands it back.
     template <class W>

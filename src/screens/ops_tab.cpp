@@ -31,12 +31,9 @@ bool has_flag(const std::vector<std::string>& flags, const std::string& key) {
     return std::find(flags.begin(), flags.end(), key) != flags.end();
 }
 
-// Chips wrap into rows of a few so their counts stay readable on a narrow screen.
-QWidget* chip_row(QWidget* parent) {
-    return UI::hbox(parent, 6);
-}
-
 }  // namespace
+
+const QString OpsTab::EMPTY_PICKUP = QStringLiteral("Empty + Pick up");
 
 const std::vector<double>& OpsTab::SERVICE_SPANS() {
     static const std::vector<double> spans{Harvesting::UNTIL_DEPLETED, 6, 24, 72, 168};
@@ -83,9 +80,28 @@ void OpsTab::set_filters(const std::string& tool, const std::string& status) {
 
 // ---------------------------------------------------------------- building
 
+int OpsTab::_card_inner_width(bool tinted) const {
+    // The list's width less room for its scroll bar, less the card's border and margins.
+    const int list = width() - UI::px(12);
+    return list - 2 * UI::px(16) - (tinted ? UI::px(5) + 1 : 2);
+}
+
+int OpsTab::_card_button_rows() const {
+    // The fullest card: a powered harvester whose hopper would also pack it up.
+    std::vector<int> widths;
+    for (const QString& caption : {EMPTY_PICKUP, QStringLiteral("Power"), QStringLiteral("Maint"),
+                                   QStringLiteral("On/Off"), QStringLiteral("More")}) {
+        Button probe(caption);
+        probe.setFont(UI::bold_font(UI::TINY));
+        widths.push_back(probe.sizeHint().width());
+    }
+    return UI::rows_needed(widths, _card_inner_width(true), 6, false);
+}
+
 void OpsTab::build() {
     _live.clear();
     _slots.clear();
+    _button_rows = _card_button_rows();
     _signature = flag_signature();
     const auto& hs = game.state().harvesters;
     // The cards are put together off screen and shown at once: every widget added to a shown
@@ -164,8 +180,8 @@ void OpsTab::_build_filters(QWidget* parent) {
     card->setObjectName(QStringLiteral("filter_card"));
 
     // A chosen chip wears its colour as a face; the others show it in their caption.
-    auto chip = [&](QWidget* row, const QString& label, int count, bool chosen, const QColor& c,
-                    const QString& name, std::function<void()> action) {
+    auto chip = [&](std::vector<Button*>& group, const QString& label, int count, bool chosen,
+                    const QColor& c, const QString& name, std::function<void()> action) {
         Button* b =
             UI::btn(QStringLiteral("%1 %2").arg(label).arg(count), std::move(action), UI::TINY, 44);
         b->setObjectName(name);
@@ -176,24 +192,15 @@ void OpsTab::_build_filters(QWidget* parent) {
             b->set_text_color(Button::Hover, UI::lightened(c, 0.2));
         }
         b->setEnabled(chosen || count > 0);
-        UI::add(row, UI::expand(b), 1);
-    };
-    // Four chips to a row on a wide screen, three on a narrow one, so "Needs maint. 12" fits.
-    const std::size_t per_row = width() > 0 && width() < 640 ? 3 : 4;
-    auto pad = [per_row](QWidget* row, std::size_t n) {
-        for (std::size_t k = n % per_row; k && k < per_row; ++k)
-            static_cast<QBoxLayout*>(row->layout())->addStretch(1);
+        group.push_back(b);
     };
 
-    UI::add(card, UI::kicker(QStringLiteral("Type")));
+    std::vector<Button*> tool_chips, status_chips;
     std::vector<std::string> tools{"all"};
     for (const std::string& t : db.TOOL_ORDER)
         if (std::any_of(hs.begin(), hs.end(), [&](const Harvester& h) { return h.tool == t; }))
             tools.push_back(t);
-    QWidget* row = nullptr;
-    for (std::size_t i = 0; i < tools.size(); ++i) {
-        if (i % per_row == 0) row = chip_row(card);
-        const std::string t = tools[i];
+    for (const std::string& t : tools) {
         int n = 0;
         for (const Harvester& h : hs) n += _passes(h, t, _status) ? 1 : 0;
         auto ti = db.TOOLS.find(t);
@@ -201,24 +208,37 @@ void OpsTab::_build_filters(QWidget* parent) {
                               : ti == db.TOOLS.end() ? qs(t)
                                                      : qs(ti->second.short_name);
         const QColor c = t == "all" ? UI::TEAL : GameLook::tool_color(db, t);
-        chip(row, label, n, t == _tool, c, QStringLiteral("chip_tool_") + qs(t),
+        chip(tool_chips, label, n, t == _tool, c, QStringLiteral("chip_tool_") + qs(t),
              [this, t] { set_filters(t, _status); });
     }
-    pad(row, tools.size());
-
-    UI::add(card, UI::kicker(QStringLiteral("Status")));
     std::vector<std::pair<std::string, QString>> keys{{"all", QStringLiteral("All")}};
     for (const auto& f : Harvesting::HARVESTER_FILTERS)
         keys.emplace_back(f.key, QString::fromUtf8(f.label));
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (i % per_row == 0) row = chip_row(card);
-        const std::string key = keys[i].first;
+    for (const auto& [key_, label] : keys) {
+        const std::string key = key_;
         int n = 0;
         for (const Harvester& h : hs) n += _passes(h, _tool, key) ? 1 : 0;
-        chip(row, keys[i].second, n, key == _status, key == "all" ? UI::TEAL : status_color(key),
+        chip(status_chips, label, n, key == _status, key == "all" ? UI::TEAL : status_color(key),
              QStringLiteral("chip_status_") + qs(key), [this, key] { set_filters(_tool, key); });
     }
-    pad(row, keys.size());
+
+    // Chips stand in a grid, no more to a row than keep the widest caption whole (four on a wide
+    // screen, fewer on a narrow one); each group spreads evenly over the rows it needs.
+    const int inner = _card_inner_width(false);
+    std::vector<int> widths;
+    for (Button* b : tool_chips) widths.push_back(b->sizeHint().width());
+    for (Button* b : status_chips) widths.push_back(b->sizeHint().width());
+    const int widest = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
+    int per_row = 4;
+    while (per_row > 1 && per_row * widest + (per_row - 1) * UI::px(6) > inner) --per_row;
+    auto rows_for = [per_row](std::size_t n) {
+        return static_cast<int>((n + std::size_t(per_row) - 1) / std::size_t(per_row));
+    };
+    UI::add(card, UI::kicker(QStringLiteral("Type")));
+    UI::button_rows(card, tool_chips, inner, 6, true, rows_for(tool_chips.size()));
+    UI::add(card, UI::kicker(QStringLiteral("Status")));
+    UI::button_rows(card, status_chips, inner, 6, true, rows_for(status_chips.size()));
+    _chips_per_row = per_row;
 
     UI::add(card, UI::lbl(QStringLiteral("Needs maint./power = under %1 game hours left.")
                               .arg(static_cast<int>(Harvesting::LOW_SUPPLY_HOURS)),
@@ -259,21 +279,23 @@ void OpsTab::_build_card(QWidget* parent, const Harvester& h) {
     QWidget* hop = UI::hbox(card, 10);
     e.hopper = UI::add(hop, UI::lbl({}, UI::TINY));
     e.hopper->setObjectName(QStringLiteral("hopper_") + uid);
-    e.hopper->setMinimumWidth(170);
+    e.hopper->setMinimumWidth(UI::px(170));
     e.bar = UI::add(hop, UI::stat_bar(0, -1, UI::TEAL, 14), 1);
     e.supplies = UI::add(card, UI::lbl({}, UI::TINY));
     e.supplies->setObjectName(QStringLiteral("supplies_") + uid);
 
-    QWidget* buttons = UI::hbox(card, 6);
     const std::string id = h.uid;
+    std::vector<Button*> buttons;
     auto add_btn = [&](const QString& text, const QString& name, std::function<void()> action) {
         Button* b = UI::btn(text, std::move(action), UI::TINY, 46);
         b->setObjectName(name + uid);
-        UI::add(buttons, UI::expand(b), 1);
+        buttons.push_back(b);
         return b;
     };
     e.empty = add_btn(QStringLiteral("Empty"), QStringLiteral("empty_"),
                       [this, id] { _after_action(game.harvesting.empty_hopper(id)); });
+    // The caption grows when emptying would also pack the harvester up.
+    e.empty->set_reserve({EMPTY_PICKUP});
     if (game.harvesting.needs_power(h))
         add_btn(QStringLiteral("Power"), QStringLiteral("power_"), [this, id] { open_power(id); });
     add_btn(QStringLiteral("Maint"), QStringLiteral("maint_"), [this, id] { open_maint(id); });
@@ -282,6 +304,8 @@ void OpsTab::_build_card(QWidget* parent, const Harvester& h) {
         _after_action({});
     });
     add_btn(QStringLiteral("More"), QStringLiteral("more_"), [this, id] { open_details(id); });
+    // Every card takes the rows its fullest set of buttons needs, so all cards keep one height.
+    UI::button_rows(card, buttons, _card_inner_width(true), 6, false, _button_rows);
     _fill(e, h);
     _live.push_back(std::move(e));
     UI::add(parent, card);
@@ -373,7 +397,7 @@ void OpsTab::_fill(Live& e, const Harvester& h) {
         e.supplies->setText(text);
     }
     if (e.empty)
-        e.empty->setText(game.harvesting.auto_pickup_due(h) ? QStringLiteral("Empty + Pick up")
+        e.empty->setText(game.harvesting.auto_pickup_due(h) ? EMPTY_PICKUP
                                                             : QStringLiteral("Empty"));
 }
 

@@ -51,6 +51,12 @@ class OpsTab : public TabBase {
     // Fills in every card that is on screen or within a screen of it.
     void fill_visible();
 
+    // How many chips stand in a row of the filters, and how many rows of buttons a card has, at
+    // the width of the last build.
+    int chips_per_row() const { return _chips_per_row; }
+    int card_button_rows() const { return _button_rows; }
+    static const QString EMPTY_PICKUP;
+
     // The spans the service dialog offers, in game hours; UNTIL_DEPLETED first.
     static const std::vector<double>& SERVICE_SPANS();
 
@@ -73,6 +79,9 @@ class OpsTab : public TabBase {
         bool filled = false;
     };
 
+    // Width inside a card of the list (a harvester card has a thicker tinted left edge).
+    int _card_inner_width(bool tinted) const;
+    int _card_button_rows() const;
     bool _passes(const Harvester& h, const std::string& tool, const std::string& status) const;
     void _build_filters(QWidget* parent);
     void _build_card(QWidget* parent, const Harvester& h);
@@ -90,5 +99,7 @@ class OpsTab : public TabBase {
     std::vector<Live> _live;
     std::vector<Slot> _slots;
     int _card_h = 0;
+    int _button_rows = 1;
+    int _chips_per_row = 4;
     bool _fill_queued = false;
 };

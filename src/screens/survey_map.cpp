@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
+#include <QResizeEvent>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -59,7 +61,7 @@ SurveyMap::SurveyMap(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     _anim.setTimerType(Qt::PreciseTimer);
-    _anim.setInterval(16);
+    _anim.setInterval(FRAME_MS);
     connect(&_anim, &QTimer::timeout, this, [this] { _frame(); });
     _since.start();
 }
@@ -106,12 +108,28 @@ void SurveyMap::set_tool_color(const QColor& c) {
 }
 
 QRect SurveyMap::_drawn_rect() const {
-    // The outline's pen reaches a pixel past the square, and smoothing one more.
-    return square().toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
+    // The outline's pen reaches past the square by half its width, and smoothing one more.
+    const int m = static_cast<int>(std::ceil(_outline_pen() / 2 + 1));
+    return square().toAlignedRect().adjusted(-m, -m, m, m) & rect();
+}
+
+double SurveyMap::_bevel() const {
+    return UI::pxf(14);
+}
+
+double SurveyMap::_outline_pen() const {
+    return std::max(1.5, UI::pxf(2));
 }
 
 void SurveyMap::_update_square() {
     update(_drawn_rect());
+}
+
+void SurveyMap::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    // A new size (or a new scale with it) draws every still picture again at the next paint.
+    _layer_dirty = true;
+    _moved = QRegion();
 }
 
 QRectF SurveyMap::square() const {
@@ -156,7 +174,58 @@ void SurveyMap::_update_animation() {
 
 void SurveyMap::_frame() {
     _clock = _since.elapsed() / 1000.0;
-    _update_square();
+    // Only what moves is drawn again: where the sweep and the pulses were and where they are now.
+    // Everything else on the map is copied from the still pictures when a neighbour asks. One
+    // rectangle round it all costs less than the exact region: under a rectangular clip the
+    // painter copies pictures row by row instead of cutting every row into spans.
+    const QRegion now = moving_region();
+    update((now | _moved).boundingRect());
+    _moved = now;
+}
+
+QRegion SurveyMap::moving_region() const {
+    if (!has_survey()) return {};
+    const QRectF sq = square();
+    const QRect bounds = _drawn_rect();
+    QRegion r;
+    // The sweep's wedge, from the player out past the square's edge.
+    const QPointF at = to_map(_player);
+    const double reach = sq.width() * 1.5;
+    QPolygonF wedge;
+    wedge << at;
+    const double angle = sweep_angle(_clock);
+    for (int k = 0; k <= 6; ++k) {
+        const double a = (angle - SWEEP_TRAIL * k / 6.0) * PI / 180.0;
+        wedge << at + QPointF(std::cos(a), std::sin(a)) * reach;
+    }
+    // The leading line is 2 units wide and smoothed: a band of room ahead of it, the way the
+    // sweep turns.
+    const double a0 = angle * PI / 180.0;
+    const QPointF ahead = QPointF(-std::sin(a0), std::cos(a0)) * (UI::pxf(2) + 2);
+    wedge.insert(1, at + ahead);
+    wedge.insert(2, at + QPointF(std::cos(a0), std::sin(a0)) * reach + ahead);
+    r += QRegion(wedge.toPolygon()) & bounds;
+    // The pulse around the player and the player's own dot, which lies over the sweep.
+    const double pr = _player_radius(sq) * 5.0 + UI::pxf(4);
+    r += QRectF(at.x() - pr, at.y() - pr, 2 * pr, 2 * pr).toAlignedRect() & bounds;
+    // The peak's outline pulses; its glow reaches half its widest pen outside the box.
+    if (_peak >= 0) {
+        const double c = sq.width() / N;
+        const QRectF cell(sq.left() + (_peak % N) * c, sq.top() + (_peak / N) * c, c, c);
+        const double g = UI::pxf(6);
+        r += cell.adjusted(-g, -g, g, g).toAlignedRect() & bounds;
+    }
+    return r;
+}
+
+double SurveyMap::sweep_angle(double clock) {
+    // Once round every four seconds, on a floored phase so that it never runs backwards.
+    const double turns = clock / 4.0;
+    return (turns - std::floor(turns)) * 360.0;
+}
+
+double SurveyMap::_player_radius(const QRectF& sq) const {
+    return std::max(UI::pxf(5), sq.width() / 90.0);
 }
 
 void SurveyMap::showEvent(QShowEvent* e) {
@@ -204,7 +273,7 @@ void SurveyMap::paintEvent(QPaintEvent* e) {
     p.setRenderHint(QPainter::Antialiasing);
 
     QPainterPath frame;
-    frame.addPolygon(UI::bevel_rect(sq, 14));
+    frame.addPolygon(UI::bevel_rect(sq, _bevel()));
     frame.closeSubpath();
     const qreal dpr = devicePixelRatioF();
     if (!has_survey()) {
@@ -228,7 +297,7 @@ void SurveyMap::paintEvent(QPaintEvent* e) {
             _paint_idle(ip, sq);
             ip.restore();
             ip.setBrush(Qt::NoBrush);
-            ip.setPen(QPen(UI::LINE, 2));
+            ip.setPen(QPen(UI::LINE, _outline_pen()));
             ip.drawPath(frame);
             ++_layers_made;
         }
@@ -245,7 +314,8 @@ void SurveyMap::paintEvent(QPaintEvent* e) {
     // the size: they are drawn once into a layer and copied every frame.
     const QSize cells(static_cast<int>(std::ceil(sq.width() * dpr)),
                       static_cast<int>(std::ceil(sq.height() * dpr)));
-    if (_layer_dirty || _layer.size() != cells) {
+    if (_layer_dirty || _layer.size() != cells || _layer_scale != UI::scale()) {
+        _layer_scale = UI::scale();
         _layer = QImage(cells, QImage::Format_ARGB32_Premultiplied);
         _layer.setDevicePixelRatio(dpr);
         _layer.fill(Qt::transparent);
@@ -259,7 +329,7 @@ void SurveyMap::paintEvent(QPaintEvent* e) {
     }
     p.drawImage(sq.topLeft(), _layer);
     _paint_peak(p, sq);
-    _paint_decor(p, sq);
+    _paint_decor(p, sq, e->region().boundingRect());
     _paint_player(p, sq);
     p.restore();
     _paint_outline(p, frame);
@@ -280,13 +350,13 @@ void SurveyMap::_paint_outline(QPainter& p, const QPainterPath& frame) {
         op.setRenderHint(QPainter::Antialiasing);
         op.translate(-held.left(), -held.top());
         op.setBrush(Qt::NoBrush);
-        op.setPen(QPen(UI::LINE, 2));
+        op.setPen(QPen(UI::LINE, _outline_pen()));
         op.drawPath(frame);
         _outline_for = held;
     }
-    // The bevelled corners reach 14 pixels in from the square's edges, the pen and its smoothing
-    // two more on either side.
-    const int band = 18;
+    // The bevelled corners reach in from the square's edges by the bevel, the pen and its
+    // smoothing a little more on either side.
+    const int band = static_cast<int>(std::ceil(_bevel() + _outline_pen() + 2));
     const int w = held.width(), h = held.height();
     auto strip = [&](const QRect& r) {
         p.drawImage(QRectF(r.translated(held.topLeft())), _outline,
@@ -315,7 +385,8 @@ void SurveyMap::_paint_idle(QPainter& p, const QRectF& sq) {
     p.drawLine(QPointF(sq.left(), c.y()), QPointF(sq.right(), c.y()));
     p.drawLine(QPointF(c.x(), sq.top()), QPointF(c.x(), sq.bottom()));
 
-    QFont f = UI::head_font(std::max(12, static_cast<int>(sq.width() / 26)));
+    QFont f = UI::head_font();
+    f.setPixelSize(std::max(UI::px(12), static_cast<int>(sq.width() / 26)));
     p.setFont(f);
     const QString prompt = QStringLiteral("SELECT A RESOURCE TO SCAN");
     const QRectF box(sq.left(), c.y() - sq.width() * 0.08, sq.width(), sq.width() * 0.16);
@@ -344,7 +415,9 @@ void SurveyMap::_paint_grid(QPainter& p, const QRectF& sq) {
     p.setRenderHint(QPainter::Antialiasing, true);
 
     // Readings under the sampling floor of 8 % fade so the eye goes to ground worth walking to.
-    QFont f = UI::bold_font(std::max(9, static_cast<int>(c * 0.3)));
+    // The map's own texts are sized by its cells, already in pixels.
+    QFont f = UI::bold_font();
+    f.setPixelSize(std::max(UI::px(11), static_cast<int>(c * 0.3)));
     p.setFont(f);
     for (int j = 0; j < N; ++j) {
         for (int i = 0; i < N; ++i) {
@@ -377,24 +450,25 @@ void SurveyMap::_paint_grid(QPainter& p, const QRectF& sq) {
     }
 
     // The north mark sits on a dark tab of its own so it reads over any cell.
-    const QFont nf = UI::head_font(std::max(12, static_cast<int>(side / 30)));
+    QFont nf = UI::head_font();
+    nf.setPixelSize(std::max(UI::px(12), static_cast<int>(side / 30)));
     p.setFont(nf);
     const QFontMetricsF fm(nf);
     const QRectF tab(sq.center().x() - fm.height() * 0.55, sq.top(), fm.height() * 1.1,
                      fm.height() * 0.95);
     p.setPen(Qt::NoPen);
     p.setBrush(UI::with_alpha(UI::BG, 0.75));
-    p.drawPolygon(UI::bevel_rect(tab, 4));
+    p.drawPolygon(UI::bevel_rect(tab, UI::pxf(4)));
     p.setPen(UI::with_alpha(UI::TEXT, 0.9));
     p.drawText(tab, Qt::AlignCenter, QStringLiteral("N"));
 
-    const double d = std::max(6.0, c * 0.17);
+    const double d = std::max(UI::pxf(6), c * 0.17);
     for (const Marker& m : _markers) {
         const QPointF at = to_map(m.pos);
         if (!sq.contains(at)) continue;
         const QPolygonF diamond{QPointF(at.x(), at.y() - d), QPointF(at.x() + d, at.y()),
                                 QPointF(at.x(), at.y() + d), QPointF(at.x() - d, at.y())};
-        p.setPen(QPen(QColor(0, 0, 0, 200), 2));
+        p.setPen(QPen(QColor(0, 0, 0, 200), std::max(1.5, UI::pxf(2))));
         p.setBrush(m.color);
         p.drawPolygon(diamond);
     }
@@ -409,49 +483,51 @@ void SurveyMap::_paint_peak(QPainter& p, const QRectF& sq) {
         if (_peak_for != _peak || _peak_square != sq) {
             // Cutting the outlines to the bevel is a shape operation: done once per peak and size.
             const QRectF cell(sq.left() + i * c, sq.top() + j * c, c, c);
-            _peak_box = QPolygonF(cell.adjusted(3, 3, -3, -3))
-                            .intersected(UI::bevel_rect(sq.adjusted(3, 3, -3, -3), 12));
-            _peak_inner = QPolygonF(cell.adjusted(6, 6, -6, -6))
-                              .intersected(UI::bevel_rect(sq.adjusted(6, 6, -6, -6), 10));
+            const double a = UI::pxf(3), b = UI::pxf(6);
+            _peak_box = QPolygonF(cell.adjusted(a, a, -a, -a))
+                            .intersected(UI::bevel_rect(sq.adjusted(a, a, -a, -a), UI::pxf(12)));
+            _peak_inner = QPolygonF(cell.adjusted(b, b, -b, -b))
+                              .intersected(UI::bevel_rect(sq.adjusted(b, b, -b, -b), UI::pxf(10)));
             _peak_for = _peak;
             _peak_square = sq;
         }
         const QPolygonF& box = _peak_box;
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(UI::with_alpha(UI::ACCENT, 0.35 + 0.25 * pulse), 6 + 3 * pulse));
+        const double u = UI::scale();
+        p.setPen(QPen(UI::with_alpha(UI::ACCENT, 0.35 + 0.25 * pulse), (6 + 3 * pulse) * u));
         p.drawPolygon(box);
-        p.setPen(QPen(UI::lightened(UI::ACCENT, 0.2 * pulse), 2.5));
+        p.setPen(QPen(UI::lightened(UI::ACCENT, 0.2 * pulse), 2.5 * u));
         p.drawPolygon(box);
         // A dark inner edge keeps the gold apart from warm cells.
-        p.setPen(QPen(QColor(0, 0, 0, 150), 1.5));
+        p.setPen(QPen(QColor(0, 0, 0, 150), std::max(1.0, 1.5 * u)));
         p.drawPolygon(_peak_inner);
     }
 }
 
-void SurveyMap::_paint_decor(QPainter& p, const QRectF& sq) {
+void SurveyMap::_paint_decor(QPainter& p, const QRectF& sq, const QRect& asked) {
     const QPointF at = to_map(_player);
     const double side = sq.width();
 
     // The sweep turns clockwise once every four seconds, a lit wedge fading behind its leading
     // edge. The wedge is a fan of flat slices: a conical gradient would cost an arctangent per
     // pixel every frame.
-    const double angle = std::fmod(_clock * 90.0, 360.0);
+    const double angle = sweep_angle(_clock);
     const QColor lit = UI::lightened(_tool_color, 0.3);
     const double reach = side * 1.5;
-    _paint_sweep(p, sq, at, angle, reach, lit);
+    _paint_sweep(p, sq, at, angle, reach, lit, asked);
     const double rad = angle * PI / 180.0;
-    p.setPen(QPen(UI::with_alpha(lit, 0.55), 2));
+    p.setPen(QPen(UI::with_alpha(lit, 0.55), std::max(1.5, UI::pxf(2))));
     p.drawLine(at, at + QPointF(std::cos(rad), std::sin(rad)) * reach);
 }
 
 void SurveyMap::_paint_sweep(QPainter& p, const QRectF& sq, QPointF at, double angle, double reach,
-                             const QColor& lit) {
+                             const QColor& lit, const QRect& asked) {
     // The slices are faint and tile each other, so they need no smoothing. They are laid row by
     // row into a picture of the square, which is copied once: drawn as a dozen shapes, each would
     // be a fill of its own that the painter hands out to its helper threads and waits for, and
     // that hand-over costs more than the pixels.
     constexpr int SLICES = 12;
-    constexpr double TRAIL = 58.0;  // degrees
+    constexpr double TRAIL = SWEEP_TRAIL;
     const qreal dpr = devicePixelRatioF();
     const QRect dev = QRectF(sq.topLeft() * dpr, sq.size() * dpr).toAlignedRect();
     if (dev.isEmpty()) return;
@@ -477,10 +553,14 @@ void SurveyMap::_paint_sweep(QPainter& p, const QRectF& sq, QPointF at, double a
             colour[k] = qPremultiply(UI::with_alpha(lit, 0.3 * (1.0 - double(k) / SLICES)).rgba());
     }
     QPointF frame[8];
-    const QPolygonF bevel = UI::bevel_rect(sq, 14);
+    const QPolygonF bevel = UI::bevel_rect(sq, _bevel());
     for (int i = 0; i < 8 && i < bevel.size(); ++i) frame[i] = px(bevel[i]);
+    // Only the rows and columns the paint was asked for: the rest of the picture is not shown.
+    const QRect want =
+        QRectF(QPointF(asked.topLeft()) * dpr - QPointF(dev.topLeft()), QSizeF(asked.size()) * dpr)
+            .toAlignedRect();
     const QRect box =
-        QRectF(QPointF(left, top), QPointF(right, bottom)).toAlignedRect() & _sweep.rect();
+        QRectF(QPointF(left, top), QPointF(right, bottom)).toAlignedRect() & _sweep.rect() & want;
     if (box.isEmpty()) return;
 
     for (int y = box.top(); y <= box.bottom(); ++y) {
@@ -505,15 +585,17 @@ void SurveyMap::_paint_sweep(QPainter& p, const QRectF& sq, QPointF at, double a
 
 void SurveyMap::_paint_player(QPainter& p, const QRectF& sq) {
     const QPointF at = to_map(_player);
-    const double r = std::max(5.0, sq.width() / 90.0);
+    const double r = _player_radius(sq);
+    const double u = UI::scale();
     if (has_survey()) {
-        const double phase = std::fmod(_clock, 1.6) / 1.6;
+        const double cycles = _clock / 1.6;
+        const double phase = cycles - std::floor(cycles);
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(UI::with_alpha(_tool_color, 0.7 * (1.0 - phase)), 2.5));
+        p.setPen(QPen(UI::with_alpha(_tool_color, 0.7 * (1.0 - phase)), 2.5 * u));
         const double pr = r * (1.6 + 3.4 * phase);
         p.drawEllipse(at, pr, pr);
     }
-    p.setPen(QPen(_tool_color, 3));
+    p.setPen(QPen(_tool_color, 3 * u));
     p.setBrush(QColor(0, 0, 0, 120));
     p.drawEllipse(at, r * 1.9, r * 1.9);
     p.setPen(Qt::NoPen);

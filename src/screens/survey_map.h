@@ -9,11 +9,13 @@
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
+#include <QRegion>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <vector>
 
+#include "kit/ui.h"
 #include "model/game_state.h"
 
 class QPainter;
@@ -59,10 +61,16 @@ class SurveyMap : public QWidget {
     // The animation clock in seconds; the benchmark sets it to paint a fixed frame.
     double clock() const { return _clock; }
     void set_clock(double t) { _clock = t; }
+    // The sweep's direction in degrees (screen angles, clockwise) at an animation clock.
+    static double sweep_angle(double clock);
+    // What the next frame draws again: the sweep's wedge, the pulse round the player and the
+    // peak's pulsing outline, within the drawn square.
+    QRegion moving_region() const;
+
     // How many times the still pictures (the cells, the idle prompt) were drawn, for the tests.
     int layers_made() const { return _layers_made; }
 
-    QSize sizeHint() const override { return {600, 600}; }
+    QSize sizeHint() const override { return {UI::px(600), UI::px(600)}; }
     QSize minimumSizeHint() const override { return {180, 180}; }
     bool hasHeightForWidth() const override { return false; }
 
@@ -70,6 +78,11 @@ class SurveyMap : public QWidget {
     static constexpr std::size_t CELLS = N * N;
     // A press and release farther apart than this is a drag, not a tap.
     static constexpr double TAP_SLOP = 24.0;
+    // The animation runs at 30 frames a second: the sweep turns 3 degrees a frame and the pulses
+    // are slow, which the eye takes as smooth, at half the cost of every display frame.
+    static constexpr int FRAME_MS = 33;
+    // How far the sweep's lit wedge trails its leading line, in degrees.
+    static constexpr double SWEEP_TRAIL = 58.0;
 
   Q_SIGNALS:
     // The player tapped a cell: the world position of its centre.
@@ -80,15 +93,20 @@ class SurveyMap : public QWidget {
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void hideEvent(QHideEvent* e) override;
 
   private:
     void _paint_idle(QPainter& p, const QRectF& sq);
     void _paint_grid(QPainter& p, const QRectF& sq);
     void _paint_peak(QPainter& p, const QRectF& sq);
-    void _paint_decor(QPainter& p, const QRectF& sq);
+    void _paint_decor(QPainter& p, const QRectF& sq, const QRect& asked);
     void _paint_sweep(QPainter& p, const QRectF& sq, QPointF at, double angle, double reach,
-                      const QColor& lit);
+                      const QColor& lit, const QRect& asked);
+    double _player_radius(const QRectF& sq) const;
+    // The square's corner cut and outline pen, in pixels at the current scale.
+    double _bevel() const;
+    double _outline_pen() const;
     void _paint_player(QPainter& p, const QRectF& sq);
     void _paint_outline(QPainter& p, const QPainterPath& frame);
     void _update_animation();
@@ -101,6 +119,9 @@ class SurveyMap : public QWidget {
     SurveyRecord _survey;
     QImage _layer;
     bool _layer_dirty = true;
+    double _layer_scale = 0;
+    // What the last frame drew of the moving parts, which the next one must draw over.
+    QRegion _moved;
     // Without a survey nothing moves: the whole prompt, outline included, is one still picture.
     QImage _idle;
     QRectF _idle_square;

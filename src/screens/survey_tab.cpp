@@ -108,9 +108,11 @@ void SurveyTab::build() {
     if (!ranges.empty() && std::find(ranges.begin(), ranges.end(), _range) == ranges.end())
         _range = ranges.back();
 
-    // On a short or narrow phone the controls give up a little height and width to the map.
-    const bool narrow = width() > 0 && width() < 560;
-    const bool compact = height() > 0 && height() < 760;
+    // On a short or narrow phone the controls give up a little height and width to the map. The
+    // tab's size is read in design units, so the choice is the same at every scale.
+    const double units_w = width() / UI::scale(), units_h = height() / UI::scale();
+    const bool narrow = width() > 0 && units_w < 560;
+    const bool compact = height() > 0 && units_h < 760;
     const int row_h = compact ? 46 : 56;
 
     QWidget* tools = UI::hbox(this, narrow ? 4 : 6);
@@ -125,7 +127,7 @@ void SurveyTab::build() {
         // Six buttons share a phone's width: narrow side margins keep "FLORA" whole.
         for (int st = 0; st < Button::StateCount; ++st) {
             BoxStyle f = b->face(Button::State(st));
-            f.margin_left = f.margin_right = 4;
+            f.margin_left = f.margin_right = UI::px(4);
             b->set_face(Button::State(st), f);
         }
         UI::add(tools, UI::expand(b), 1);
@@ -133,8 +135,7 @@ void SurveyTab::build() {
 
     _list = make_scroll(this);
     if (QScrollArea* area = scroll_area()) {
-        // The map takes the height; the list shows a few rows and scrolls.
-        area->setFixedHeight(compact ? 100 : 196);
+        // The list and the map share what the other parts leave (_share_height).
         static_cast<QBoxLayout*>(layout())->setStretchFactor(area, 0);
     }
     _fill_rows();
@@ -162,7 +163,7 @@ void SurveyTab::build() {
         l->setObjectName(QStringLiteral("scanner_line"));
     }
 
-    _map = UI::add(this, new SurveyMap, 1);
+    _map = UI::add(this, new SurveyMap, 0);
     _map->setObjectName(QStringLiteral("survey_map"));
     _map->set_tool_color(GameLook::tool_color(db, _tool));
     connect(_map, &SurveyMap::cell_tapped, this, [this](QPointF w) { walk_to({w.x(), w.y()}); });
@@ -203,9 +204,49 @@ void SurveyTab::build() {
     QWidget* log = UI::vbox(this, 2);
     for (auto& l : _log_lines) {
         l = UI::add(log, UI::lbl({}, UI::TINY, UI::DIM));
-        l->setMinimumHeight(22);
+        l->setMinimumHeight(UI::px(22));
     }
     _fill_log();
+    _share_height();
+}
+
+int SurveyTab::list_rows_height(int rows) const {
+    // One spawn row is a title over one line of attributes.
+    const int row = UI::px(22 + (UI::SMALL + 9) + (UI::SMALL + 3));
+    return rows * row + std::max(0, rows - 1) * UI::px(10);
+}
+
+void SurveyTab::_share_height() {
+    QScrollArea* area = scroll_area();
+    auto* box = static_cast<QBoxLayout*>(layout());
+    const int w = width(), h = height();
+    if (!_map || !area || w <= 0 || h <= 0) return;
+    // Everything but the list and the map takes the height it needs at this width.
+    int fixed = 0, parts = 0;
+    for (int i = 0; i < box->count(); ++i) {
+        QLayoutItem* item = box->itemAt(i);
+        QWidget* part = item->widget();
+        if (!part || part->isHidden()) continue;
+        ++parts;
+        if (part == area || part == _map) continue;
+        fixed += item->hasHeightForWidth() ? item->heightForWidth(w) : item->sizeHint().height();
+    }
+    const int spare = std::max(0, h - fixed - box->spacing() * std::max(0, parts - 1));
+    // Three spawn rows and the map as large as the rest allows (it is square, so never wider
+    // than the tab); only when that leaves the map too small to read does the list give up rows.
+    const int smallest_map = UI::px(220);
+    int rows = 3;
+    int map = std::min(w, spare - list_rows_height(rows));
+    while (map < smallest_map && rows > 1) {
+        --rows;
+        map = std::min(w, spare - list_rows_height(rows));
+    }
+    map = std::clamp(map, 0, spare);
+    // What the square map cannot use goes to the list, which shows more rows.
+    const int list = spare - map;
+    _map->setMinimumSize(0, 0);
+    _map->setFixedHeight(map);
+    area->setFixedHeight(list);
 }
 
 void SurveyTab::_fill_rows() {
@@ -418,6 +459,8 @@ void SurveyTab::select_spawn(const std::string& id) {
     _resurvey();
     _fill_position();
     _fill_buttons();
+    // The selection and position lines may now take another number of lines.
+    _share_height();
 }
 
 double SurveyTab::walk_seconds_for(double metres) {

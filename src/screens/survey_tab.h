@@ -66,6 +66,8 @@ class SurveyTab : public TabBase {
     Button* sample_button() const { return _sample_btn; }
     Button* place_button() const { return _place_btn; }
     QWidget* spawn_list() const { return _list; }
+    // Height of this many spawn rows in the list, in pixels at the current scale.
+    int list_rows_height(int rows) const;
     // Texts of the position line as it reads now.
     QString position_text() const;
 
@@ -74,6 +76,8 @@ class SurveyTab : public TabBase {
 
   private:
     void _fill_rows();
+    // Shares the tab's height between the spawn list and the map: whatever the other parts leave.
+    void _share_height();
     void _refill_list();
     void _fill_selection();
     void _fill_position();

@@ -6,8 +6,12 @@
 //
 // A tab is made by the main screen as `new XxxTab(game, shell)`; its constructor sets `watch` and
 // whatever view state it keeps. It builds its content in `build()` as children of itself (it is a
-// vertical stack, 10 pixels between children), making its main list with `make_scroll` so that the
+// vertical stack, 10 units between children), making its main list with `make_scroll` so that the
 // reader's place survives a rebuild.
+//
+// Every size is given through `UI::px` and read at build time (`width()` and `height()` are the
+// tab's real size then): a new size of the window or a new scale builds the tab again, at the end
+// of the frame when it is on screen, else when it is next shown, keeping the reader's place.
 
 #include <QPointer>
 #include <QScrollArea>
@@ -67,13 +71,23 @@ class TabBase : public QWidget {
     // hand the remaining cases back to the base.
     virtual void on_changed(Change kind);
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
   private:
+    // The content was built for another size or scale.
+    void _layout_stale();
+    // Rebuilds at the end of the frame if the tab is on screen.
+    void _queue_rebuild();
+
     Shell& _shell;
     QString _title;
     QPointer<QScrollArea> _scroll;
     bool _built = false;
     bool _rebuild_queued = false;
+    QSize _built_size;
+    // A scroll offset waiting for the new content's layout, or -1.
+    int _pending_offset = -1;
+    double _built_scale = 0;
     int _builds = 0;
     Connection _on_changed;
     Connection _on_ticked;

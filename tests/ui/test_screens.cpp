@@ -31,7 +31,7 @@ TEST_P(Screens, EveryStateFitsTheWindow) {
     screen->close_modal();
     settle(100);
     // The bars keep their sizes; the tab area takes what is left.
-    EXPECT_EQ(screen->planet_button()->height(), 72);
+    EXPECT_EQ(screen->planet_button()->height(), UI::px(72));
     EXPECT_GT(screen->tab_area()->height(), GetParam().h / 2);
     EXPECT_LE(screen->tab_area()->geometry().bottom(), GetParam().h);
     save_shot(screen.get(), tag("main"));

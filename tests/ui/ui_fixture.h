@@ -17,6 +17,7 @@
 
 #include "../model/game_fixture.h"
 #include "app/main_screen.h"
+#include "kit/metrics.h"
 #include "model/db.h"
 #include "model/game.h"
 
@@ -58,11 +59,16 @@ inline QString shot_name(const char* state, WindowSize s) {
 // The model tests' fixture (save folder, seed, movable clock) plus the window.
 class UiFixture : public GameFixture {
   protected:
-    UiFixture() { seed = 4242; }
+    UiFixture() {
+        seed = 4242;
+        // The scale is the window's; a test's widgets made without one are at the design size.
+        Metrics::set_scale(1.0);
+    }
 
     void TearDown() override {
         screen.reset();
         end_frame();
+        Metrics::set_scale(1.0);
         GameFixture::TearDown();
     }
 
