@@ -420,8 +420,13 @@ void MainScreen::_on_planet() {
 }
 
 void MainScreen::_on_menu() {
-    Menu::open(game, *this);
+    Menu::open(game, *this, [this] { _on_dev_menu(); });
     _modals->set_reopen([this] { _on_menu(); });
+}
+
+void MainScreen::_on_dev_menu() {
+    DevMenu::open(game, *this);
+    _modals->set_reopen([this] { _on_dev_menu(); });
 }
 
 std::vector<Panel*> MainScreen::notices() const {

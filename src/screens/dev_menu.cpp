@@ -144,6 +144,10 @@ QString DevMenu::fmt_mult(double v) {
     return QString::fromStdString(strf("x%.1f", v));
 }
 
+int DevMenu::scroll_position() {
+    return static_cast<int>(std::lround(_scroll_units * UI::scale()));
+}
+
 void DevMenu::open(Game& game, Shell& shell) {
     QWidget* stack = shell.open_modal(QStringLiteral("Developer Menu"));
     QWidget* list = UI::scroll(stack);
@@ -151,7 +155,7 @@ void DevMenu::open(Game& game, Shell& shell) {
     QScrollArea* area = UI::scroll_area_of(list);
     _settling = true;
     QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, area, [](int v) {
-        if (!_settling) _scroll_y = v;
+        if (!_settling) _scroll_units = v / UI::scale();
     });
     _fill(game, shell, list);
     _restore_scroll(area);
@@ -170,7 +174,7 @@ void DevMenu::_restore_scroll(QScrollArea* area) {
     QTimer::singleShot(0, area, [guard] {
         QTimer::singleShot(0, guard, [guard] {
             _settling = false;
-            if (guard) guard->verticalScrollBar()->setValue(_scroll_y);
+            if (guard) guard->verticalScrollBar()->setValue(scroll_position());
         });
     });
 }

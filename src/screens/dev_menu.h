@@ -30,8 +30,8 @@ class DevMenu {
     // for whole values, "x1.5" otherwise.
     static QString fmt_mult(double v);
 
-    // The scroll position kept across rebuilds and openings.
-    static int scroll_position() { return _scroll_y; }
+    // The scroll position kept across rebuilds and openings, in pixels at the current scale.
+    static int scroll_position();
 
   private:
     static void _fill(Game& game, Shell& shell, QWidget* list);
@@ -43,7 +43,8 @@ class DevMenu {
     static void _creature_picker(Game& game, Shell& shell);
     static void _teleport_picker(Game& game, Shell& shell);
 
-    static inline int _scroll_y = 0;
+    // In design units, so a change of the window's scale comes back to the same rows.
+    static inline double _scroll_units = 0.0;
     // While a rebuild settles, the list's scroll bar moves on its own (the old rows go, the new
     // ones arrive); those moves are not the player's and are not kept.
     static inline bool _settling = false;

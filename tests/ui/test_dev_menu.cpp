@@ -382,7 +382,6 @@ TEST_F(DevMenuTest, TheMenuFitsTheWindowAtEachSize) {
         int w, h;
     };
     for (const Size sz : {Size{720, 1280}, Size{540, 960}, Size{1080, 1920}, Size{1280, 720}}) {
-        UI::set_scale(std::min(sz.w / 720.0, sz.h / 1280.0));
         fresh_dir();
         make_game();
         // Something on, so the coloured states are in the pictures too.
@@ -411,5 +410,24 @@ TEST_F(DevMenuTest, TheMenuFitsTheWindowAtEachSize) {
         screen.reset();
         end_frame();
     }
-    UI::set_scale(1.0);
+}
+
+// A window that changes its scale makes the menu again at the new sizes, at the same rows.
+TEST_F(DevMenuTest, AChangeOfScaleMakesTheMenuAgainWhereItWas) {
+    make_screen({720, 1280}, false);
+    open_menu();
+    list_area()->verticalScrollBar()->setValue(900);
+    end_frame();
+    QWidget* before = screen->modal();
+    screen->resize(540, 960);
+    end_frame();
+    settle(50);
+    EXPECT_DOUBLE_EQ(UI::scale(), 0.75);
+    ASSERT_NE(screen->modal(), nullptr);
+    EXPECT_NE(screen->modal(), before) << "made again, not only fitted";
+    EXPECT_EQ(modal_title(), QStringLiteral("Developer Menu"));
+    EXPECT_EQ(list_area()->verticalScrollBar()->value(), 675);
+    EXPECT_EQ(cut_texts(), std::vector<std::string>());
+    list_area()->verticalScrollBar()->setValue(0);
+    end_frame();
 }
