@@ -342,13 +342,104 @@ void OpsTab::fill_visible() {
 }
 
 void OpsTab::_build_factories(QWidget* parent) {
+    _factory_live.clear();
     const auto& fs = game.state().factories;
     UI::header(parent, QStringLiteral("Factories"), QStringLiteral("%1 owned").arg(fs.size()));
     if (fs.empty())
         UI::add(parent, UI::lbl(QStringLiteral("Buy a factory in the Market to mass-produce from "
                                                "blueprints."),
                                 UI::SMALL, UI::DIM, true));
-    // Factory cards, with their blueprints and runs, join this section with the factory rules.
+    _factory_live.reserve(fs.size());
+    for (const Factory& f : fs) _build_factory_card(parent, f);
+}
+
+void OpsTab::_build_factory_card(QWidget* parent, const Factory& f) {
+    const QString uid = qs(f.uid);
+    Panel* card = UI::card(nullptr, UI::ACCENT);
+    card->setObjectName(QStringLiteral("factory_") + uid);
+    UI::add(card, UI::lbl(QStringLiteral("Factory"), UI::FONT, UI::ACCENT));
+    const Blueprint* bp = f.bp.empty() ? nullptr : game.crafting.find_blueprint(f.bp);
+    Label* name = UI::add(card, UI::lbl(bp ? QStringLiteral("Blueprint: ") + qs(bp->name)
+                                           : QStringLiteral("No blueprint loaded"),
+                                        UI::SMALL, bp ? UI::TEXT : UI::DIM, true));
+    name->setObjectName(QStringLiteral("fblueprint_") + uid);
+
+    FactoryLive e;
+    e.uid = f.uid;
+    e.status = UI::add(card, UI::lbl({}, UI::SMALL, UI::DIM, true));
+    e.status->setObjectName(QStringLiteral("fstatus_") + uid);
+    e.bar = UI::add(card, UI::stat_bar(0, -1, UI::ACCENT, 14));
+    e.bar->setObjectName(QStringLiteral("fbar_") + uid);
+    e.runs = UI::add(card, UI::lbl({}, UI::TINY, UI::DIM, true));
+    e.runs->setObjectName(QStringLiteral("fruns_") + uid);
+
+    const std::string id = f.uid;
+    std::vector<Button*> buttons;
+    auto add_btn = [&](const QString& text, const QString& key, std::function<void()> action) {
+        Button* b = UI::btn(text, std::move(action), UI::TINY, 46);
+        b->setObjectName(key + uid);
+        buttons.push_back(b);
+    };
+    add_btn(QStringLiteral("Load"), QStringLiteral("fload_"), [this, id] { open_load(id); });
+    add_btn(QStringLiteral("+5 runs"), QStringLiteral("fruns5_"),
+            [this, id] { _after_action(game.factories.add_runs(id, 5)); });
+    add_btn(QStringLiteral("+20"), QStringLiteral("fruns20_"),
+            [this, id] { _after_action(game.factories.add_runs(id, 20)); });
+    add_btn(QStringLiteral("Start/Stop"), QStringLiteral("ftoggle_"),
+            [this, id] { _after_action(game.factories.toggle_factory(id)); });
+    UI::button_rows(card, buttons, _card_inner_width(true), 6);
+
+    _fill_factory(e, f);
+    _factory_live.push_back(std::move(e));
+    UI::add(parent, card);
+}
+
+void OpsTab::_fill_factory(FactoryLive& e, const Factory& f) {
+    const Blueprint* bp = f.bp.empty() ? nullptr : game.crafting.find_blueprint(f.bp);
+    if (e.status) {
+        e.status->setText(qs(f.status));
+        e.status->set_color(f.active ? UI::GREEN : UI::DIM);
+    }
+    const double need = bp ? game.factories.item_build_time(bp->schem) : 0.0;
+    if (e.bar) e.bar->set_value(need > 0.0 ? f.progress / need : 0.0);
+    if (e.runs) {
+        QString text = QStringLiteral("Runs queued: %1").arg(f.runs);
+        if (bp) {
+            const std::string missing = game.crafting.blueprint_missing(*bp);
+            text +=
+                QStringLiteral("   Each item: %1").arg(qs(Game::fmt_time(game.real_seconds(need))));
+            text += QStringLiteral("\nMaterials: ") +
+                    (missing.empty() ? QStringLiteral("OK for next item") : qs(missing));
+        }
+        e.runs->setText(text);
+    }
+}
+
+void OpsTab::open_load(const std::string& uid) {
+    const DB& db = game.db;
+    std::vector<PickOption> options;
+    for (const Blueprint& bp : game.state().blueprints) {
+        QStringList uses;
+        for (const BlueprintChoice& c : bp.choices) {
+            QString what;
+            if (c.type == "res") {
+                const ResourceSpawn* sp = game.world.find_spawn(c.spawn);
+                what = sp ? qs(sp->name) : QStringLiteral("?");
+            } else {
+                what = qs(db.schem(c.schem).name);
+            }
+            uses << QStringLiteral("%1 %2").arg(c.qty).arg(what);
+        }
+        options.push_back(
+            {qs(bp.name) + QStringLiteral("\nUses: ") + uses.join(QStringLiteral(", ")),
+             QVariant(qs(bp.id))});
+    }
+    shell().pick(
+        QStringLiteral("Load blueprint"), options,
+        [this, uid](const QVariant& v) {
+            _after_action(game.factories.load_blueprint(uid, v.toString().toStdString()));
+        },
+        QStringLiteral("No blueprints yet. When finishing a craft, choose 'Finish + Blueprint'."));
 }
 
 // ---------------------------------------------------------------- live figures
@@ -367,6 +458,8 @@ void OpsTab::_update() {
         if (h.empty()) continue;
         _fill(e, h);
     }
+    for (FactoryLive& e : _factory_live)
+        if (const Factory* f = game.factories.find_factory(e.uid)) _fill_factory(e, *f);
 }
 
 void OpsTab::_fill(Live& e, const Harvester& h) {

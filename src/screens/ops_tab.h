@@ -1,7 +1,8 @@
 #pragma once
 // The Ops tab: everything that works on its own. Every deployed harvester, on any planet, is a card
 // with live gauges and its buttons; filters by tool and status narrow the list, and one dialog
-// tops up every harvester at once. Factories follow in their own section.
+// tops up every harvester at once. Factories follow in their own section, a card each with its
+// blueprint, status, progress and runs, and the controls that load, queue, start and stop it.
 //
 // Live figures change every tick without a rebuild. What a harvester's flags say (low on power,
 // full, depleted...) decides the filter counts and which cards show, so a change of any
@@ -17,6 +18,7 @@
 #include "kit/ui.h"
 #include "screens/tab_base.h"
 
+struct Factory;
 struct Harvester;
 
 class OpsTab : public TabBase {
@@ -57,6 +59,11 @@ class OpsTab : public TabBase {
     int card_button_rows() const { return _button_rows; }
     static const QString EMPTY_PICKUP;
 
+    // The "Load" picker of a factory card.
+    void open_load(const std::string& uid);
+    // How many factory cards the last build made.
+    int factory_cards() const { return static_cast<int>(_factory_live.size()); }
+
     // The spans the service dialog offers, in game hours; UNTIL_DEPLETED first.
     static const std::vector<double>& SERVICE_SPANS();
 
@@ -68,6 +75,14 @@ class OpsTab : public TabBase {
         QPointer<StatBar> bar;
         QPointer<Label> supplies;
         QPointer<Button> empty;
+    };
+
+    // A factory card's live figures.
+    struct FactoryLive {
+        std::string uid;
+        QPointer<Label> status;
+        QPointer<StatBar> bar;
+        QPointer<Label> runs;
     };
 
     // Room for one harvester's card: its content is built when it first comes near the screen,
@@ -87,6 +102,8 @@ class OpsTab : public TabBase {
     void _build_card(QWidget* parent, const Harvester& h);
     void _fill_slot(Slot& slot);
     void _build_factories(QWidget* parent);
+    void _build_factory_card(QWidget* parent, const Factory& f);
+    void _fill_factory(FactoryLive& e, const Factory& f);
     void _update();
     void _fill(Live& e, const Harvester& h);
     // Runs a card's action and brings the live figures up to date at once.
@@ -97,6 +114,7 @@ class OpsTab : public TabBase {
     std::string _scope = "both";
     std::string _signature;
     std::vector<Live> _live;
+    std::vector<FactoryLive> _factory_live;
     std::vector<Slot> _slots;
     int _card_h = 0;
     int _button_rows = 1;
