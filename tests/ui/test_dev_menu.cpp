@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <functional>
@@ -131,7 +132,7 @@ TEST_F(DevMenuTest, EveryActionAndSwitchWorksAndSaysSo) {
     game->world.set_pos(wild);
     make_screen({720, 1280}, false);
     open_menu();
-    QWidget* menu = screen->modal();
+    const QPointer<QWidget> menu = screen->modal();
     save_shot(screen.get(), QStringLiteral("dev_menu_top"));
 
     struct Press {
@@ -170,12 +171,14 @@ TEST_F(DevMenuTest, EveryActionAndSwitchWorksAndSaysSo) {
     };
     for (const Press& p : presses) {
         const QString caption = QString::fromUtf8(p.caption);
-        Button* b = button(caption);
+        const QPointer<Button> b = button(caption);
         ASSERT_TRUE(b) << p.caption;
         click(b);
         EXPECT_TRUE(toasted(QString::fromUtf8(p.message))) << p.caption << " -> " << p.message;
-        EXPECT_EQ(screen->modal(), menu) << p.caption << ": the menu stays, rebuilt in place";
-        EXPECT_FALSE(b->isVisible()) << p.caption << ": its old button went with the rebuild";
+        ASSERT_EQ(screen->modal(), menu.data())
+            << p.caption << ": the menu stays, rebuilt in place";
+        // The rebuild discarded the pressed button with the rest of the old rows.
+        EXPECT_TRUE(b.isNull()) << p.caption;
     }
     EXPECT_EQ(game->survey_level(), 10);
     EXPECT_EQ(game->state().skills.size(), game->db.BOX_ORDER.size());
@@ -191,6 +194,7 @@ TEST_F(DevMenuTest, EveryActionAndSwitchWorksAndSaysSo) {
     // Every switch twice: on (green, the DEV badge up), then off again (the badge gone).
     const char* switches[] = {"free_buy", "vendors_anywhere", "lucky_craft", "sure_sample",
                               "god_mode", "one_hit",          "free_travel", "instant_trek"};
+    ASSERT_TRUE(named(QStringLiteral("dev_reset")));
     EXPECT_FALSE(named(QStringLiteral("dev_reset"))->isEnabled());
     for (const char* key : switches) {
         const QString name = QStringLiteral("dev_switch_") + QString::fromUtf8(key);
@@ -198,12 +202,16 @@ TEST_F(DevMenuTest, EveryActionAndSwitchWorksAndSaysSo) {
         EXPECT_EQ(named(name)->text(), QStringLiteral("OFF")) << key;
         click(named(name));
         EXPECT_TRUE(game->dev_on(key)) << key;
+        ASSERT_TRUE(named(name)) << key;
         EXPECT_EQ(named(name)->text(), QStringLiteral("ON")) << key;
         EXPECT_TRUE(screen->level_label()->text().endsWith(QString::fromUtf8("  ·  DEV"))) << key;
         EXPECT_EQ(screen->level_label()->color(), DevMenu::PURPLE);
+        ASSERT_TRUE(named(QStringLiteral("dev_reset"))) << key;
         EXPECT_TRUE(named(QStringLiteral("dev_reset"))->isEnabled()) << key;
+        ASSERT_TRUE(named(name)) << key;
         click(named(name));
         EXPECT_FALSE(game->dev_on(key)) << key;
+        ASSERT_TRUE(named(name)) << key;
         EXPECT_EQ(named(name)->text(), QStringLiteral("OFF")) << key;
         EXPECT_FALSE(screen->level_label()->text().contains(QStringLiteral("DEV"))) << key;
         EXPECT_FALSE(named(QStringLiteral("dev_reset"))->isEnabled()) << key;
@@ -219,6 +227,7 @@ TEST_F(DevMenuTest, EveryActionAndSwitchWorksAndSaysSo) {
         const int n = static_cast<int>(all_named(name).size());
         ASSERT_GE(n, 4) << key;
         for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(static_cast<int>(all_named(name).size()), n) << key;
             Button* b = all_named(name).at(static_cast<std::size_t>(i));
             const QString text = b->text();
             click(b);
@@ -228,9 +237,11 @@ TEST_F(DevMenuTest, EveryActionAndSwitchWorksAndSaysSo) {
             for (Label* l :
                  menu->findChildren<Label*>(QStringLiteral("dev_value_") + QString::fromUtf8(key)))
                 if (l->isVisible()) value = l;
+            ASSERT_TRUE(value) << key;
             EXPECT_EQ(value->text(), text) << key;
             EXPECT_EQ(value->color(), game->dev_f(key) != 1.0 ? UI::ACCENT : UI::DIM) << key;
             // The current preset is the one marked.
+            ASSERT_EQ(static_cast<int>(all_named(name).size()), n) << key;
             EXPECT_EQ(all_named(name).at(static_cast<std::size_t>(i))->face(Button::Normal).border,
                       UI::darkened(UI::TEAL, 0.1))
                 << key;
@@ -247,6 +258,7 @@ TEST_F(DevMenuTest, EveryActionAndSwitchWorksAndSaysSo) {
         click(button(QString::fromUtf8(speed)));
         EXPECT_EQ(QStringLiteral("%1x").arg(int(game->state().time_scale)),
                   QString::fromUtf8(speed));
+        ASSERT_TRUE(button(QString::fromUtf8(speed))) << speed;
         EXPECT_EQ(button(QString::fromUtf8(speed))->face(Button::Normal).border,
                   UI::darkened(UI::TEAL, 0.1));
     }
