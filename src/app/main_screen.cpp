@@ -28,6 +28,7 @@
 #include "kit/ui.h"
 #include "model/game.h"
 #include "screens/craft_tab.h"
+#include "screens/dev_menu.h"
 #include "screens/hunt_tab.h"
 #include "screens/map_screen.h"
 #include "screens/market_tab.h"
@@ -320,7 +321,7 @@ void MainScreen::refresh_top() {
     const bool dev = game.dev_active();
     if (dev) levels += QStringLiteral("  ·  DEV");
     _levels->setText(levels);
-    _levels->set_color(dev ? UI::VIOLET : UI::DIM);
+    _levels->set_color(dev ? DevMenu::PURPLE : UI::DIM);
 }
 
 // ---------------------------------------------------------------- tabs
@@ -419,8 +420,13 @@ void MainScreen::_on_planet() {
 }
 
 void MainScreen::_on_menu() {
-    Menu::open(game, *this);
+    Menu::open(game, *this, [this] { _on_dev_menu(); });
     _modals->set_reopen([this] { _on_menu(); });
+}
+
+void MainScreen::_on_dev_menu() {
+    DevMenu::open(game, *this);
+    _modals->set_reopen([this] { _on_dev_menu(); });
 }
 
 std::vector<Panel*> MainScreen::notices() const {

@@ -73,6 +73,7 @@ class MainScreen : public QWidget, public Shell {
     void toast(const QString& message) override;
     void _on_planet();
     void _on_menu();
+    void _on_dev_menu();
 
     // The back action (the phone's back key, Escape on desktop). Steps back through the modal, the
     // tab's own levels and the tabs; on the home tab it saves, and quits when may_quit is set.

@@ -9,15 +9,16 @@
 #include "kit/shell.h"
 #include "kit/ui.h"
 #include "model/game.h"
+#include "screens/dev_menu.h"
 
-void Menu::open(Game& game, Shell& shell) {
+void Menu::open(Game& game, Shell& shell, std::function<void()> open_dev) {
     QWidget* stack = shell.open_modal(QStringLiteral("Menu"));
     QWidget* content = UI::vbox(stack, 10);
     content->setObjectName(QStringLiteral("menu_content"));
-    _fill(game, shell, content);
+    _fill(game, shell, content, open_dev);
 }
 
-void Menu::_fill(Game& game, Shell& shell, QWidget* stack) {
+void Menu::_fill(Game& game, Shell& shell, QWidget* stack, const std::function<void()>& open_dev) {
     UI::add(stack, UI::lbl(QStringLiteral("Time flow (game time runs offline too):"), UI::SMALL,
                            UI::DIM, true));
     QWidget* speeds = UI::hbox(stack, 10);
@@ -51,17 +52,29 @@ void Menu::_fill(Game& game, Shell& shell, QWidget* stack) {
     toggle->setFixedSize(UI::px(96), UI::px(54));
     if (on) UI::accent(toggle, UI::GREEN);
     QPointer<QWidget> guard = stack;
-    QObject::connect(toggle, &QPushButton::clicked, toggle, [&game, &shell, guard] {
+    QObject::connect(toggle, &QPushButton::clicked, toggle, [&game, &shell, guard, open_dev] {
         game.set_setting("auto_pickup", !game.setting("auto_pickup"));
         if (!guard) return;
         // Rebuilt in place; the old widgets, this button among them, go at the end of the frame.
         UI::clear(guard);
-        _fill(game, shell, guard);
+        _fill(game, shell, guard, open_dev);
     });
     UI::add(row, toggle, 0);
     static_cast<QBoxLayout*>(row->layout())->setAlignment(toggle, Qt::AlignVCenter);
 
     UI::spacer(stack, 6);
+    Button* dev =
+        UI::add(stack, UI::accent(UI::btn(
+                                      QString::fromUtf8("Developer Menu  ·  cheats & tuning"),
+                                      [&game, &shell, open_dev] {
+                                          if (open_dev)
+                                              open_dev();
+                                          else
+                                              DevMenu::open(game, shell);
+                                      },
+                                      UI::SMALL),
+                                  DevMenu::PURPLE));
+    dev->setObjectName(QStringLiteral("dev_menu_button"));
     UI::add(stack, UI::btn(
                        QStringLiteral("How to play"),
                        [&shell] {

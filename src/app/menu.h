@@ -2,6 +2,8 @@
 // The menu behind the top bar's button: the time flow, the game's settings, how to play, saving
 // and starting over. It is a modal of the window like any other, filled from the game.
 
+#include <functional>
+
 class Game;
 class QWidget;
 class Shell;
@@ -13,8 +15,11 @@ class Menu {
     // The "How to play" page, in the kit's rich-text markup.
     static const char* const HELP_TEXT;
 
-    static void open(Game& game, Shell& shell);
+    // `open_dev` opens the developer menu in this one's place; the developer menu by itself when
+    // empty.
+    static void open(Game& game, Shell& shell, std::function<void()> open_dev = {});
 
   private:
-    static void _fill(Game& game, Shell& shell, QWidget* stack);
+    static void _fill(Game& game, Shell& shell, QWidget* stack,
+                      const std::function<void()>& open_dev);
 };

@@ -47,6 +47,7 @@ Game::Game(const DB& db_, GameOptions opts)
       market(*this),
       hunting(*this),
       space(*this),
+      dev(*this),
       opts_(std::move(opts)),
       save_(opts_.save_path) {
     if (opts_.start) start();
@@ -56,6 +57,24 @@ Subsystem::Subsystem(Game& g) : game(g), db(g.db), s(g.s_), rng(g.rng_) {}
 
 void Subsystem::announce(Change kind) const {
     game.announce(kind);
+}
+
+void Subsystem::hold_notices() const {
+    game.hold_notices();
+}
+
+void Subsystem::release_notices() const {
+    game.release_notices();
+}
+
+void Game::release_notices() {
+    if (hold_ == 0 || --hold_ > 0) return;
+    const ChangeSet held = std::exchange(held_, {});
+    for (size_t i = 0; i < CHANGE_NAMES.size(); ++i) {
+        const auto kind = static_cast<Change>(i);
+        if (kind != Change::all && held.has(kind)) changed.emit(kind);
+    }
+    if (held.has(Change::all)) changed.emit(Change::all);
 }
 
 std::vector<std::string> Game::take_pending_notes() {

@@ -17,6 +17,7 @@
 #include "model/change.h"
 #include "model/crafting.h"
 #include "model/db.h"
+#include "model/dev.h"
 #include "model/factories.h"
 #include "model/game_state.h"
 #include "model/gear.h"
@@ -70,6 +71,7 @@ class Game {
     Market market;
     Hunting hunting;
     Space space;
+    Dev dev;
 
     // ---- notices ----
     Signal<Change> changed;
@@ -160,7 +162,18 @@ class Game {
 
     // Sends a change notice. Only the model announces: a screen asks for a change through an
     // operation, and the operation says what changed.
-    void announce(Change kind) const { changed.emit(kind); }
+    void announce(Change kind) const {
+        if (hold_ > 0)
+            held_.add(kind);
+        else
+            changed.emit(kind);
+    }
+    // A long run of ticks on the player's behalf (a fast-forward) would send the same notices
+    // thousands of times and have every screen rebuild for each. While held, notices are only
+    // gathered; the last release sends each gathered kind once, in the order of Change, with
+    // "all" (when it was among them) last.
+    void hold_notices() { ++hold_; }
+    void release_notices();
 
     void _migrate();
     void _log(const char* level, const std::string& line) const;
@@ -176,6 +189,8 @@ class Game {
     double accum_ = 0.0;
     double save_accum_ = 0.0;
     bool quiet_ = false;
+    int hold_ = 0;
+    mutable ChangeSet held_;
     int catch_up_steps_ = 0;
     double catch_up_step_ = 0.0;
     // Keys the loaded file (or the new-game map) did not hold. Migration adds exactly these and

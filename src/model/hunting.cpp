@@ -46,16 +46,18 @@ Vec2 Hunting::_anchor(const std::string& planet) const {
 const std::vector<Creature>& Hunting::creatures_here() {
     static const std::vector<Creature> none;
     if (game.world.settlement_here()) return none;
+    if (creatures_stale()) roll_creatures();
+    auto now = s.creatures.find(game.world.planet());
+    return now == s.creatures.end() ? none : now->second;
+}
+
+bool Hunting::creatures_stale() const {
     const std::string& p = game.world.planet();
     auto list = s.creatures.find(p);
     auto until = s.creature_until.find(p);
-    const bool stale = list == s.creatures.end() || until == s.creature_until.end() ||
-                       until->second <= game.gt() ||
-                       dist(game.world.pos(), _anchor(p)) > AREA_RADIUS * 2.5 ||
-                       list->second.empty();
-    if (stale) roll_creatures();
-    auto now = s.creatures.find(p);
-    return now == s.creatures.end() ? none : now->second;
+    return list == s.creatures.end() || until == s.creature_until.end() ||
+           until->second <= game.gt() || dist(game.world.pos(), _anchor(p)) > AREA_RADIUS * 2.5 ||
+           list->second.empty();
 }
 
 std::optional<Vec2> Hunting::_creature_point(const std::string& planet, Vec2 c, double a,

@@ -36,6 +36,9 @@ class Hunting : public Subsystem, public CombatHost {
     // The current planet's creatures, nearest first, rolled anew when stale; empty in a settlement.
     // Valid until the next change of the creatures.
     const std::vector<Creature>& creatures_here();
+    // The current planet's list wants rolling anew: missing, an hour old, rolled far from where
+    // the player stands now, or emptied.
+    bool creatures_stale() const;
     // Rolls a fresh list around the player; nothing happens in a settlement.
     void roll_creatures();
     // The level of a creature at a point (one random draw).

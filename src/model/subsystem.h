@@ -22,6 +22,10 @@ class Subsystem {
 
     // Tells every screen that watches `kind` that it changed.
     void announce(Change kind) const;
+    // Gathers notices instead of sending them until the matching release, which sends each kind
+    // once (see Game::hold_notices).
+    void hold_notices() const;
+    void release_notices() const;
 
     Game& game;
     const DB& db;

@@ -1,0 +1,129 @@
+// What a tester feels pressing "+1 week" in the developer menu: a week of game time in 1008
+// steps of ten minutes, every step a full tick with spawn checks and cleanups, with five hundred
+// harvesters and fifty factories running, and the change notices that reach the screens.
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench_fixture.h"
+
+namespace {
+
+std::string add_stack(Game& g, const std::string& cls, int units) {
+    ResourceSpawn sp;
+    sp.id = g.new_id("r");
+    sp.name = "Bench " + sp.id;
+    sp.cls = cls;
+    sp.planet = g.world.planet();
+    sp.attrs = {{"OQ", 500}, {"UT", 500}, {"PE", 500}, {"CD", 500}, {"DR", 500}};
+    sp.start = 0.0;
+    sp.end = 1e12;
+    state_of(g).spawns[sp.id] = sp;
+    state_of(g).inventory[sp.id] = units;
+    return sp.id;
+}
+
+std::string leaf_of(const Game& g, const std::string& cls) {
+    for (const auto& [id, c] : g.db.CLASSES)
+        if (!c.tool.empty() && g.db.class_is(id, cls)) return id;
+    return cls;
+}
+
+// A blueprint of a resource-only schematic on stocks that last the week.
+std::string add_blueprint(Game& g, const std::string& schem) {
+    const Schematic& sc = g.db.schem(schem);
+    Blueprint bp;
+    bp.id = g.new_id("b");
+    bp.schem = schem;
+    bp.name = sc.name + " (Q50)";
+    std::map<std::string, double> values;
+    for (const auto& p : sc.props) values[p.id] = 0.5;
+    for (const auto& sl : sc.slots) {
+        BlueprintChoice c;
+        c.type = sl.type;
+        c.qty = sl.qty;
+        c.spawn = add_stack(g, leaf_of(g, sl.cls), 2000000000);
+        bp.choices.push_back(c);
+    }
+    bp.item = g.crafting._build_item(schem, values);
+    bp.item.count = sc.yield;
+    bp.item.stack_key = bp.id;
+    state_of(g).blueprints.push_back(bp);
+    return bp.id;
+}
+
+struct DevGame : BenchGame {
+    DevGame() : BenchGame("dev_advance", 21) {
+        Game& g = *game;
+        std::vector<const ResourceSpawn*> live;
+        for (const auto& [id, sp] : state_of(g).spawns)
+            if (g.world.is_active(sp) && g.db.TOOLS.count(g.db.tool_of(sp.cls)))
+                live.push_back(&sp);
+        std::mt19937_64 rnd(5);
+        std::vector<Harvester> hs;
+        for (int i = 0; i < 500; ++i) {
+            const ResourceSpawn& sp = *live[rnd() % live.size()];
+            Item it = g.harvesting.make_basic_harvester(g.db.tool_of(sp.cls));
+            Harvester h;
+            h.uid = g.new_id("h");
+            h.item = it;
+            h.name = it.name;
+            h.tool = it.tool;
+            h.ber = 4 + static_cast<int>(rnd() % 9);
+            h.hopper_cap = 50000;
+            h.planet = sp.planet;
+            h.spawn = sp.id;
+            h.conc = 20.0 + static_cast<double>(rnd() % 70);
+            h.power = 20000.0;
+            h.maint = 20000.0;
+            h.status = "Operating";
+            hs.push_back(h);
+        }
+        state_of(g).harvesters = std::move(hs);
+        const char* schems[] = {"alloy_plate", "conductive_wiring", "field_ration", "fuel_canister",
+                                "coolant_pack"};
+        for (int i = 0; i < 50; ++i) {
+            Factory f;
+            f.uid = g.new_id("f");
+            f.bp = add_blueprint(g, schems[i % 5]);
+            f.runs = 100000000;
+            f.active = true;
+            f.status = "Manufacturing";
+            state_of(g).factories.push_back(f);
+        }
+        start = state_of(g);
+    }
+    GameState start;
+};
+
+void BM_DevAdvanceOneWeekWith500HarvestersAnd50Factories(benchmark::State& st) {
+    DevGame b;
+    Game& g = *b.game;
+    int notices = 0;
+    Connection count = g.changed.connect([&notices](Change) { ++notices; });
+    int64_t made = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        state_of(g) = b.start;
+        g.world.reset_spawn_check();
+        notices = 0;
+        int64_t before = 0;
+        for (const auto& it : state_of(g).items) before += it.count;
+        st.ResumeTiming();
+        benchmark::DoNotOptimize(g.dev.dev_advance(168));
+        st.PauseTiming();
+        made = -before;
+        for (const auto& it : state_of(g).items) made += it.count;
+        st.ResumeTiming();
+    }
+    int operating = 0;
+    for (const auto& h : state_of(g).harvesters) operating += h.active;
+    st.SetLabel(std::to_string(notices) + " notices, " + std::to_string(made) + " items made, " +
+                std::to_string(operating) + " harvesters still on");
+}
+BENCHMARK(BM_DevAdvanceOneWeekWith500HarvestersAnd50Factories)->Unit(benchmark::kMillisecond);
+
+}  // namespace
