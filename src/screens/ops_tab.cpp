@@ -374,8 +374,7 @@ void OpsTab::_fill_pass() {
     if (!area || !area->widget()) return;
     // Right after a rebuild the list still stands at the top, and the reader's place comes back
     // only once it is laid out.
-    const int top =
-        pending_offset() >= 0 ? pending_offset() : area->verticalScrollBar()->value();
+    const int top = pending_offset() >= 0 ? pending_offset() : area->verticalScrollBar()->value();
     const int h = area->viewport()->height();
     _fill_between(top, top + h, INT_MAX);
     if (_fill_between(top - h, top + 2 * h, 3) > 0) _queue_fill();
