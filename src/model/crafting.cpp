@@ -312,7 +312,7 @@ AssemblyResult Crafting::assemble(const std::string& id, const std::vector<SlotC
     if (s.craft) {
         out.error = craft_usable(*s.craft)
                         ? "Finish the craft in progress first."
-                        : "The craft in progress cannot be continued. Set it aside first.";
+                        : "The craft in progress cannot be continued. Set it aside on the Craft tab first.";
         return out;
     }
     if (!choices_complete(id, choices)) {

@@ -301,7 +301,7 @@ TEST_F(OpenCraftTest, AnUnknownCraftIsSetAsideWholeAndTheWorkbenchIsFreeAgain) {
     const std::string iron = stack(loaded, "iron", {{"UT", 500}, {"OQ", 400}}, 100);
     const std::string ore = stack(loaded, "igneous", {{"MA", 300}, {"SR", 600}}, 100);
     EXPECT_EQ(loaded.crafting.assemble("alloy_plate", {res(iron), res(ore)}).error,
-              "The craft in progress cannot be continued. Set it aside first.");
+              "The craft in progress cannot be continued. Set it aside on the Craft tab first.");
     EXPECT_EQ(loaded.world.units_of(iron), 100);
 
     EXPECT_EQ(loaded.crafting.set_aside_craft(),
