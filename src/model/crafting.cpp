@@ -310,9 +310,10 @@ AssemblyResult Crafting::assemble(const std::string& id, const std::vector<SlotC
     }
     // The open craft's ingredients are already spent; another assembly would write over it.
     if (s.craft) {
-        out.error = craft_usable(*s.craft)
-                        ? "Finish the craft in progress first."
-                        : "The craft in progress cannot be continued. Set it aside on the Craft tab first.";
+        out.error =
+            craft_usable(*s.craft)
+                ? "Finish the craft in progress first."
+                : "The craft in progress cannot be continued. Set it aside on the Craft tab first.";
         return out;
     }
     if (!choices_complete(id, choices)) {
