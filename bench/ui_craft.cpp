@@ -6,9 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
 #include <memory>
 
 #include "bench_fixture.h"
@@ -212,15 +215,73 @@ void BM_OpsFactoriesTick(benchmark::State& state) {
 }
 BENCHMARK(BM_OpsFactoriesTick)->Unit(benchmark::kMillisecond);
 
+// Rebuilds the tab and lets Qt run what it queued, round by round as the event loop would
+// between frames (the old cards going, the layout, the cards filled in, the reader's place put
+// back); the time of the longest round, the rebuild counted in the first.
+double rebuild_longest_round(OpsTab* tab) {
+    QElapsedTimer t;
+    t.start();
+    tab->refresh();
+    double longest = 0.0;
+    for (int i = 0; i < 8; ++i) {
+        // One pass of the event loop: what was posted so far, and the timers that are due.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        longest = std::max(longest, static_cast<double>(t.nsecsElapsed()) / 1e6);
+        t.restart();
+    }
+    return longest;
+}
+
 void BM_OpsFactoriesRebuild(benchmark::State& state) {
     FactoryScene scene;
+    double longest = 0.0;
     for (auto _ : state) {
-        scene.tab->refresh();
-        drain();
+        longest += rebuild_longest_round(scene.tab);
         benchmark::DoNotOptimize(scene.tab->factory_cards());
     }
-    state.SetLabel("50 factory cards and 200 harvesters");
+    state.counters["longest_round_ms"] =
+        benchmark::Counter(longest, benchmark::Counter::kAvgIterations);
+    state.SetLabel(std::to_string(scene.tab->filled_factories()) + " of " +
+                   std::to_string(scene.tab->factory_cards()) + " factory cards and " +
+                   std::to_string(scene.tab->filled_cards()) + " of " +
+                   std::to_string(scene.tab->cards()) + " harvester cards made");
 }
 BENCHMARK(BM_OpsFactoriesRebuild)->Unit(benchmark::kMillisecond);
+
+// The same rebuild with the reader down among the factory cards, where the cards on screen and a
+// screen either side of it must be made at once.
+void BM_OpsFactoriesRebuildAtFactories(benchmark::State& state) {
+    FactoryScene scene;
+    QScrollBar* bar = scene.tab->scroll_area()->verticalScrollBar();
+    bar->setValue(bar->maximum() - 1070);
+    drain();
+    double longest = 0.0;
+    for (auto _ : state) {
+        longest += rebuild_longest_round(scene.tab);
+        benchmark::DoNotOptimize(scene.tab->factory_cards());
+    }
+    state.counters["longest_round_ms"] =
+        benchmark::Counter(longest, benchmark::Counter::kAvgIterations);
+    state.SetLabel("scrolled to the factories: " + std::to_string(scene.tab->filled_factories()) +
+                   " of " + std::to_string(scene.tab->factory_cards()) + " factory cards and " +
+                   std::to_string(scene.tab->filled_cards()) + " harvester cards made");
+}
+BENCHMARK(BM_OpsFactoriesRebuildAtFactories)->Unit(benchmark::kMillisecond);
+
+void BM_OpsFactoriesMakeItems(benchmark::State& state) {
+    FactoryScene scene;
+    const int before = scene.tab->builds();
+    for (auto _ : state) {
+        // Two game minutes: every running factory finishes a stimpack and the step announces
+        // "factories", as it does every couple of minutes in play.
+        scene.game->advance(120.0);
+        scene.tab->tick();
+        drain();
+    }
+    state.SetLabel(std::to_string(scene.tab->builds() - before) + " rebuilds in " +
+                   std::to_string(state.iterations()) + " steps");
+}
+BENCHMARK(BM_OpsFactoriesMakeItems)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "model/formats.h"
 #include "model/game.h"
+#include "model/save_table.h"
 
 namespace {
 
@@ -277,6 +278,24 @@ bool Crafting::craft_usable(const CraftSession& sess) const {
     return !db.schem(sess.schem).empty();
 }
 
+std::string Crafting::set_aside_craft() {
+    if (!s.craft) return "There is no craft in progress.";
+    if (craft_usable(*s.craft)) return "This craft can still be finished.";
+    auto kept = s.extra.find(SET_ASIDE_KEY);
+    // A value of the key that is not a list came from elsewhere; it is not written over.
+    if (kept != s.extra.end() && !kept->is_array() && !kept->is_null())
+        return "This craft cannot be set aside.";
+    json record;
+    save::put(record, *s.craft);
+    json& list = s.extra[SET_ASIDE_KEY];
+    if (list.is_null()) list = json::array();
+    list.push_back(std::move(record));
+    const std::string schem = s.craft->schem;
+    s.craft.reset();
+    return strf("Craft of %s set aside. It stays in your save, and you can craft again.",
+                schem.c_str());
+}
+
 CraftSession* Crafting::_open_craft_for(const CraftSession& sess) {
     if (!s.craft || sess.id.empty() || s.craft->id != sess.id) return nullptr;
     return &*s.craft;
@@ -291,7 +310,10 @@ AssemblyResult Crafting::assemble(const std::string& id, const std::vector<SlotC
     }
     // The open craft's ingredients are already spent; another assembly would write over it.
     if (s.craft) {
-        out.error = "Finish the craft in progress first.";
+        out.error =
+            craft_usable(*s.craft)
+                ? "Finish the craft in progress first."
+                : "The craft in progress cannot be continued. Set it aside on the Craft tab first.";
         return out;
     }
     if (!choices_complete(id, choices)) {

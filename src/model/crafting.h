@@ -68,6 +68,13 @@ class Crafting : public Subsystem {
     // False for a session whose schematic this version does not know (from a save): it is kept,
     // but cannot be experimented on or finished.
     bool craft_usable(const CraftSession& sess) const;
+    // Moves an open craft that cannot be used to the save's SET_ASIDE_KEY list, whole and with
+    // what this version does not know of it, so that assembly is free again and a version that
+    // knows the schematic could still take it up. Refuses a craft that can be finished. Answers
+    // with the message for the player.
+    std::string set_aside_craft();
+    // A top-level key of the save that this version writes to but never reads.
+    static constexpr const char* SET_ASIDE_KEY = "set_aside_crafts";
 
     // ---- crafted items and blueprints ----
     // A new item for a schematic and its property values, not yet in the list.

@@ -220,6 +220,10 @@ void CraftTab::_build_home() {
     UI::header(list, QStringLiteral("Crafting Station"),
                QStringLiteral("%1 skill boxes").arg(game.state().skills.size()));
 
+    if (const CraftSession* open = game.crafting.open_craft();
+        open && !game.crafting.craft_usable(*open))
+        _build_stuck_craft(list, *open);
+
     const int to_train = static_cast<int>(game.crafting.trainable_boxes().size());
     auto* prof = new CraftTile;
     prof->setObjectName(QStringLiteral("professions"));
@@ -254,6 +258,28 @@ void CraftTab::_build_home() {
     }
     tile_grid(list, tiles);
     UI::add(make_scroll(this), list);
+}
+
+void CraftTab::_build_stuck_craft(QWidget* parent, const CraftSession& sess) {
+    Panel* card = UI::card(parent, UI::RED);
+    card->setObjectName(QStringLiteral("stuck_craft"));
+    UI::add(card, UI::lbl(QStringLiteral("This craft cannot be continued"), UI::FONT, UI::RED));
+    UI::add(card, UI::lbl(QStringLiteral("A craft of \"%1\" is in progress, but this version of "
+                                         "the game does not know that schematic: it cannot be "
+                                         "shown or finished, and no other craft can be assembled "
+                                         "while it is open. Setting it aside frees the workbench "
+                                         "and keeps its record in your save.")
+                              .arg(qs(sess.schem)),
+                          UI::SMALL, UI::DIM, true));
+    Button* b = UI::btn(
+        QStringLiteral("Set aside"), [this] { set_aside(); }, UI::SMALL, 52);
+    b->setObjectName(QStringLiteral("set_aside"));
+    UI::add(card, UI::accent(b, UI::RED));
+}
+
+void CraftTab::set_aside() {
+    toast(game.crafting.set_aside_craft());
+    refresh();
 }
 
 void CraftTab::_build_category() {

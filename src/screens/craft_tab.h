@@ -72,12 +72,16 @@ class CraftTab : public TabBase {
     void set_spend(int points);
     void experiment(const std::string& prop_id);
     void finish(bool blueprint);
+    // Sets aside a saved craft this version cannot continue (the card on home offers it).
+    void set_aside();
 
   protected:
     void on_changed(Change kind) override;
 
   private:
     void _build_home();
+    // The card that tells of an open craft this version cannot continue, with its way out.
+    void _build_stuck_craft(QWidget* parent, const CraftSession& sess);
     void _build_category();
     void _build_prof();
     void _build_fill();

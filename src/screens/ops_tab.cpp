@@ -1,9 +1,11 @@
 #include "screens/ops_tab.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -70,6 +72,32 @@ std::string OpsTab::flag_signature() const {
 
 QString OpsTab::real_time(double game_hours) const {
     return qs(Game::fmt_time(game.real_seconds(game_hours * 3600.0)));
+}
+
+std::string OpsTab::factory_signature() const {
+    std::string sig;
+    for (const Factory& f : game.state().factories) {
+        if (!sig.empty()) sig += '|';
+        sig += f.uid;
+        sig += '\x1f';
+        sig += f.bp;
+        sig += '\x1f';
+        if (const Blueprint* bp = f.bp.empty() ? nullptr : game.crafting.find_blueprint(f.bp))
+            sig += bp->name;
+    }
+    return sig;
+}
+
+void OpsTab::on_changed(Change kind) {
+    // A factory step announces "factories" whenever an item is made, and a new blueprint
+    // announces "blueprints": while the cards stand for the same factories and blueprints, only
+    // their figures are behind.
+    if ((kind == Change::factories || kind == Change::blueprints) && !dirty &&
+        factory_signature() == _factory_signature) {
+        _update_factories();
+        return;
+    }
+    TabBase::on_changed(kind);
 }
 
 void OpsTab::set_filters(const std::string& tool, const std::string& status) {
@@ -158,19 +186,29 @@ void OpsTab::build() {
     _build_factories(list);
     _update();
     UI::add(make_scroll(this), list);
+    _list = list;
+    // The list is resized when it is laid out and whenever a filled card changes its height:
+    // then the factory slots have their places.
+    list->installEventFilter(this);
     if (QScrollArea* area = scroll_area()) {
-        auto queue = [this] {
-            if (_fill_queued) return;
-            _fill_queued = true;
-            QTimer::singleShot(0, this, [this] {
-                _fill_queued = false;
-                fill_visible();
-            });
-        };
-        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, queue);
-        connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, queue);
-        queue();
+        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &OpsTab::_queue_fill);
+        connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &OpsTab::_queue_fill);
+        _queue_fill();
     }
+}
+
+void OpsTab::_queue_fill() {
+    if (_fill_queued) return;
+    _fill_queued = true;
+    QTimer::singleShot(0, this, [this] {
+        _fill_queued = false;
+        _fill_pass();
+    });
+}
+
+bool OpsTab::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _list && event->type() == QEvent::Resize) _queue_fill();
+    return TabBase::eventFilter(watched, event);
 }
 
 void OpsTab::_build_filters(QWidget* parent) {
@@ -324,11 +362,44 @@ void OpsTab::_fill_slot(Slot& slot) {
 
 void OpsTab::fill_visible() {
     QScrollArea* area = scroll_area();
-    if (!area || !area->widget() || _slots.empty()) return;
+    if (!area || !area->widget()) return;
     const int top = area->verticalScrollBar()->value();
     const int h = area->viewport()->height();
     // A screen's worth above and below is ready before it scrolls into view.
-    const int lo = top - h, hi = top + 2 * h;
+    _fill_between(top - h, top + 2 * h, INT_MAX);
+}
+
+void OpsTab::_fill_pass() {
+    QScrollArea* area = scroll_area();
+    if (!area || !area->widget()) return;
+    // Right after a rebuild the list still stands at the top, and the reader's place comes back
+    // only once it is laid out.
+    const int top = pending_offset() >= 0 ? pending_offset() : area->verticalScrollBar()->value();
+    const int h = area->viewport()->height();
+    _fill_between(top, top + h, INT_MAX);
+    if (_fill_between(top - h, top + 2 * h, 3) > 0) _queue_fill();
+}
+
+int OpsTab::_fill_between(int lo, int hi, int budget) {
+    QScrollArea* area = scroll_area();
+    int left = 0;
+    // Factory slots lie below the harvesters and the factory header, so a slot still at the top
+    // of the list has not been laid out yet: until then no place is known and none is filled.
+    // Places are read from the slots themselves, as factory cards differ in height.
+    if (!_fslots.empty() && _fslots.front().w && _fslots.front().w->y() > 0) {
+        for (Slot& slot : _fslots) {
+            if (slot.filled || !slot.w) continue;
+            const int y = slot.w->mapTo(area->widget(), QPoint(0, 0)).y();
+            if (y + slot.w->height() < lo || y > hi) continue;
+            if (budget > 0) {
+                _fill_factory_slot(slot);
+                --budget;
+            } else {
+                ++left;
+            }
+        }
+    }
+    if (_slots.empty()) return left;
     // Slots are stacked at equal steps from the first, so their places are known even before the
     // new content has been laid out.
     const int y0 = _slots.front().w ? _slots.front().w->mapTo(area->widget(), QPoint(0, 0)).y() : 0;
@@ -337,12 +408,21 @@ void OpsTab::fill_visible() {
         Slot& slot = _slots[i];
         if (slot.filled || !slot.w) continue;
         const int y = y0 + static_cast<int>(i) * step;
-        if (y + _card_h >= lo && y <= hi) _fill_slot(slot);
+        if (y + _card_h < lo || y > hi) continue;
+        if (budget > 0) {
+            _fill_slot(slot);
+            --budget;
+        } else {
+            ++left;
+        }
     }
+    return left;
 }
 
 void OpsTab::_build_factories(QWidget* parent) {
     _factory_live.clear();
+    _fslots.clear();
+    _factory_signature = factory_signature();
     const auto& fs = game.state().factories;
     UI::header(parent, QStringLiteral("Factories"), QStringLiteral("%1 owned").arg(fs.size()));
     if (fs.empty())
@@ -350,7 +430,44 @@ void OpsTab::_build_factories(QWidget* parent) {
                                                "blueprints."),
                                 UI::SMALL, UI::DIM, true));
     _factory_live.reserve(fs.size());
-    for (const Factory& f : fs) _build_factory_card(parent, f);
+    _fslots.reserve(fs.size());
+    // A card with a blueprint has a line of materials more than one without. The first card of
+    // each is made at once and gives the empty slots like it their height, unless a build at
+    // this width and scale has measured it already.
+    const int list_w = width() - UI::px(12);
+    if (_fcard_w != list_w || _fcard_scale != UI::scale()) {
+        _fcard_h[0] = _fcard_h[1] = 0;
+        _fcard_w = list_w;
+        _fcard_scale = UI::scale();
+    }
+    for (const Factory& f : fs) {
+        Slot slot{new QWidget, f.uid, false};
+        const bool loaded = !f.bp.empty() && game.crafting.find_blueprint(f.bp);
+        int& h = _fcard_h[loaded ? 1 : 0];
+        if (h == 0) {
+            _fill_factory_slot(slot);
+            h = slot.w->hasHeightForWidth() ? slot.w->heightForWidth(list_w)
+                                            : slot.w->sizeHint().height();
+        } else {
+            slot.w->setFixedHeight(h);
+        }
+        UI::add(parent, slot.w.data());
+        _fslots.push_back(slot);
+    }
+}
+
+void OpsTab::_fill_factory_slot(Slot& slot) {
+    if (slot.filled || !slot.w) return;
+    const Factory* f = game.factories.find_factory(slot.uid);
+    if (!f) return;
+    slot.filled = true;
+    // A filled card takes the height its texts need, which a long shortage may grow.
+    slot.w->setMinimumHeight(0);
+    slot.w->setMaximumHeight(QWIDGETSIZE_MAX);
+    auto* l = new QVBoxLayout(slot.w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    _build_factory_card(slot.w, *f);
 }
 
 void OpsTab::_build_factory_card(QWidget* parent, const Factory& f) {
@@ -458,6 +575,10 @@ void OpsTab::_update() {
         if (h.empty()) continue;
         _fill(e, h);
     }
+    _update_factories();
+}
+
+void OpsTab::_update_factories() {
     for (FactoryLive& e : _factory_live)
         if (const Factory* f = game.factories.find_factory(e.uid)) _fill_factory(e, *f);
 }

@@ -6,7 +6,9 @@
 //
 // Live figures change every tick without a rebuild. What a harvester's flags say (low on power,
 // full, depleted...) decides the filter counts and which cards show, so a change of any
-// harvester's flags rebuilds the tab instead.
+// harvester's flags rebuilds the tab instead. A factory that makes an item or stops announces
+// "factories", but only its figures changed: the cards are updated in place, and the tab rebuilds
+// only when the factories or the blueprints they carry are others than at the last build.
 
 #include <QPointer>
 #include <QScrollArea>
@@ -61,11 +63,20 @@ class OpsTab : public TabBase {
 
     // The "Load" picker of a factory card.
     void open_load(const std::string& uid);
-    // How many factory cards the last build made.
-    int factory_cards() const { return static_cast<int>(_factory_live.size()); }
+    // How many factory cards the last build made room for, and how many of them are filled in so
+    // far.
+    int factory_cards() const { return static_cast<int>(_fslots.size()); }
+    int filled_factories() const { return static_cast<int>(_factory_live.size()); }
+    // Each factory's uid, blueprint id and the blueprint's name, the factories joined by "|":
+    // what the factory cards show beyond their live figures.
+    std::string factory_signature() const;
 
     // The spans the service dialog offers, in game hours; UNTIL_DEPLETED first.
     static const std::vector<double>& SERVICE_SPANS();
+
+  protected:
+    void on_changed(Change kind) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     struct Live {
@@ -85,9 +96,10 @@ class OpsTab : public TabBase {
         QPointer<Label> runs;
     };
 
-    // Room for one harvester's card: its content is built when it first comes near the screen,
-    // since hundreds of full cards cost far more than a frame to make. Every harvester card has
-    // the same height, so an empty slot takes exactly the room of its card.
+    // Room for one harvester's or factory's card: its content is built when it first comes near
+    // the screen, since hundreds of full cards cost far more than a frame to make. Every harvester
+    // card has the same height, so an empty slot takes exactly the room of its card; a factory
+    // card takes the height of the first card with or without a blueprint, as it has.
     struct Slot {
         QPointer<QWidget> w;
         std::string uid;
@@ -103,8 +115,17 @@ class OpsTab : public TabBase {
     void _fill_slot(Slot& slot);
     void _build_factories(QWidget* parent);
     void _build_factory_card(QWidget* parent, const Factory& f);
+    void _fill_factory_slot(Slot& slot);
     void _fill_factory(FactoryLive& e, const Factory& f);
+    void _queue_fill();
+    // Fills the cards that lie (in part) between lo and hi, at most `budget` of them; returns how
+    // many it left empty there.
+    int _fill_between(int lo, int hi, int budget);
+    // The queued fill: every card on screen at once, the screen above and below a few cards at a
+    // time, so that no frame waits for a screenful of cards it does not show.
+    void _fill_pass();
     void _update();
+    void _update_factories();
     void _fill(Live& e, const Harvester& h);
     // Runs a card's action and brings the live figures up to date at once.
     void _after_action(const std::string& message);
@@ -113,10 +134,19 @@ class OpsTab : public TabBase {
     std::string _status = "all";
     std::string _scope = "both";
     std::string _signature;
+    std::string _factory_signature;
     std::vector<Live> _live;
     std::vector<FactoryLive> _factory_live;
     std::vector<Slot> _slots;
+    std::vector<Slot> _fslots;
+    // The list of every section, which tells when its cards have their places.
+    QPointer<QWidget> _list;
     int _card_h = 0;
+    // The height of a factory card without and with a blueprint, and the width and scale they
+    // were measured at: kept from build to build, as buying or loading a factory rebuilds.
+    int _fcard_h[2] = {0, 0};
+    int _fcard_w = 0;
+    double _fcard_scale = 0.0;
     int _button_rows = 1;
     int _chips_per_row = 4;
     bool _fill_queued = false;

@@ -58,6 +58,9 @@ class TabBase : public QWidget {
     // position is kept across the next rebuild.
     QWidget* make_scroll(QWidget* parent = nullptr);
     QScrollArea* scroll_area() const { return _scroll; }
+    // Where the list will be scrolled once the new content is laid out, or -1 when no place is
+    // waiting: a tab that fills its list as it scrolls fills around this place, not the top.
+    int pending_offset() const { return _pending_offset; }
     void toast(const std::string& message);
     void toast(const QString& message);
     // The window, for pickers, dialogs and modals.

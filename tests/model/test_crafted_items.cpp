@@ -281,3 +281,63 @@ TEST_F(OpenCraftTest, RecordsNamingAnUnknownSchematicAreKeptButUnusable) {
     // Kept as they were, with what this version does not know.
     EXPECT_EQ(to_json(loaded.state())["craft"]["note"], "kept");
 }
+
+// A saved craft of a schematic this version does not know would block the workbench for good:
+// setting it aside frees it and keeps the whole record, after any set aside before.
+TEST_F(OpenCraftTest, AnUnknownCraftIsSetAsideWholeAndTheWorkbenchIsFreeAgain) {
+    Game& g = start_game();
+    json j = to_json(g.state());
+    j["craft"] = {{"id", "s77"},           {"schem", "moon_engine"}, {"choices", json::array()},
+                  {"caps", {{"x", 0.5}}},  {"values", {{"x", 0.3}}}, {"points", 3},
+                  {"assembly", "Success"}, {"log", json::array()},   {"note", "kept"}};
+    j[Crafting::SET_ASIDE_KEY] = json::array({{{"id", "s12"}, {"schem", "sun_sail"}}});
+    game.reset();
+    {
+        std::ofstream out(save_path());
+        out << j.dump();
+    }
+    Game& loaded = start_game();
+    loaded.dev_set("lucky_craft", true);
+    const std::string iron = stack(loaded, "iron", {{"UT", 500}, {"OQ", 400}}, 100);
+    const std::string ore = stack(loaded, "igneous", {{"MA", 300}, {"SR", 600}}, 100);
+    EXPECT_EQ(loaded.crafting.assemble("alloy_plate", {res(iron), res(ore)}).error,
+              "The craft in progress cannot be continued. Set it aside on the Craft tab first.");
+    EXPECT_EQ(loaded.world.units_of(iron), 100);
+
+    EXPECT_EQ(loaded.crafting.set_aside_craft(),
+              "Craft of moon_engine set aside. It stays in your save, and you can craft again.");
+    EXPECT_FALSE(loaded.crafting.open_craft());
+    const json kept = to_json(loaded.state())[Crafting::SET_ASIDE_KEY];
+    ASSERT_TRUE(kept.is_array());
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0]["id"], "s12");
+    EXPECT_EQ(kept[1]["id"], "s77");
+    EXPECT_EQ(kept[1]["schem"], "moon_engine");
+    EXPECT_EQ(kept[1]["values"]["x"], 0.3);
+    EXPECT_EQ(kept[1]["points"], 3);
+    EXPECT_EQ(kept[1]["note"], "kept");
+
+    // The workbench takes a new craft, and what was set aside outlives the program.
+    const AssemblyResult r = loaded.crafting.assemble("alloy_plate", {res(iron), res(ore)});
+    EXPECT_TRUE(r.error.empty()) << r.error;
+    EXPECT_TRUE(loaded.crafting.open_craft());
+    ASSERT_TRUE(loaded.save_game());
+    Game& back = restart_after(10.0);
+    EXPECT_EQ(to_json(back.state())[Crafting::SET_ASIDE_KEY], kept);
+    EXPECT_EQ(back.crafting.open_craft()->id, r.session.id);
+}
+
+TEST_F(OpenCraftTest, OnlyACraftThatCannotBeContinuedIsSetAside) {
+    Game& g = start_game();
+    EXPECT_EQ(g.crafting.set_aside_craft(), "There is no craft in progress.");
+    g.dev_set("lucky_craft", true);
+    const std::string iron = stack(g, "iron", {{"UT", 500}, {"OQ", 400}}, 100);
+    const std::string ore = stack(g, "igneous", {{"MA", 300}, {"SR", 600}}, 100);
+    const AssemblyResult r = g.crafting.assemble("alloy_plate", {res(iron), res(ore)});
+    EXPECT_EQ(g.crafting.set_aside_craft(), "This craft can still be finished.");
+    ASSERT_TRUE(g.crafting.open_craft());
+    EXPECT_EQ(g.crafting.open_craft()->id, r.session.id);
+    EXPECT_FALSE(to_json(g.state()).contains(Crafting::SET_ASIDE_KEY));
+    EXPECT_EQ(g.crafting.assemble("alloy_plate", {res(iron), res(ore)}).error,
+              "Finish the craft in progress first.");
+}

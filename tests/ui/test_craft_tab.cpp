@@ -509,6 +509,59 @@ TEST_F(CraftTabTest, TheCraftInProgressOutlivesTabSwitchesAndARestart) {
     EXPECT_EQ(craft->mode(), Mode::HOME);
 }
 
+// A save from a version with a schematic this one does not know holds its open craft: home says
+// it cannot be continued and sets it aside, after which the player crafts again.
+TEST_F(CraftTabTest, ACraftThatCannotBeContinuedIsSetAsideFromHome) {
+    make_game();
+    state_of(*game).inventory.clear();
+    CraftSession stuck;
+    stuck.id = "s90";
+    stuck.schem = "moon_engine";
+    stuck.values = {{"x", 0.4}};
+    stuck.points = 2;
+    state_of(*game).craft = stuck;
+    stock_starter();
+    auto toasted = [&](const QString& start) {
+        for (Panel* p : screen->notices())
+            for (Label* l : p->findChildren<Label*>())
+                if (l->text().startsWith(start)) return true;
+        return false;
+    };
+    open_craft();
+    EXPECT_EQ(craft->mode(), Mode::HOME);
+    QWidget* card = in_craft(QStringLiteral("stuck_craft"));
+    ASSERT_NE(card, nullptr);
+    QStringList texts;
+    for (Label* l : card->findChildren<Label*>()) texts << l->text();
+    EXPECT_TRUE(
+        texts.join(u'\n').contains(QStringLiteral("A craft of \"moon_engine\" is in progress")));
+    save_shot(screen.get(), QStringLiteral("craft_stuck_craft"));
+
+    // Until it is set aside the workbench refuses, and says where the way out is.
+    craft->open_category("supplies");
+    click(in_craft(QStringLiteral("recipe_stimpack")));
+    click(in_craft(QStringLiteral("assemble")));
+    EXPECT_EQ(craft->mode(), Mode::FILL);
+    EXPECT_TRUE(toasted(QStringLiteral(
+        "The craft in progress cannot be continued. Set it aside on the Craft tab first.")));
+    EXPECT_EQ(game->world.units_of(stim_chem), 16);
+    craft->go_back();
+    craft->go_back();
+    end_frame();
+
+    click(in_craft(QStringLiteral("set_aside")));
+    EXPECT_EQ(game->crafting.open_craft(), nullptr);
+    EXPECT_EQ(in_craft(QStringLiteral("stuck_craft")), nullptr);
+    EXPECT_EQ(to_json(game->state())[Crafting::SET_ASIDE_KEY][0]["id"], "s90");
+    EXPECT_TRUE(toasted(QStringLiteral("Craft of moon_engine set aside.")));
+
+    craft->open_category("supplies");
+    click(in_craft(QStringLiteral("recipe_stimpack")));
+    next_roll(0.5, true);
+    click(in_craft(QStringLiteral("assemble")));
+    EXPECT_EQ(craft->mode(), Mode::EXPERIMENT);
+}
+
 // Each Craft mode at phone sizes, a large phone and a landscape window, for looking at; nothing
 // reaches past the tab's right edge.
 TEST_F(CraftTabTest, EveryModeLaysOutAtPhoneSizes) {

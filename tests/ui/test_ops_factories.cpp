@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <cmath>
+#include <functional>
 
 #include "craft_ui_fixture.h"
 #include "screens/market_tab.h"
@@ -25,6 +26,17 @@ class OpsFactoriesTest : public CraftUiFixture {
         game->crafting.finish_craft(r.session, true);
         EXPECT_EQ(game->state().blueprints.size(), 1u);
         return game->state().blueprints.back().id;
+    }
+
+    // Scrolls through the whole list so that every factory card is made.
+    void fill_all_factories() {
+        QScrollBar* bar = ops->scroll_area()->verticalScrollBar();
+        for (int v = 0; v <= bar->maximum(); v += ops->scroll_area()->viewport()->height()) {
+            bar->setValue(v);
+            ops->fill_visible();
+        }
+        bar->setValue(bar->maximum());
+        ops->fill_visible();
     }
 
     std::string chem, water;
@@ -126,6 +138,135 @@ TEST_F(OpsFactoriesTest, AnEmptyLoadPickerSaysHowToMakeABlueprint) {
     EXPECT_TRUE(modal_rows().empty());
     EXPECT_TRUE(modal_text().contains(
         QStringLiteral("No blueprints yet. When finishing a craft, choose 'Finish + Blueprint'.")));
+}
+
+// What reaches a factory card without a rebuild, and what rebuilds the tab: a factory making
+// items announces "factories" every couple of game minutes, and rebuilding the whole tab each
+// time stalls it when there are many factories.
+TEST_F(OpsFactoriesTest, OnlyANewSetOfFactoriesOrBlueprintsRebuildsTheTab) {
+    make_game();
+    state_of(*game).inventory.clear();
+    const std::string bp = stim_blueprint(400, 300);
+    game->dev_set("free_buy", true);
+    for (int i = 0; i < 3; ++i) game->factories.buy_factory();
+    const auto& fs = game->state().factories;
+    const std::string a = fs[0].uid, b = fs[1].uid, idle = fs[2].uid;
+    for (const std::string& uid : {a, b}) {
+        game->factories.load_blueprint(uid, bp);
+        game->factories.add_runs(uid, 20);
+        game->factories.toggle_factory(uid);
+    }
+    open_ops();
+    const int yield = ui_db().schem("stimpack").yield;
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool rebuilds;
+        // The factory whose card is checked and the start of its runs line afterwards.
+        std::string uid;
+        QString runs;
+    };
+    const std::vector<Case> cases = {
+        {"a step in which both running factories make an item", [&] { game->advance(120); }, false,
+         a, QStringLiteral("Runs queued: 19 ")},
+        {"runs added",
+         [&] { ops->findChild<Button*>("fruns5_" + QString::fromStdString(b))->click(); }, false, b,
+         QStringLiteral("Runs queued: 24 ")},
+        {"a factory stopped",
+         [&] { ops->findChild<Button*>("ftoggle_" + QString::fromStdString(b))->click(); }, false,
+         b, QStringLiteral("Runs queued: 24 ")},
+        {"a new blueprint from the Craft tab",
+         [&] {
+             next_roll(0.5, true);
+             const AssemblyResult r = game->crafting.assemble(
+                 "stimpack", {SlotChoice::res(chem), SlotChoice::res(water)});
+             game->crafting.finish_craft(r.session, true);
+         },
+         false, a, QStringLiteral("Runs queued: 19 ")},
+        {"a factory bought", [&] { game->factories.buy_factory(); }, true, idle,
+         QStringLiteral("Runs queued: 0")},
+        {"a blueprint loaded", [&] { game->factories.load_blueprint(idle, bp); }, true, idle,
+         QStringLiteral("Runs queued: 0 ")},
+        {"the loaded blueprint deleted", [&] { game->crafting.delete_blueprint(bp); }, true, a,
+         QStringLiteral("Runs queued: 19")},
+    };
+    for (const Case& c : cases) {
+        const int builds = ops->builds();
+        c.act();
+        end_frame();
+        EXPECT_EQ(ops->builds() - builds, c.rebuilds ? 1 : 0) << c.what;
+        EXPECT_EQ(ops->factory_cards(), static_cast<int>(fs.size())) << c.what;
+        Label* runs = flabel("fruns_", c.uid);
+        ASSERT_NE(runs, nullptr) << c.what;
+        EXPECT_TRUE(runs->text().startsWith(c.runs))
+            << c.what << ": " << runs->text().toStdString();
+    }
+    // Two hand crafts and one item from each running factory.
+    EXPECT_EQ(game->items.count_of_schem("stimpack"), 4 * yield);
+    // After the deletion every card that carried the blueprint is empty again.
+    for (const Factory& f : fs)
+        EXPECT_EQ(flabel("fblueprint_", f.uid)->text(), QStringLiteral("No blueprint loaded"));
+}
+
+// Fifty factories: the cards are made as they come near the screen, each takes the room its slot
+// kept, and loading a blueprint far down the list rebuilds the tab with the card where it was.
+TEST_F(OpsFactoriesTest, FactoryCardsFillInAsTheyNearTheScreenAndKeepTheirPlace) {
+    make_game();
+    state_of(*game).inventory.clear();
+    const std::string bp = stim_blueprint(4000, 3000);
+    game->dev_set("free_buy", true);
+    for (int i = 0; i < 50; ++i) {
+        game->factories.buy_factory();
+        if (i % 3 == 1) continue;
+        const std::string uid = game->state().factories.back().uid;
+        game->factories.load_blueprint(uid, bp);
+        game->factories.add_runs(uid, 100);
+        game->factories.toggle_factory(uid);
+    }
+    const auto& fs = game->state().factories;
+    open_ops();
+    EXPECT_EQ(ops->factory_cards(), 50);
+    EXPECT_GT(ops->filled_factories(), 0);
+    EXPECT_LT(ops->filled_factories(), 50);
+    EXPECT_EQ(flabel("fstatus_", fs.back().uid), nullptr);
+
+    QScrollBar* bar = ops->scroll_area()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    settle(100);
+    EXPECT_LT(ops->filled_factories(), 50);
+    // The last factory is idle, one before it runs.
+    const std::string last = fs.back().uid, running = fs[fs.size() - 2].uid;
+    ASSERT_NE(flabel("fstatus_", last), nullptr);
+    EXPECT_TRUE(flabel("fstatus_", last)->isVisible());
+    EXPECT_EQ(flabel("fruns_", last)->text(), QStringLiteral("Runs queued: 0"));
+    EXPECT_EQ(flabel("fstatus_", running)->text(), QStringLiteral("Manufacturing"));
+    // A filled card takes exactly the room its slot kept, so nothing below it moved: the list
+    // ends where it did when every slot was empty.
+    const int range = bar->maximum();
+    fill_all_factories();
+    EXPECT_EQ(ops->filled_factories(), 50);
+    end_frame();
+    EXPECT_EQ(bar->maximum(), range);
+    save_shot(screen.get(), QStringLiteral("ops_many_factories"));
+
+    // Loading the idle factory far down rebuilds the tab around the same place.
+    auto card_y = [&](const std::string& uid) {
+        QWidget* card = in<QWidget>(ops, QStringLiteral("factory_") + QString::fromStdString(uid));
+        return card ? card->mapTo(ops, QPoint(0, 0)).y() : -1;
+    };
+    const int y = card_y(last);
+    const int builds = ops->builds();
+    click(fbutton("fload_", last));
+    ASSERT_EQ(modal_rows().size(), 1u);
+    click(modal_rows()[0]);
+    settle(100);
+    EXPECT_EQ(ops->builds(), builds + 1);
+    EXPECT_LT(ops->filled_factories(), 50);
+    EXPECT_TRUE(
+        flabel("fblueprint_", last)->text().startsWith(QStringLiteral("Blueprint: Stimpack")));
+    // The card grew by its materials line; its top stays put.
+    EXPECT_EQ(card_y(last), y);
 }
 
 // Ops with factory cards of every state and a few harvesters, at two window sizes.
