@@ -17,15 +17,15 @@ inline const DB& bench_db() {
 }
 
 struct BenchGame {
-    explicit BenchGame(const std::string& name, uint64_t seed = 7, bool start = true) {
+    // `wall_clock` keeps the real clock, for benchmarks of a running window.
+    explicit BenchGame(const std::string& name, uint64_t seed = 7, bool wall_clock = false) {
         dir = std::filesystem::temp_directory_path() / ("ferrovane_bench_" + name);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         opts.save_path = (dir / Game::SAVE_NAME).string();
         opts.seed = seed;
-        opts.clock = [this] { return clock; };
+        if (!wall_clock) opts.clock = [this] { return clock; };
         opts.log = [](const std::string&, const std::string&) {};
-        opts.start = start;
         game = std::make_unique<Game>(bench_db(), opts);
     }
     ~BenchGame() {

@@ -16,43 +16,22 @@
 #include <memory>
 
 #include "app/main_screen.h"
-#include "model/db.h"
-#include "model/game.h"
-#include "tabs/survey_tab.h"
-#include "ui/backdrop.h"
-#include "ui/icon.h"
-#include "ui/nav_button.h"
-#include "ui/ui.h"
+#include "bench_fixture.h"
+#include "kit/backdrop.h"
+#include "kit/icon.h"
+#include "kit/nav_button.h"
+#include "kit/ui.h"
+#include "screens/survey_tab.h"
+#include "ui_bench.h"
 
 namespace {
 
-const DB& bench_db() {
-    static const DB db;
-    return db;
-}
-
-void drain() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
-// A new game in a scratch folder, with its main screen open at the design size and the welcome
-// note closed.
-struct OpenWindow {
-    OpenWindow() {
-        dir = std::filesystem::temp_directory_path() / "ferrovane_bench_ui";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        GameOptions o;
-        o.save_path = (dir / Game::SAVE_NAME).string();
-        o.seed = 7;
-        o.log = [](const std::string&, const std::string&) {};
-        game = std::make_unique<Game>(bench_db(), std::move(o));
+// A new game in a scratch folder, with its main screen open (at the design size unless another is
+// asked for) and the welcome note closed.
+struct OpenWindow : BenchGame {
+    explicit OpenWindow(QSize size = {720, 1280}) : BenchGame("ui", 7, true) {
         screen = std::make_unique<MainScreen>(*game);
-        screen->resize(720, 1280);
+        screen->resize(size);
         screen->show();
         drain();
         screen->close_modal();
@@ -65,9 +44,6 @@ struct OpenWindow {
     ~OpenWindow() {
         screen.reset();
         drain();
-        game.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     // Picks the first mineral spawn on the Survey tab, so that its map holds a survey and
     // redraws every frame.
@@ -77,15 +53,16 @@ struct OpenWindow {
         if (tab && !live.empty()) tab->select_spawn(live.front().id);
         drain();
     }
-    std::filesystem::path dir;
-    std::unique_ptr<Game> game;
     std::unique_ptr<MainScreen> screen;
 };
 
 // Arg 0: the Survey tab on screen, as at start; 1: an empty tab, so the frame alone; 2: the
-// Survey tab holding a survey.
+// Survey tab holding a survey. Arg 1: the window's width (its height is 16/9 of it), so the same
+// screens are timed at the design size and on a large phone.
 void BM_MainWindowPaint(benchmark::State& state) {
-    OpenWindow w;
+    const int width = static_cast<int>(state.range(1));
+    const QSize size(width, width * 16 / 9);
+    OpenWindow w(size);
     if (state.range(0) == 2) w.survey_first_spawn();
     if (state.range(0) == 1) {
         w.screen->show_tab("hunt");
@@ -93,19 +70,19 @@ void BM_MainWindowPaint(benchmark::State& state) {
         QTimer::singleShot(300, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    QImage img(720, 1280, QImage::Format_ARGB32_Premultiplied);
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
     // The first paint builds the sky's still layers; every later one reuses them.
     w.screen->render(&img);
     for (auto _ : state) {
         w.screen->render(&img);
         benchmark::DoNotOptimize(img.constBits());
     }
-    const char* labels[] = {"720 x 1280 with the Survey tab",
-                            "720 x 1280, sky, bars and an empty tab",
-                            "720 x 1280 with the Survey tab holding a survey"};
-    state.SetLabel(labels[state.range(0)]);
+    const char* labels[] = {"with the Survey tab", "sky, bars and an empty tab",
+                            "with the Survey tab holding a survey"};
+    state.SetLabel(QStringLiteral("%1 x %2 ").arg(size.width()).arg(size.height()).toStdString() +
+                   labels[state.range(0)]);
 }
-BENCHMARK(BM_MainWindowPaint)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainWindowPaint)->ArgsProduct({{0, 1, 2}, {720, 1080}})->Unit(benchmark::kMillisecond);
 
 // One part of the window at a time: the sky, the top bar, the tab area (Survey), the navigation.
 void BM_PartPaint(benchmark::State& state) {
@@ -150,36 +127,29 @@ void BM_IconPaint(benchmark::State& state, QString name) {
     }
 }
 
-// CPU time the open window uses over ten real seconds with the frame loop running and nothing on
-// screen moving but the stars.
-// Arg 0: the Survey tab on screen; 1: an empty tab; 2: the Survey tab holding a survey, whose map
-// turns its sweep every frame.
+// CPU time the open window uses over ten real seconds with the frame loop running and nothing
+// happening but what each screen animates by itself.
+// Arg 0..5: each tab on screen, as a new game shows it; 6: the Survey tab holding a survey, whose
+// map turns its sweep and pulses its peak and the player.
 void BM_IdleWindow(benchmark::State& state) {
     OpenWindow w;
-    if (state.range(0) == 1) w.screen->show_tab("hunt");
-    if (state.range(0) == 2) w.survey_first_spawn();
+    const int which = static_cast<int>(state.range(0));
+    const std::string tab = which < 6 ? MainScreen::TABS[std::size_t(which)].id : "survey";
+    w.screen->show_tab(tab);
+    drain();
+    if (which == 6) w.survey_first_spawn();
     w.screen->start_frame_loop();
     for (auto _ : state) {
         const int redraws0 = w.screen->backdrop()->redraws();
-        rusage r0{}, r1{};
-        getrusage(RUSAGE_SELF, &r0);
-        QElapsedTimer wall;
-        wall.start();
-        QEventLoop loop;
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        loop.exec();
-        getrusage(RUSAGE_SELF, &r1);
-        auto secs = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
-        const double cpu =
-            secs(r1.ru_utime) - secs(r0.ru_utime) + secs(r1.ru_stime) - secs(r0.ru_stime);
-        const double real = double(wall.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(real);
-        state.counters["cpu_percent_of_one_core"] = 100.0 * cpu / real;
-        state.counters["sky_redraws_per_s"] = (w.screen->backdrop()->redraws() - redraws0) / real;
+        const LoopCost c = run_loop_for(10000);
+        state.SetIterationTime(c.real);
+        state.counters["cpu_percent_of_one_core"] = c.percent_of_one_core();
+        state.counters["sky_redraws_per_s"] = (w.screen->backdrop()->redraws() - redraws0) / c.real;
     }
+    state.SetLabel(which < 6 ? tab : "survey with a survey on the map");
 }
 BENCHMARK(BM_IdleWindow)
-    ->DenseRange(0, 2)
+    ->DenseRange(0, 6)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

@@ -10,30 +10,16 @@
 #include <filesystem>
 #include <memory>
 
-#include "../tests/model/game_access.h"
-#include "model/db.h"
-#include "model/game.h"
-#include "tabs/ops_tab.h"
+#include "bench_fixture.h"
+#include "screens/ops_tab.h"
+#include "ui_bench.h"
 
 namespace {
 
-void drain_events() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-struct OpsScene {
-    explicit OpsScene(int count) {
-        dir = std::filesystem::temp_directory_path() / "ferrovane_bench_ops";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        GameOptions o;
-        o.save_path = (dir / Game::SAVE_NAME).string();
-        o.seed = 5;
-        o.log = [](const std::string&, const std::string&) {};
-        game = std::make_unique<Game>(db(), std::move(o));
+struct OpsScene : BenchGame {
+    explicit OpsScene(int count) : BenchGame("ops", 5, true) {
         // Harvesters of every tool on every planet, each on a live spawn of its own tool.
-        const DB& d = db();
+        const DB& d = bench_db();
         int n = 0;
         while (n < count) {
             for (const std::string& planet : d.PLANET_ORDER) {
@@ -65,7 +51,7 @@ struct OpsScene {
         // The tab sits in an area of the window's size, as in the game.
         area = std::make_unique<QWidget>();
         area->resize(696, 1060);
-        tab = new OpsTab(*game, nullptr);
+        tab = new OpsTab(*game, shell);
         tab->setParent(area.get());
         tab->setGeometry(0, 0, 696, 1060);
         area->show();
@@ -75,16 +61,8 @@ struct OpsScene {
     ~OpsScene() {
         area.reset();
         drain_events();
-        game.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
-    static const DB& db() {
-        static const DB d;
-        return d;
-    }
-    std::filesystem::path dir;
-    std::unique_ptr<Game> game;
+    QuietShell shell;
     std::unique_ptr<QWidget> area;
     OpsTab* tab = nullptr;
 };

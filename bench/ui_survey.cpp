@@ -8,22 +8,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "model/db.h"
-#include "model/game.h"
-#include "ui/survey_map.h"
+#include "bench_fixture.h"
+#include "screens/survey_map.h"
 
 namespace {
 
-struct SurveyScene {
-    SurveyScene() {
-        dir = std::filesystem::temp_directory_path() / "ferrovane_bench_survey";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        GameOptions o;
-        o.save_path = (dir / Game::SAVE_NAME).string();
-        o.seed = 11;
-        o.log = [](const std::string&, const std::string&) {};
-        game = std::make_unique<Game>(db(), std::move(o));
+struct SurveyScene : BenchGame {
+    SurveyScene() : BenchGame("survey", 11, true) {
         const auto live = game->world.active_spawns(game->world.planet(), "mineral");
         const ResourceSpawn& sp = live.front();
         game->world.set_pos({sp.blobs.front()[0], sp.blobs.front()[1]});
@@ -39,17 +30,6 @@ struct SurveyScene {
                  QStringLiteral("Extractor")});
         map.set_markers(std::move(marks));
     }
-    ~SurveyScene() {
-        game.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    static const DB& db() {
-        static const DB d;
-        return d;
-    }
-    std::filesystem::path dir;
-    std::unique_ptr<Game> game;
     SurveyMap map;
 };
 

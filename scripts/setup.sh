@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Everything a fresh Debian 12 machine needs before the build: the packages (installed with apt-get
-# when run as root, otherwise the exact command is printed) and the three display fonts.
+# when run as root, otherwise the line to run as root is printed) and the three display fonts.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -19,14 +19,20 @@ for p in "${packages[@]}"; do
 done
 
 if [ "${#missing[@]}" -gt 0 ]; then
+    # The same two commands whether they are run here or printed for the user to run as root.
+    update=(apt-get update -q)
+    install=(apt-get install -y -q --no-install-recommends "${missing[@]}")
     if [ "$(id -u)" = 0 ]; then
         echo "setup: installing ${missing[*]}"
         export DEBIAN_FRONTEND=noninteractive
-        apt-get update -q
-        apt-get install -y -q --no-install-recommends "${missing[@]}"
+        "${update[@]}"
+        "${install[@]}"
     else
-        echo "setup: these Debian packages are missing. Run this, then try again:" >&2
-        echo "  sudo apt-get install -y ${missing[*]}" >&2
+        # A minimal Debian has no sudo, so the line to copy works with su and root's password.
+        echo "setup: these Debian packages are missing: ${missing[*]}" >&2
+        echo "  Install them as root, then run this again:" >&2
+        echo "    su -c '${update[*]} && ${install[*]}'" >&2
+        echo "  (or, if you have sudo: sudo sh -c '${update[*]} && ${install[*]}')" >&2
         exit 1
     fi
 fi

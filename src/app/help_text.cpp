@@ -1,7 +1,7 @@
-#include "app/main_screen.h"
+#include "app/menu.h"
 
 // The "How to play" page of the menu. Its numbers repeat rules the game already has; it adds none.
-const char* const MainScreen::HELP_TEXT =
+const char* const Menu::HELP_TEXT =
     "[b]The world:[/b] Three planets, each a square map with four settlements: a city with the "
     "starport, villages and outposts. Tap the planet name at the top to open the map. Trek across "
     "it on foot or by vehicle, or take a shuttle between settlements. Starships to the other "

@@ -17,18 +17,24 @@
 #include <cmath>
 
 #include "app/frame_loop.h"
+#include "app/menu.h"
+#include "app/modal_host.h"
+#include "app/notices.h"
+#include "app/travel_picker.h"
+#include "kit/backdrop.h"
+#include "kit/icon.h"
+#include "kit/modal_view.h"
+#include "kit/nav_button.h"
+#include "kit/ui.h"
 #include "model/game.h"
-#include "tabs/craft_tab.h"
-#include "tabs/hunt_tab.h"
-#include "tabs/market_tab.h"
-#include "tabs/ops_tab.h"
-#include "tabs/stores_tab.h"
-#include "tabs/survey_tab.h"
-#include "tabs/tab_base.h"
-#include "ui/backdrop.h"
-#include "ui/icon.h"
-#include "ui/nav_button.h"
-#include "ui/ui.h"
+#include "screens/craft_tab.h"
+#include "screens/hunt_tab.h"
+#include "screens/market_tab.h"
+#include "screens/ops_tab.h"
+#include "screens/space/space_screen.h"
+#include "screens/stores_tab.h"
+#include "screens/survey_tab.h"
+#include "screens/tab_base.h"
 
 const std::array<MainScreen::TabDef, 6> MainScreen::TABS = {{
     {"survey", "Survey"},
@@ -40,8 +46,6 @@ const std::array<MainScreen::TabDef, 6> MainScreen::TABS = {{
 }};
 
 namespace {
-
-MainScreen* g_instance = nullptr;
 
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
@@ -61,78 +65,9 @@ class TabArea : public QWidget {
     }
 };
 
-// The dimmed layer of a generic modal: it swallows every pointer event, so tapping outside the
-// panel does nothing.
-class ModalLayer : public QWidget {
-  public:
-    explicit ModalLayer(QWidget* parent) : QWidget(parent) {}
-    Panel* panel = nullptr;
-    static constexpr int SHADOW = 24;
-    QRect panel_rect() const {
-        return rect().adjusted(20 - SHADOW, 110 - SHADOW, SHADOW - 20, SHADOW - 110);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        QColor dim;
-        dim.setRgbF(0.01f, 0.02f, 0.04f, 0.78f);
-        p.fillRect(rect(), dim);
-    }
-    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
-    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
-    void mouseMoveEvent(QMouseEvent* e) override { e->accept(); }
-    void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
-    void wheelEvent(QWheelEvent* e) override { e->accept(); }
-    void resizeEvent(QResizeEvent* e) override {
-        QWidget::resizeEvent(e);
-        if (panel) panel->setGeometry(panel_rect());
-    }
-};
-
-// The column of notices across the top of the screen. It lays its notices out itself so that
-// their shadows may overlap while the faces keep 8 pixels apart.
-class NoticeColumn : public QWidget {
-  public:
-    explicit NoticeColumn(QWidget* parent) : QWidget(parent) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    static constexpr int SHADOW = 12;
-    std::function<void()> relayout;
-
-  protected:
-    void resizeEvent(QResizeEvent* e) override {
-        QWidget::resizeEvent(e);
-        if (relayout) relayout();
-    }
-};
-
-void fade(QWidget* w, double from, double to, int ms, QObject* owner,
-          std::function<void()> done = {}) {
-    auto* fx = new QGraphicsOpacityEffect(w);
-    fx->setOpacity(from);
-    w->setGraphicsEffect(fx);
-    auto* a = new QPropertyAnimation(fx, "opacity", owner);
-    a->setDuration(ms);
-    a->setStartValue(from);
-    a->setEndValue(to);
-    QObject::connect(a, &QPropertyAnimation::finished, w, [w, done = std::move(done)] {
-        // A faded-in widget loses its effect, so it is drawn directly again.
-        w->setGraphicsEffect(nullptr);
-        if (done) done();
-    });
-    a->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
 }  // namespace
 
-MainScreen* MainScreen::instance() {
-    return g_instance;
-}
-
 MainScreen::MainScreen(Game& g, QWidget* parent) : QWidget(parent), game(g) {
-    // Registered first, so that tabs and views made below can find the main screen.
-    g_instance = this;
     quit = [] { QCoreApplication::quit(); };
     setWindowTitle(QStringLiteral("Ferrovane"));
     UI::make_theme(this);
@@ -147,6 +82,7 @@ MainScreen::MainScreen(Game& g, QWidget* parent) : QWidget(parent), game(g) {
                          QSize(int(avail.width() * dpr), int(avail.height() * dpr)));
         const QSize screen(int(scr->geometry().width() * dpr), int(scr->geometry().height() * dpr));
         _safe = safe_area_margins(safe, screen, scr->geometry().height());
+        _safe_from_screen = true;
     }
 #endif
 
@@ -154,6 +90,8 @@ MainScreen::MainScreen(Game& g, QWidget* parent) : QWidget(parent), game(g) {
     connect(_loop, &FrameLoop::frame, this, &MainScreen::frame);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &MainScreen::_on_app_state);
 
+    setMinimumSize(320, 480);
+    // The scale follows the window's size from its first resize on (resizeEvent).
     _build_layers();
 
     _on_notify = game.notify.connect([this](const std::string& m) { toast(m); });
@@ -163,14 +101,10 @@ MainScreen::MainScreen(Game& g, QWidget* parent) : QWidget(parent), game(g) {
     show_tab(HOME);
     refresh_top();
 
-    // At start there is at most one note; were there several, each dialog replaces the last.
-    const std::vector<std::string> notes = game.take_pending_notes();
-    for (const std::string& note : notes) dialog(QStringLiteral("Ferrovane"), qs(note));
+    Notices::show_start_notes(game, *this);
 }
 
-MainScreen::~MainScreen() {
-    if (g_instance == this) g_instance = nullptr;
-}
+MainScreen::~MainScreen() = default;
 
 QMargins MainScreen::safe_area_margins(const QRect& safe, const QSize& screen, int ui_height) {
     QMargins m(12, 14, 12, 10);
@@ -185,18 +119,16 @@ QMargins MainScreen::safe_area_margins(const QRect& safe, const QSize& screen, i
 
 void MainScreen::_build_layers() {
     // The backdrop paints the whole window opaquely (its gradient ends in the background colour),
-    // so it also serves as the full-screen fill beneath everything.
+    // so it also serves as the full-screen fill beneath everything, the sides of a landscape
+    // window included.
     _backdrop = new Backdrop(this);
 
     _frame = new QWidget(this);
-    auto* col = new QVBoxLayout(_frame);
-    col->setContentsMargins(_safe);
-    col->setSpacing(10);
-    col->addWidget(_build_top_bar());
+    _column = new QVBoxLayout(_frame);
     _tab_area = new TabArea(_frame);
     _tab_area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    col->addWidget(_tab_area, 1);
-    col->addWidget(_build_nav_bar());
+    _column->addWidget(_tab_area, 1);
+    _build_chrome();
 
     for (const TabDef& def : TABS) {
         TabBase* tab = _make_tab(def.id, QString::fromUtf8(def.caption));
@@ -205,20 +137,62 @@ void MainScreen::_build_layers() {
         tab_nodes[def.id] = tab;
     }
 
-    auto* notices = new NoticeColumn(this);
-    notices->relayout = [this] { _layout_notices(); };
-    _notice_col = notices;
-    _notice_col->raise();
+    _notices = new Notices(this);
+    _notices->raise();
+    _modals = std::make_unique<ModalHost>(this, _notices);
+}
+
+QMargins MainScreen::_margins() const {
+    QMargins m(UI::px(12), UI::px(14), UI::px(12), UI::px(10));
+    // A phone's notch and system bars are measured in pixels and are cleared whatever the scale.
+    if (_safe_from_screen) {
+        m.setTop(std::max(m.top(), _safe.top()));
+        m.setBottom(std::max(m.bottom(), _safe.bottom()));
+    }
+    return m;
+}
+
+void MainScreen::_build_chrome() {
+    // The bars hold their sizes from when they were made: a change of scale makes them again
+    // around the tab area, which stays (the tabs keep their state).
+    if (_top_bar) {
+        _column->removeWidget(_top_bar);
+        _top_bar->hide();
+        _top_bar->deleteLater();
+    }
+    if (_nav_bar) {
+        _column->removeWidget(_nav_bar);
+        _nav_bar->hide();
+        _nav_bar->deleteLater();
+    }
+    tab_buttons.clear();
+    _column->setContentsMargins(_margins());
+    _column->setSpacing(UI::px(10));
+    _top_bar = _build_top_bar();
+    _nav_bar = _build_nav_bar();
+    _column->insertWidget(0, _top_bar);
+    _column->addWidget(_nav_bar);
+    for (auto& [tid, b] : tab_buttons) {
+        if (tid == current) b->set_active(true);
+    }
+}
+
+void MainScreen::_apply_scale(double k) {
+    Metrics::set_scale(k);
+    UI::make_theme(this);
+    _build_chrome();
+    refresh_top();
+    _scale_changes++;
 }
 
 TabBase* MainScreen::_make_tab(const std::string& id, const QString& caption) {
-    if (id == "survey") return new SurveyTab(game, this);
-    if (id == "ops") return new OpsTab(game, this);
-    if (id == "hunt") return new HuntTab(game, this);
-    if (id == "craft") return new CraftTab(game, this);
-    if (id == "stores") return new StoresTab(game, this);
-    if (id == "market") return new MarketTab(game, this);
-    return new TabBase(game, this, caption);
+    if (id == "survey") return new SurveyTab(game, *this);
+    if (id == "ops") return new OpsTab(game, *this);
+    if (id == "hunt") return new HuntTab(game, *this);
+    if (id == "craft") return new CraftTab(game, *this);
+    if (id == "stores") return new StoresTab(game, *this);
+    if (id == "market") return new MarketTab(game, *this);
+    return new TabBase(game, *this, caption);
 }
 
 QWidget* MainScreen::_build_top_bar() {
@@ -226,13 +200,13 @@ QWidget* MainScreen::_build_top_bar() {
 
     _planet_btn = UI::btn(
         {}, [this] { open_map(); }, UI::FONT, 72);
-    _planet_btn->setFixedHeight(72);
+    _planet_btn->setFixedHeight(UI::px(72));
     UI::expand(_planet_btn);
     auto* inside = new QHBoxLayout(_planet_btn);
-    inside->setContentsMargins(14, 0, 8, 2);
-    inside->setSpacing(10);
-    _planet_icon = Icon::make(QStringLiteral("planet"), UI::ACCENT, 40);
-    _planet_icon->setFixedSize(40, 40);
+    inside->setContentsMargins(UI::px(14), 0, UI::px(8), UI::px(2));
+    inside->setSpacing(UI::px(10));
+    _planet_icon = Icon::make(QStringLiteral("planet"), UI::ACCENT, UI::px(40));
+    _planet_icon->setFixedSize(UI::px(40), UI::px(40));
     inside->addWidget(_planet_icon, 0, Qt::AlignVCenter);
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
@@ -240,7 +214,7 @@ QWidget* MainScreen::_build_top_bar() {
     _planet_name = UI::lbl({}, 26);
     _planet_name->setAttribute(Qt::WA_TransparentForMouseEvents);
     _location = UI::kicker({});
-    _location->setMinimumWidth(120);
+    _location->setMinimumWidth(UI::px(120));
     _location->setAttribute(Qt::WA_TransparentForMouseEvents);
     names->addStretch(1);
     names->addWidget(_planet_name);
@@ -252,8 +226,8 @@ QWidget* MainScreen::_build_top_bar() {
     QWidget* right = UI::vbox(bar, 2);
     QWidget* money = UI::hbox(right, 6);
     static_cast<QBoxLayout*>(money->layout())->addStretch(1);
-    auto* coin = UI::add(money, Icon::make(QStringLiteral("coin"), UI::ACCENT, 26));
-    coin->setFixedSize(26, 26);
+    auto* coin = UI::add(money, Icon::make(QStringLiteral("coin"), UI::ACCENT, UI::px(26)));
+    coin->setFixedSize(UI::px(26), UI::px(26));
     _credits = UI::add(money, UI::lbl({}, 28, UI::ACCENT));
     _credits->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     _levels = UI::add(right, UI::lbl({}, UI::TINY - 1, UI::DIM));
@@ -263,17 +237,18 @@ QWidget* MainScreen::_build_top_bar() {
 
     _menu_btn = UI::add(bar, UI::btn(
                                  {}, [this] { _on_menu(); }, UI::FONT, 72));
-    _menu_btn->setFixedSize(72, 72);
+    _menu_btn->setFixedSize(UI::px(72), UI::px(72));
     auto* menu_l = new QHBoxLayout(_menu_btn);
-    menu_l->setContentsMargins(0, 0, 0, 3);
-    auto* menu_icon = Icon::make(QStringLiteral("menu"), UI::TEXT, 30);
-    menu_icon->setFixedSize(30, 30);
+    menu_l->setContentsMargins(0, 0, 0, UI::px(3));
+    auto* menu_icon = Icon::make(QStringLiteral("menu"), UI::TEXT, UI::px(30));
+    menu_icon->setFixedSize(UI::px(30), UI::px(30));
     menu_l->addWidget(menu_icon, 0, Qt::AlignCenter);
     return bar;
 }
 
 QWidget* MainScreen::_build_nav_bar() {
     auto* bar = new Panel;
+    bar->setObjectName(QStringLiteral("nav_bar"));
     bar->set_box(UI::_box(UI::with_alpha(UI::PANEL, 0.95), UI::LINE, 14, 6, 1));
     QWidget* row = UI::hbox(bar, 4);
     for (const TabDef& def : TABS) {
@@ -287,15 +262,25 @@ QWidget* MainScreen::_build_nav_bar() {
     return bar;
 }
 
+QRect MainScreen::column() const {
+    return Metrics::column(size());
+}
+
 void MainScreen::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    // A new width changes the scale; the tabs see their new size or scale and rebuild by
+    // themselves at the end of the frame (tab_base.h).
+    const double k = Metrics::fit_scale(size());
+    const bool rescaled = std::abs(k - Metrics::scale()) > 1e-6;
+    if (rescaled) _apply_scale(k);
+    const QRect col = column();
     _backdrop->setGeometry(rect());
-    _frame->setGeometry(rect());
-    _place_modal();
-    _notice_col->setGeometry(24 - NoticeColumn::SHADOW, 120 - NoticeColumn::SHADOW,
-                             width() - 48 + 2 * NoticeColumn::SHADOW,
-                             height() - 120 + NoticeColumn::SHADOW);
-    _layout_notices();
+    _frame->setGeometry(col);
+    if (rescaled)
+        _modals->rescale(col);
+    else
+        _modals->place(col);
+    _notices->place(col);
 }
 
 // ---------------------------------------------------------------- top bar
@@ -364,7 +349,7 @@ void MainScreen::show_tab(const std::string& id) {
     op->setEasingCurve(QEasingCurve::OutCubic);
     auto* mv = new QPropertyAnimation(tab, "pos");
     mv->setDuration(220);
-    mv->setStartValue(QPoint(0, 14));
+    mv->setStartValue(QPoint(0, UI::px(14)));
     mv->setEndValue(QPoint(0, 0));
     mv->setEasingCurve(QEasingCurve::OutCubic);
     group->addAnimation(op);
@@ -382,86 +367,36 @@ void MainScreen::show_tab(const std::string& id) {
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-// ---------------------------------------------------------------- modals
-
-void MainScreen::_place_modal() {
-    if (_modal) _modal->setGeometry(rect());
-}
+// ---------------------------------------------------------------- the Shell
 
 QWidget* MainScreen::open_modal(const QString& title) {
-    close_modal();
-    auto* layer = new ModalLayer(this);
-    layer->setGeometry(rect());
-    auto* panel = new Panel(layer);
-    BoxStyle box = UI::_box(UI::hex("0d1520"), UI::darkened(UI::ACCENT, 0.25), 18, 20, 1);
-    box.border_top = 4;
-    box.shadow(QColor(0, 0, 0, int(0.6 * 255)), ModalLayer::SHADOW);
-    panel->set_box(box);
-    panel->layout()->setSpacing(12);
-    panel->layout()->setAlignment(Qt::AlignTop);
-    layer->panel = panel;
-    panel->setGeometry(layer->panel_rect());
-
-    QWidget* head = UI::hbox(panel, 10);
-    Label* t = UI::add(head, UI::lbl(title, 28, UI::ACCENT, true), 1);
-    t->setObjectName(QStringLiteral("modal_title"));
-    Button* close =
-        UI::add(head, UI::btn(
-                          QStringLiteral("Close"), [this] { close_modal(); }, UI::SMALL, 56));
-    close->setObjectName(QStringLiteral("modal_close"));
-    close->setFixedHeight(56);
-    UI::add(panel, new Rule);
-
-    _modal = layer;
-    layer->show();
-    // Modals lie above the tabs and the bars but under the notices.
-    layer->stackUnder(_notice_col);
-
-    auto* group = new QParallelAnimationGroup(layer);
-    auto* fx = new QGraphicsOpacityEffect(layer);
-    fx->setOpacity(0);
-    layer->setGraphicsEffect(fx);
-    auto* op = new QPropertyAnimation(fx, "opacity");
-    op->setDuration(140);
-    op->setStartValue(0.0);
-    op->setEndValue(1.0);
-    op->setEasingCurve(QEasingCurve::OutBack);
-    // The panel grows from 0.96 of its size about a point near the middle of the screen.
-    const QRect to = layer->panel_rect();
-    const QPointF pivot =
-        QPointF(to.topLeft()) + QPointF(ModalLayer::SHADOW + 340, ModalLayer::SHADOW + 600);
-    auto scaled = [&](double k) {
-        const QPointF tl = pivot + (QPointF(to.topLeft()) - pivot) * k;
-        const QPointF br = pivot + (QPointF(to.bottomRight() + QPoint(1, 1)) - pivot) * k;
-        return QRectF(tl, br).toRect();
-    };
-    auto* sc = new QPropertyAnimation(panel, "geometry");
-    sc->setDuration(200);
-    sc->setStartValue(scaled(0.96));
-    sc->setEndValue(to);
-    QEasingCurve back(QEasingCurve::OutBack);
-    back.setOvershoot(0.8);
-    sc->setEasingCurve(back);
-    op->setEasingCurve(back);
-    group->addAnimation(op);
-    group->addAnimation(sc);
-    QPointer<ModalLayer> guard = layer;
-    connect(group, &QAbstractAnimation::finished, layer, [guard] {
-        if (!guard) return;
-        guard->setGraphicsEffect(nullptr);
-        if (guard->panel) guard->panel->setGeometry(guard->panel_rect());
-    });
-    group->start(QAbstractAnimation::DeleteWhenStopped);
-    return panel;
+    return _modals->open_modal(title);
 }
 
 void MainScreen::open_view(ModalView* view) {
-    close_modal();
-    view->setParent(this);
-    _modal = view;
-    view->setGeometry(rect());
-    view->show();
-    view->stackUnder(_notice_col);
+    _modals->open_view(view);
+}
+
+void MainScreen::close_modal() {
+    _modals->close_modal();
+}
+
+QWidget* MainScreen::modal() const {
+    return _modals->modal();
+}
+
+void MainScreen::pick(const QString& title, const std::vector<PickOption>& options,
+                      std::function<void(const QVariant&)> action, const QString& empty_text) {
+    _modals->pick(title, options, std::move(action), empty_text);
+}
+
+QWidget* MainScreen::dialog(const QString& title, const QString& body,
+                            const std::vector<DialogButton>& buttons) {
+    return _modals->dialog(title, body, buttons);
+}
+
+void MainScreen::toast(const QString& message) {
+    _notices->toast(message);
 }
 
 void MainScreen::open_map() {
@@ -469,235 +404,38 @@ void MainScreen::open_map() {
     _on_planet();
 }
 
-void MainScreen::close_modal() {
-    if (!_modal) return;
-    QWidget* m = _modal;
-    _modal = nullptr;
-    m->hide();
-    m->deleteLater();
-}
-
-void MainScreen::pick(const QString& title, const std::vector<PickOption>& options,
-                      std::function<void(const QVariant&)> action, const QString& empty_text) {
-    QWidget* stack = open_modal(title);
-    QWidget* list = UI::scroll(stack);
-    if (options.empty()) {
-        UI::add(list, UI::lbl(empty_text, UI::SMALL, UI::DIM, true));
+void MainScreen::open_space(const std::string& mission_id) {
+    const std::string block = game.space.launch_block();
+    if (!block.empty()) {
+        toast(block);
         return;
     }
-    auto shared = std::make_shared<std::function<void(const QVariant&)>>(std::move(action));
-    for (const PickOption& opt : options) {
-        const QVariant data = opt.data;
-        RowButton* row = UI::row_btn(opt.text, [this, shared, data] {
-            close_modal();
-            if (*shared) (*shared)(data);
-        });
-        row->setEnabled(!opt.disabled);
-        UI::add(list, row);
-    }
+    if (!game.db.mission(mission_id)) return;
+    open_view(new SpaceScreen(game, *this, mission_id));
 }
-
-QWidget* MainScreen::dialog(const QString& title, const QString& body,
-                            const std::vector<DialogButton>& buttons) {
-    QWidget* stack = open_modal(title);
-    QWidget* inner = UI::scroll(stack);
-    inner->setObjectName(QStringLiteral("dialog_body"));
-    UI::add(inner, UI::rich_label(body));
-    for (const DialogButton& b : buttons) {
-        auto run = b.second;
-        UI::add(stack, UI::btn(b.first, [this, run] {
-                    close_modal();
-                    if (run) run();
-                }));
-    }
-    return inner;
-}
-
-// ---------------------------------------------------------------- notices
-
-QColor MainScreen::toast_color(const QString& m) {
-    const bool bad =
-        m.startsWith(QStringLiteral("Not enough")) || m.contains(QStringLiteral("fail")) ||
-        m.contains(QStringLiteral("incapacitated")) || m.contains(QStringLiteral("too low"));
-    if (bad) return UI::RED;
-    if (m.contains(QStringLiteral("level")) || m.contains(QStringLiteral("Victory")))
-        return UI::ACCENT;
-    return UI::TEAL;
-}
-
-void MainScreen::toast(const QString& message) {
-    if (message.isEmpty()) return;
-    auto* n = new Panel(_notice_col);
-    BoxStyle box = UI::_box(UI::hex("111b28"), toast_color(message), 10, 16, 1);
-    box.border_left = 6;
-    box.shadow(QColor(0, 0, 0, int(0.5 * 255)), NoticeColumn::SHADOW);
-    n->set_box(box);
-    n->setAttribute(Qt::WA_TransparentForMouseEvents);
-    UI::add(n, UI::lbl(message, UI::SMALL, UI::TEXT, true));
-    _notices.push_back(n);
-    while (_notices.size() > 3) {
-        Panel* old = _notices.front();
-        _notices.pop_front();
-        if (old) {
-            old->hide();
-            old->deleteLater();
-        }
-    }
-    n->show();
-    _layout_notices();
-
-    QPointer<Panel> guard = n;
-    fade(n, 0.0, 1.0, 150, n);
-    QTimer::singleShot(150 + 2600, n, [this, guard] {
-        if (!guard) return;
-        fade(guard, 1.0, 0.0, 500, guard, [this, guard] {
-            if (guard) _remove_notice(guard);
-        });
-    });
-}
-
-void MainScreen::_remove_notice(Panel* n) {
-    for (auto it = _notices.begin(); it != _notices.end(); ++it) {
-        if (*it == n) {
-            _notices.erase(it);
-            break;
-        }
-    }
-    n->hide();
-    n->deleteLater();
-    _layout_notices();
-}
-
-void MainScreen::_layout_notices() {
-    if (!_notice_col) return;
-    const int s = NoticeColumn::SHADOW;
-    const int w = _notice_col->width();
-    int y = 0;
-    for (const QPointer<Panel>& n : _notices) {
-        if (!n) continue;
-        const int h = n->heightForWidth(w) > 0 ? n->heightForWidth(w) : n->sizeHint().height();
-        n->setGeometry(0, y, w, h);
-        y += h - 2 * s + 8;
-    }
-}
-
-std::vector<Panel*> MainScreen::notices() const {
-    std::vector<Panel*> out;
-    for (const QPointer<Panel>& n : _notices)
-        if (n) out.push_back(n);
-    return out;
-}
-
-// ---------------------------------------------------------------- travel and the menu
 
 void MainScreen::_on_planet() {
-    std::vector<PickOption> options;
-    for (const std::string& pid : game.db.PLANET_ORDER) {
-        const auto it = game.db.PLANETS.find(pid);
-        if (it == game.db.PLANETS.end()) continue;
-        int count = 0;
-        for (const Harvester& h : game.state().harvesters)
-            if (h.planet == pid) ++count;
-        const bool here = pid == game.state().planet;
-        PickOption o;
-        o.text = QStringLiteral("%1%2\n%3  [%4 harvesters]")
-                     .arg(qs(it->second.name), here ? QStringLiteral("  (here)") : QString(),
-                          qs(it->second.desc))
-                     .arg(count);
-        o.data = QVariant::fromValue(qs(pid));
-        o.disabled = here;
-        options.push_back(std::move(o));
-    }
-    pick(QStringLiteral("Travel (%1 cr shuttle)").arg(World::TRAVEL_COST), options,
-         [this](const QVariant& data) { toast(game.world.travel(data.toString().toStdString())); });
+    TravelPicker::open(game, *this);
 }
 
 void MainScreen::_on_menu() {
-    QWidget* stack = open_modal(QStringLiteral("Menu"));
-    QWidget* content = UI::vbox(stack, 10);
-    content->setObjectName(QStringLiteral("menu_content"));
-    _fill_menu(content);
+    Menu::open(game, *this);
+    _modals->set_reopen([this] { _on_menu(); });
 }
 
-void MainScreen::_fill_menu(QWidget* stack) {
-    UI::add(stack, UI::lbl(QStringLiteral("Time flow (game time runs offline too):"), UI::SMALL,
-                           UI::DIM, true));
-    QWidget* speeds = UI::hbox(stack, 10);
-    const std::pair<const char*, double> flows[] = {
-        {"Standard 1x", 1.0}, {"Brisk 4x", 4.0}, {"Rapid 12x", 12.0}};
-    for (const auto& [caption, scale] : flows) {
-        const QString text = QString::fromUtf8(caption);
-        const double value = scale;
-        Button* b = UI::btn(text, [this, text, value] {
-            game.set_time_scale(value);
-            close_modal();
-            toast(QStringLiteral("Time flow set to %1.").arg(text));
-        });
-        UI::selected(b, std::abs(game.state().time_scale - value) < 0.01);
-        UI::add(speeds, b, 1);
-    }
+std::vector<Panel*> MainScreen::notices() const {
+    return _notices->panels();
+}
 
-    UI::spacer(stack, 6);
-    const bool on = game.setting("auto_pickup");
-    QWidget* row = UI::hbox(stack, 10);
-    QWidget* words = UI::vbox(row, 2);
-    UI::expand(words);
-    UI::add(words, UI::lbl(QStringLiteral("Auto pickup"), UI::SMALL, on ? UI::GREEN : UI::TEXT));
-    UI::add(words,
-            UI::lbl(QStringLiteral("Emptying a harvester whose resource has despawned also packs "
-                                   "it up and returns it to your stores (leftover power and "
-                                   "maintenance are lost)."),
-                    UI::TINY - 1, UI::DIM, true));
-    Button* toggle = UI::btn(on ? QStringLiteral("ON") : QStringLiteral("OFF"), {}, UI::TINY, 54);
-    toggle->setObjectName(QStringLiteral("auto_pickup_toggle"));
-    toggle->setFixedSize(96, 54);
-    if (on) UI::accent(toggle, UI::GREEN);
-    QPointer<QWidget> guard = stack;
-    connect(toggle, &QPushButton::clicked, this, [this, guard] {
-        game.set_setting("auto_pickup", !game.setting("auto_pickup"));
-        if (!guard) return;
-        // Rebuilt in place; the old widgets, this button among them, go at the end of the frame.
-        UI::clear(guard);
-        _fill_menu(guard);
-    });
-    UI::add(row, toggle, 0);
-    static_cast<QBoxLayout*>(row->layout())->setAlignment(toggle, Qt::AlignVCenter);
-
-    UI::spacer(stack, 6);
-    UI::add(stack, UI::btn(
-                       QStringLiteral("How to play"),
-                       [this] {
-                           close_modal();
-                           dialog(QStringLiteral("How to play"), QString::fromUtf8(HELP_TEXT));
-                       },
-                       UI::SMALL));
-    UI::add(stack, UI::btn(
-                       QStringLiteral("Save now"),
-                       [this] {
-                           game.save_game();
-                           toast(QStringLiteral("Saved."));
-                       },
-                       UI::SMALL));
-    UI::spacer(stack, 30);
-    UI::add(stack, UI::accent(UI::btn(
-                                  QStringLiteral("Start a new game"),
-                                  [this] {
-                                      dialog(QStringLiteral("Start over?"),
-                                             QStringLiteral("This erases your save permanently."),
-                                             {{QStringLiteral("Erase & restart"), [this] {
-                                                   game.reset_game();
-                                                   toast(QStringLiteral("A new frontier awaits."));
-                                               }}});
-                                  },
-                                  UI::SMALL),
-                              UI::RED));
+QWidget* MainScreen::notice_column() const {
+    return _notices;
 }
 
 // ---------------------------------------------------------------- back, frames, lifecycle
 
-void MainScreen::back(bool may_quit) {
-    if (_modal) {
-        if (auto* view = qobject_cast<ModalView*>(_modal.data()); view && view->go_back()) return;
+void MainScreen::step_back(bool may_quit) {
+    if (QWidget* open = modal()) {
+        if (auto* view = qobject_cast<ModalView*>(open); view && view->go_back()) return;
         close_modal();
         return;
     }
@@ -713,14 +451,14 @@ void MainScreen::back(bool may_quit) {
 void MainScreen::keyPressEvent(QKeyEvent* e) {
     // Accepting the back key keeps the platform from closing the program on it by itself.
     if (e->key() == Qt::Key_Back) {
-        back(true);
+        step_back(true);
         e->accept();
         return;
     }
     // On desktop Escape steps back like the phone's back key but never quits: closing the window
     // does that.
     if (e->key() == Qt::Key_Escape) {
-        back(false);
+        step_back(false);
         e->accept();
         return;
     }
@@ -739,7 +477,11 @@ void MainScreen::start_frame_loop() {
 void MainScreen::frame(double delta) {
     game.frame(delta);
     _backdrop->advance(delta);
-    if (auto* view = qobject_cast<ModalView*>(_modal.data())) view->frame(delta);
+    if (auto* view = qobject_cast<ModalView*>(modal())) view->frame(delta);
+    // What a tab runs in real time waits while the window is behind others or hidden: the player
+    // can neither see nor answer it.
+    if (_app_state == Qt::ApplicationActive && isVisible() && !isMinimized())
+        if (auto it = tab_nodes.find(current); it != tab_nodes.end()) it->second->frame(delta);
 }
 
 void MainScreen::_on_app_state(Qt::ApplicationState state) {

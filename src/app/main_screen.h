@@ -1,20 +1,22 @@
 #pragma once
-// The one permanent screen: top bar (where the player is, credits, levels, the menu), the area of
-// the current tab and the navigation bar. Over it at most one modal (the menu, a picker, a dialog,
-// the map or the space screen), and above everything a column of short notices.
+// The one permanent screen and the Shell every tab and view talks to: top bar (where the player
+// is, credits, levels, the menu), the area of the current tab and the navigation bar, and the
+// frame loop that drives the game. Over it the modal place (modal_host.h: the menu, a picker, a
+// dialog, the map or the space screen), and above everything the notices (notices.h).
 
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
 #include <array>
-#include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "kit/shell.h"
 #include "model/signal.h"
 
 class Backdrop;
@@ -23,31 +25,16 @@ class FrameLoop;
 class Game;
 class Icon;
 class Label;
+class ModalHost;
+class ModalView;
 class NavButton;
+class Notices;
 class Panel;
 class QParallelAnimationGroup;
+class QVBoxLayout;
 class TabBase;
 
-// A full-screen view shown in the modal place (the map, the space screen). It may take the back
-// action for itself and advance its own animations every frame.
-class ModalView : public QWidget {
-    Q_OBJECT
-  public:
-    using QWidget::QWidget;
-    // True when the view used the back action itself (a flight pauses, a trek stops).
-    virtual bool go_back() { return false; }
-    virtual void frame(double /*delta*/) {}
-};
-
-// One row of a picker: "text" (title line, then dim subtitle lines), the value handed to the
-// action, and whether the row can be chosen.
-struct PickOption {
-    QString text;
-    QVariant data = {};
-    bool disabled = false;
-};
-
-class MainScreen : public QWidget {
+class MainScreen : public QWidget, public Shell {
     Q_OBJECT
   public:
     struct TabDef {
@@ -56,13 +43,10 @@ class MainScreen : public QWidget {
     };
     // The tabs in the order of the navigation bar.
     static const std::array<TabDef, 6> TABS;
-    static const char* const HELP_TEXT;
     static constexpr const char* HOME = "survey";
 
     explicit MainScreen(Game& game, QWidget* parent = nullptr);
     ~MainScreen() override;
-    // The main screen of the running program, for the views that need to find it.
-    static MainScreen* instance();
 
     Game& game;
     std::map<std::string, TabBase*> tab_nodes;
@@ -71,29 +55,27 @@ class MainScreen : public QWidget {
     std::string current;
 
     void show_tab(const std::string& id);
-    // Opens a generic modal panel and returns the stack under its heading for the caller to fill.
-    QWidget* open_modal(const QString& title);
-    // Puts a full-screen view in the modal place (closing the open modal first). Takes ownership.
-    void open_view(ModalView* view);
-    void open_map();
-    void close_modal();
-    QWidget* modal() const { return _modal; }
+
+    // The Shell: what the tabs and views ask of the window.
+    QWidget* open_modal(const QString& title) override;
+    void open_view(ModalView* view) override;
+    void open_map() override;
+    void open_space(const std::string& mission_id) override;
+    void close_modal() override;
+    QWidget* modal() const override;
     void pick(const QString& title, const std::vector<PickOption>& options,
               std::function<void(const QVariant&)> action,
-              const QString& empty_text = QStringLiteral("Nothing available."));
-    using DialogButton = std::pair<QString, std::function<void()>>;
+              const QString& empty_text = QStringLiteral("Nothing available.")) override;
     QWidget* dialog(const QString& title, const QString& body,
-                    const std::vector<DialogButton>& buttons = {});
-    void toast(const QString& message);
-    void toast(const std::string& message) { toast(QString::fromStdString(message)); }
-    // The colour of a notice: red for refusals and failures, amber for levels and victories.
-    static QColor toast_color(const QString& message);
+                    const std::vector<DialogButton>& buttons = {}) override;
+    using Shell::toast;
+    void toast(const QString& message) override;
     void _on_planet();
     void _on_menu();
 
     // The back action (the phone's back key, Escape on desktop). Steps back through the modal, the
     // tab's own levels and the tabs; on the home tab it saves, and quits when may_quit is set.
-    void back(bool may_quit);
+    void step_back(bool may_quit);
     // Called on quitting through the back action; the program's quit by default.
     std::function<void()> quit;
 
@@ -115,9 +97,14 @@ class MainScreen : public QWidget {
     Icon* planet_icon() const { return _planet_icon; }
     Button* planet_button() const { return _planet_btn; }
     Button* menu_button() const { return _menu_btn; }
-    QWidget* notice_column() const { return _notice_col; }
+    QWidget* notice_column() const;
     QWidget* tab_area() const { return _tab_area; }
-    QMargins safe_margins() const { return _safe; }
+    QMargins safe_margins() const { return _margins(); }
+    // The portrait column the game is shown in: the whole window, or on a landscape window a
+    // column as wide as its height allows, centred over the sky.
+    QRect column() const;
+    // How many times a new window width changed the scale, for the tests.
+    int scale_changes() const { return _scale_changes; }
     // Top and bottom margins that clear a phone's notch and system bars, from the display's safe
     // rectangle and size in device pixels and the height of the interface in pixels.
     static QMargins safe_area_margins(const QRect& safe, const QSize& screen, int ui_height);
@@ -129,20 +116,24 @@ class MainScreen : public QWidget {
 
   private:
     void _build_layers();
+    // The top bar and the navigation bar around the tab area, made (again) at the current scale.
+    void _build_chrome();
+    void _apply_scale(double k);
+    QMargins _margins() const;
     QWidget* _build_top_bar();
     QWidget* _build_nav_bar();
     TabBase* _make_tab(const std::string& id, const QString& caption);
-    void _place_modal();
-    void _layout_notices();
-    void _remove_notice(Panel* n);
-    void _fill_menu(QWidget* stack);
 
     Backdrop* _backdrop = nullptr;
     QWidget* _frame = nullptr;
+    QVBoxLayout* _column = nullptr;
+    QWidget* _top_bar = nullptr;
+    QWidget* _nav_bar = nullptr;
+    int _scale_changes = 0;
+    bool _safe_from_screen = false;
     QWidget* _tab_area = nullptr;
-    QWidget* _notice_col = nullptr;
-    QPointer<QWidget> _modal;
-    std::deque<QPointer<Panel>> _notices;
+    Notices* _notices = nullptr;
+    std::unique_ptr<ModalHost> _modals;
     QPointer<QParallelAnimationGroup> _tab_anim;
 
     Button* _planet_btn = nullptr;

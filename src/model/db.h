@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/db_crafting.h"
 #include "model/game_state.h"
 
 // ---- resources (db_resources.cpp) ----
@@ -117,9 +118,6 @@ struct WeaponClass {
     std::string style;  // "melee" or "ranged"
 };
 
-// Attribute weights as an ordered list, the order the crafting screen shows them in.
-using AttrWeights = std::vector<std::pair<std::string, double>>;
-
 struct ArmorSlotInfo {
     std::string name;
     std::string kind_name;  // what a piece for this slot is called
@@ -144,6 +142,38 @@ using ResistList = std::vector<std::pair<std::string, double>>;
 struct BasicGear {
     Item item;
     int price = 0;
+};
+
+// A vendor of the settlements: the item kinds it buys and at what rate, the shop keys it sells
+// (basic gear keys, "harv_" + a tool, "factory") and the rate it pays for raw resources.
+struct Vendor {
+    std::string id;  // its VENDORS key
+    std::string name;
+    std::vector<std::string> buys;  // item kinds; "*" for every kind
+    // Kind -> rate, in the order the Market screen names them; "*" stands for the kinds not
+    // listed, and a kind it buys with no entry sells at 1.0.
+    std::vector<std::pair<std::string, double>> mult;
+    std::vector<std::string> stock;   // in the order the Market screen offers them
+    std::optional<double> resources;  // absent: it does not buy resources
+
+    bool buys_kind(const std::string& kind) const;
+    // The rate it pays for the kind; 0 when it does not buy it.
+    double rate_for(const std::string& kind) const;
+};
+
+// ---- space (db_space.cpp) ----
+
+// One space mission of the Hunt tab's list; its id is its key in the "space" record.
+struct Mission {
+    std::string id;
+    std::string name;
+    int tier = 1;  // 1 to 5: scales the enemies, the rewards and the medal target
+    // "requires": the mission to clear first, "" for none (the word itself is taken by C++20).
+    std::string requires_id;
+    int reward = 0;    // credits of a win
+    std::string boss;  // "gunship", "carrier" or "dreadnought"
+    std::string desc;
+    std::vector<std::string> waves;  // "vee", "sweep", "turrets" or "rocks", in flight order
 };
 
 class DB {
@@ -206,6 +236,45 @@ class DB {
 
     // ---- market (db_market.cpp) ----
     std::map<std::string, BasicGear> BASIC_GEAR;
+    std::map<std::string, Vendor> VENDORS;
+    // nullptr for an id that is not a vendor.
+    const Vendor* vendor(const std::string& id) const;
+
+    // ---- space (db_space.cpp) ----
+    std::vector<Mission>
+        MISSIONS;  // in the order of the mission list; each requires the one before
+
+    // nullptr when no mission has the id.
+    const Mission* mission(const std::string& id) const;
+
+    // ---- crafting (db_schematics.cpp, db_skills.cpp) ----
+    std::map<std::string, Schematic> SCHEMATICS;
+    std::vector<std::string> SCHEMATIC_ORDER;  // by level, then by name
+    std::map<std::string, XpLine> XP_LINES;
+    std::vector<std::string> XP_LINE_ORDER;
+    std::map<std::string, Profession> PROFESSIONS;
+    std::vector<std::string> PROFESSION_ORDER;
+    std::map<std::string, SkillBox> BOXES;
+    std::vector<std::string> BOX_ORDER;  // lists of boxes are built and searched in this order
+
+    // The catalogue entry; an empty record (`empty()`) for an id outside the catalogue, which
+    // saves and callers can hand in.
+    const Schematic& schem(const std::string& id) const;
+    // "Burn · Precise, Rapid"; "Blunt" for a damage type that is not in DAMAGE_TYPES.
+    std::string weapon_type_text(const std::string& dtype,
+                                 const std::vector<std::string>& quals) const;
+    // "melee" or "ranged"; "melee" for anything that is not a ranged weapon.
+    std::string weapon_style(const std::string& id) const;
+    // The armour slot a schematic makes; "chest" for anything without one.
+    std::string armor_slot(const std::string& id) const;
+    // The XP line that crafting the schematic trains.
+    std::string schem_line(const std::string& id) const;
+    // "" when no profession holds the box.
+    std::string box_profession(const std::string& box) const;
+    // The first box that unlocks the schematic; "" when none does.
+    std::string unlock_box(const std::string& schem) const;
+    // What a box's perks do, in words; "" for a box without perks.
+    std::string perk_text(const std::string& box) const;
 
   private:
     void _init_resources();
@@ -213,5 +282,10 @@ class DB {
     void _init_creatures();
     void _init_gear();
     void _init_market();
+    void _init_space();
     void _derive_creature_classes();
+    void _init_skills();
+    void _init_schematics();
+    void _derive_unlock_boxes();
+    std::map<std::string, std::string> unlock_box_;
 };

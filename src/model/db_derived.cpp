@@ -8,7 +8,13 @@ DB::DB() {
     _init_creatures();
     _init_gear();
     _init_market();
+    _init_space();
     _derive_creature_classes();
+    // The catalogue appends what it generates to the boxes' unlock lists, so the boxes come first
+    // and the box that unlocks each schematic is looked up only once both are complete.
+    _init_skills();
+    _init_schematics();
+    _derive_unlock_boxes();
 }
 
 // Each planet's creatures drop a handful of classes; a spawn of each is kept live for the corpses

@@ -1,4 +1,7 @@
-// What vendors sell: the basic gear. The starting knife and stimpacks are made from it too.
+// The vendors of the settlements and the basic gear they sell. The starting knife and stimpacks
+// are made from the gear too.
+#include <algorithm>
+
 #include "db.h"
 
 // Rows name only the fields they have; the rest keep their defaults on purpose.
@@ -108,4 +111,61 @@ void DB::_init_market() {
                    .b_hp = 10.0},
           .price = 200}},
     };
+
+    VENDORS = {
+        {"bazaar", {.name = "Grand Bazaar", .buys = {"*"}}},
+        {"outfitter",
+         {.name = "Outfitter",
+          .stock = {"club", "pistol", "harv_mineral", "harv_chemical", "harv_flora", "harv_gas",
+                    "harv_water", "harv_energy", "carbine", "stim"}}},
+        {"shipwright",
+         {.name = "Shipwright's Office",
+          .buys = {"item", "ship", "ordnance"},
+          .mult = {{"item", 1.1}, {"ship", 1.2}, {"ordnance", 1.2}},
+          .stock = {"factory", "starfighter", "torpedo"}}},
+        {"broker", {.name = "Commodities Broker", .resources = 1.0}},
+        {"provisioner",
+         {.name = "Provisioner",
+          .buys = {"food", "medicine"},
+          .mult = {{"food", 1.35}, {"medicine", 1.3}},
+          .stock = {"stim"}}},
+        {"trader",
+         {.name = "General Trader", .buys = {"*"}, .mult = {{"*", 0.85}}, .resources = 0.8}},
+        {"tinker",
+         {.name = "Tinker's Workshop",
+          .buys = {"component", "harvester", "item", "scanner", "vehicle"},
+          .mult = {{"component", 1.3},
+                   {"harvester", 1.25},
+                   {"item", 1.0},
+                   {"scanner", 1.3},
+                   {"vehicle", 1.25}},
+          .stock = {"harv_mineral", "harv_energy"}}},
+        {"armorer",
+         {.name = "Armorer",
+          .buys = {"weapon", "armor", "medicine"},
+          .mult = {{"weapon", 1.35}, {"armor", 1.35}, {"medicine", 1.1}},
+          .stock = {"stim", "field_cap", "work_gloves", "canvas_pants", "trail_boots"},
+          .resources = 0.7}},
+    };
+    for (auto& [id, v] : VENDORS) v.id = id;
+}
+
+const Vendor* DB::vendor(const std::string& id) const {
+    auto it = VENDORS.find(id);
+    return it == VENDORS.end() ? nullptr : &it->second;
+}
+
+bool Vendor::buys_kind(const std::string& kind) const {
+    return std::any_of(buys.begin(), buys.end(),
+                       [&](const std::string& k) { return k == "*" || k == kind; });
+}
+
+double Vendor::rate_for(const std::string& kind) const {
+    if (!buys_kind(kind)) return 0.0;
+    const double* any = nullptr;
+    for (const auto& [k, m] : mult) {
+        if (k == kind) return m;
+        if (k == "*") any = &m;
+    }
+    return any ? *any : 1.0;
 }

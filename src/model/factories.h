@@ -1,19 +1,61 @@
 #pragma once
-// Factories: buildings that repeat a blueprint, run by run, while the game runs and while it is
-// closed. Nothing is built from blueprints yet, so a step changes nothing.
+// Factories: bought buildings that repeat a blueprint, run after run, on the game clock, also while
+// the game is closed. Materials are checked and taken when an item is due; a long step makes every
+// item it pays for at once, so a three-day absence costs no more than a short one.
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "model/game_state.h"
 #include "model/subsystem.h"
+
+struct Schematic;
 
 class Factories : public Subsystem {
   public:
     explicit Factories(Game& game) : Subsystem(game) {}
 
-    // The clock's part, after the harvesters: every factory works its span. Announces "items" and
+    static constexpr int64_t FACTORY_COST = 6000;
+    // The status texts a factory card shows.
+    static constexpr const char* ST_IDLE = "Idle - load a blueprint";
+    static constexpr const char* ST_READY = "Ready - add runs and start";
+    static constexpr const char* ST_MANUFACTURING = "Manufacturing";
+    static constexpr const char* ST_STOPPED = "Stopped";
+    static constexpr const char* ST_COMPLETE = "Run complete";
+
+    // The clock's part, after the harvesters: every factory works its span, in list order, so the
+    // first factory takes from shared stores first. Announces "inventory", "items" and
     // "factories" when one made something or stopped (not during a catch-up).
     void step(double t0, double dt);
 
+    std::string buy_factory();
+    // nullptr when no factory has the uid. Valid until the next purchase.
+    const Factory* find_factory(const std::string& uid) const;
+    // Game seconds one item of the schematic takes; 0 for an id outside the catalogue, which no
+    // factory can build.
+    double item_build_time(const std::string& id) const;
+
+    // The controls of a factory card. Each answers with a message for the player ("" when there
+    // is nothing to say) and announces "factories" when it changed something.
+    std::string load_blueprint(const std::string& uid, const std::string& bp_id);
+    std::string add_runs(const std::string& uid, int runs);
+    std::string toggle_factory(const std::string& uid);
+
   private:
-    // One step of a factory; true when it made something or stopped.
-    bool _process_factory(Factory& f, double dt);
+    // One step of the factory at position `i` of the list; true when it made something or
+    // stopped.
+    bool _process_factory(std::size_t i, double dt);
+    // The factory's blueprint and its output entry, found through where they were last step, so
+    // a step over many factories walks neither list for each.
+    const Blueprint* _blueprint_of(std::size_t i);
+    Item* _output_of(std::size_t i, const std::string& bp_id);
+    std::vector<std::size_t> bp_at_;
+    std::vector<const Schematic*> schem_of_;
+    std::vector<std::size_t> out_at_;
+    // "factory_mult", read once per step.
+    double mult_ = 1.0;
+    Factory* _factory(const std::string& uid);
+    void _stop(Factory& f, std::string status, bool keep_progress);
+    bool _sold_here() const;
 };

@@ -45,6 +45,8 @@ Game::Game(const DB& db_, GameOptions opts)
       crafting(*this),
       factories(*this),
       market(*this),
+      hunting(*this),
+      space(*this),
       opts_(std::move(opts)),
       save_(opts_.save_path) {
     if (opts_.start) start();
@@ -104,6 +106,7 @@ void Game::new_game() {
     for (const char* k : NEW_GAME_KEYS) missing_.erase(k);
     s_ = std::move(fresh);
     ++generation_;
+    hunting.state_replaced();
 
     _migrate();
 
@@ -202,6 +205,7 @@ bool Game::load_game() {
     missing_ = std::move(got.state->missing);
     raise_next_id(s_);
     ++generation_;
+    hunting.state_replaced();
     world.reset_spawn_check();
     _migrate();
     catch_up(true);

@@ -21,11 +21,13 @@
 #include "model/game_state.h"
 #include "model/gear.h"
 #include "model/harvesting.h"
+#include "model/hunting.h"
 #include "model/items.h"
 #include "model/market.h"
 #include "model/rng.h"
 #include "model/save_file.h"
 #include "model/signal.h"
+#include "model/space.h"
 #include "model/world.h"
 
 // How a Game is made. The app passes the real save path and clock; tests pass a temporary folder,
@@ -65,6 +67,8 @@ class Game {
     Crafting crafting;
     Factories factories;
     Market market;
+    Hunting hunting;
+    Space space;
 
     // ---- notices ----
     Signal<Change> changed;

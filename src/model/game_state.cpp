@@ -297,6 +297,32 @@ const KeyTable BLUEPRINT_KEYS{std::array{
         [](const json& v, Blueprint& b, const char* w, const Range& r) { get(v, b.item, w, r); }},
 }};
 
+// A slot choice names its stack or lists its component items; an empty one only its empty type.
+const KeyTable SLOT_CHOICE_KEYS{std::array{
+    field<&SlotChoice::type>("type"),
+    KeyRow<SlotChoice>{"spawn", [](const SlotChoice& c, json& out) { put(out, c.spawn); },
+                       [](const json& v, SlotChoice& c, const char* w, const Range& r) {
+                           get(v, c.spawn, w, r);
+                       },
+                       [](const SlotChoice& c) { return c.type == "res"; }},
+    KeyRow<SlotChoice>{"uids", [](const SlotChoice& c, json& out) { put(out, c.uids); },
+                       [](const json& v, SlotChoice& c, const char* w, const Range& r) {
+                           get(v, c.uids, w, r);
+                       },
+                       [](const SlotChoice& c) { return c.type == "comp"; }},
+}};
+
+const KeyTable CRAFT_KEYS{std::array{
+    field<&CraftSession::id>("id"),
+    field<&CraftSession::schem>("schem"),
+    field<&CraftSession::choices>("choices"),
+    field<&CraftSession::caps>("caps").in(-BIG, BIG),
+    field<&CraftSession::values>("values").in(-BIG, BIG),
+    field<&CraftSession::points>("points").in(0, MAX_EXPERIMENT_POINTS),
+    field<&CraftSession::assembly>("assembly"),
+    field<&CraftSession::log>("log"),
+}};
+
 const KeyTable SURVEY_KEYS{std::array{
     field<&SurveyRecord::spawn>("spawn"),
     field<&SurveyRecord::range>("range").in(0, INT_MAX),
@@ -360,6 +386,7 @@ const KeyTable STATE_TABLE{std::array{
     field<&GameState::settings>("settings"),
     field<&GameState::space>("space"),
     field_if_set<&GameState::dev>("dev").in(0, MAX_DEV_MULT),
+    field_if_set<&GameState::craft>("craft"),
 }};
 
 }  // namespace
@@ -411,6 +438,23 @@ void put(json& out, const Blueprint& b) {
 }
 void get(const json& v, Blueprint& b, const char*, const Range&) {
     read_rows(need_object(v, "blueprint"), b, BLUEPRINT_KEYS, &b.extra);
+}
+
+void put(json& out, const SlotChoice& c) {
+    write_rows(c, SLOT_CHOICE_KEYS, out);
+}
+void get(const json& v, SlotChoice& c, const char*, const Range&) {
+    read_rows(need_object(v, "slot choice"), c, SLOT_CHOICE_KEYS, nullptr);
+}
+
+void put(json& out, const CraftSession& c) {
+    out = c.extra.is_object() ? c.extra : json::object();
+    write_rows(c, CRAFT_KEYS, out);
+}
+void get(const json& v, CraftSession& c, const char*, const Range&) {
+    read_rows(need_object(v, "craft"), c, CRAFT_KEYS, &c.extra);
+    // Points only ever count down from what a schematic can be given.
+    c.points = std::clamp(c.points, 0, MAX_EXPERIMENT_POINTS);
 }
 
 // No survey is saved as an empty map.
@@ -489,6 +533,13 @@ void raise_next_id(GameState& s) {
     for (const auto& [planet, list] : s.creatures)
         for (const auto& c : list) see(c.id);
     see(s.last_survey.spawn);
+    if (s.craft) {
+        see(s.craft->id);
+        for (const auto& c : s.craft->choices) {
+            see(c.spawn);
+            for (const auto& uid : c.uids) see(uid);
+        }
+    }
     // A counter beyond the range no game reaches is no counter a game left: it starts again above
     // the ids in use, so it never runs into the end of its type.
     if (s.next_id > MAX_ID || s.next_id < 1) s.next_id = 1;

@@ -14,6 +14,8 @@
 #include <variant>
 #include <vector>
 
+#include "model/craft_session.h"
+
 using json = nlohmann::json;
 
 // A saved file that cannot be used as a game: wrong type of a field, not an object, and so on.
@@ -223,6 +225,9 @@ struct GameState {
     SpaceProgress space;
     // Absent until a developer setting is first changed.
     std::optional<std::map<std::string, DevValue>> dev;
+    // The craft assembled and not yet finished: its ingredients are spent, so it outlives the
+    // program. Absent when there is none; saves without it load as before.
+    std::optional<CraftSession> craft;
 
     // Top-level keys this version does not know; written back unchanged.
     json extra = json::object();

@@ -217,6 +217,11 @@ Item Gear::vehicle() const {
     return v ? *v : Item{};
 }
 
+Item Gear::ship() const {
+    const Item* sh = _worn("ship");
+    return sh && sh->kind == "ship" ? *sh : Item{};
+}
+
 double Gear::vehicle_mult() const {
     const Item* v = _worn("vehicle");
     // A vehicle without a usable speed factor is no faster than walking, and never a divisor of 0.
@@ -225,7 +230,7 @@ double Gear::vehicle_mult() const {
 }
 
 void Gear::step(double, double dt) {
-    if (in_combat_) return;
+    if (game.hunting.in_combat()) return;
     const double hp_max = max_hp();
     const double act_max = max_action();
     s.player.hp = std::min(hp_max, s.player.hp + hp_max * 0.01 * dt);

@@ -14,9 +14,6 @@ class Gear : public Subsystem {
 
     // The clock's part: health and action regenerate, except during a fight.
     void step(double t0, double dt);
-    // Held on by a running fight: vitals do not regenerate meanwhile.
-    bool in_combat() const { return in_combat_; }
-    void set_in_combat(bool on) { in_combat_ = on; }
 
     // Bare hands: the weapon when none is worn.
     static const Item FISTS;
@@ -47,6 +44,8 @@ class Gear : public Subsystem {
     static int scanner_extra_ranges_for(double reach);
     int scanner_extra_ranges() const;
     Item vehicle() const;
+    // The starship in the "ship" slot, or an empty record; anything else there is no ship.
+    Item ship() const;
     // The worn vehicle's speed factor, 1 without a vehicle or with a factor of 0 or less.
     double vehicle_mult() const;
 
@@ -54,6 +53,4 @@ class Gear : public Subsystem {
     // The worn item under an equip key; nullptr when empty or gone. Do not keep it.
     const Item* _worn(const std::string& key) const;
     static bool _is_fists(const Item& w);
-
-    bool in_combat_ = false;
 };

@@ -1,9 +1,42 @@
-// Vendors and demand. Only what a new game needs is here so far: the basic gear of the starting
-// loadout and the demand roll, which has no schematics to price yet.
+// Vendors, demand, prices, and buying and selling.
 
 #include "model/market.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "model/formats.h"
 #include "model/game.h"
+
+namespace {
+
+constexpr int64_t CREDITS_MAX = std::numeric_limits<int64_t>::max();
+
+// Credits only ever pile up: a sum that would wrap stops at the largest balance instead.
+int64_t add_credits(int64_t a, int64_t b) {
+    int64_t r;
+    if (!__builtin_add_overflow(a, b, &r)) return r;
+    return b > 0 ? CREDITS_MAX : std::numeric_limits<int64_t>::min();
+}
+
+int64_t mul_credits(int64_t a, int64_t b) {
+    int64_t r;
+    if (!__builtin_mul_overflow(a, b, &r)) return r;
+    return (a < 0) != (b < 0) ? std::numeric_limits<int64_t>::min() : CREDITS_MAX;
+}
+
+// A price as whole credits, halves away from zero; a price that is not a number is 0 and one
+// beyond every balance is the largest.
+int64_t round_credits(double x) {
+    if (std::isnan(x)) return 0;
+    x = round_half_away(x);
+    if (x >= 9.2e18) return CREDITS_MAX;
+    if (x <= -9.2e18) return -CREDITS_MAX;
+    return static_cast<int64_t>(x);
+}
+
+}  // namespace
 
 Item Market::make_basic_gear(const std::string& key) const {
     auto row = db.BASIC_GEAR.find(key);
@@ -19,12 +52,248 @@ Item Market::make_basic_gear(const std::string& key) const {
     return it;
 }
 
+// ---- demand ----
+
 void Market::roll_demand() {
-    s.demand.clear();
+    // Each roll replaces the map whole. When it already holds exactly the catalogue's ids the
+    // values are overwritten in place, so the roll inside a catch-up allocates nothing; the draws
+    // go in id order either way, so a seeded game rolls the same demand.
+    const bool same_keys =
+        s.demand.size() == db.SCHEMATICS.size() &&
+        std::equal(s.demand.begin(), s.demand.end(), db.SCHEMATICS.begin(),
+                   [](const auto& a, const auto& b) { return a.first == b.first; });
+    if (!same_keys) {
+        s.demand.clear();
+        for (const auto& entry : db.SCHEMATICS)
+            s.demand.emplace_hint(s.demand.end(), entry.first, 1.0);
+    }
+    for (auto& entry : s.demand) {
+        // A uniform draw snapped to hundredths, halves upward. Stored as hundredths over 100 so
+        // that every entry is the double nearest its two-decimal value.
+        const double x = rng.uniform(DEMAND_MIN, DEMAND_MAX);
+        entry.second = std::floor(x * 100.0 + 0.5) / 100.0;
+    }
     s.demand_until = game.gt() + DEMAND_PERIOD;
     announce(Change::market);
 }
 
 void Market::step(double, double) {
     if (game.gt() >= s.demand_until) roll_demand();
+}
+
+double Market::demand_of(const std::string& schem) const {
+    if (schem.empty()) return 1.0;
+    auto it = s.demand.find(schem);
+    return it == s.demand.end() ? 1.0 : it->second;
+}
+
+std::vector<std::pair<std::string, double>> Market::demand_board(std::size_t rows) const {
+    std::vector<std::pair<std::string, double>> out;
+    for (const auto& id : db.SCHEMATIC_ORDER)
+        if (game.crafting.schem_unlocked(id)) out.emplace_back(id, demand_of(id));
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    if (out.size() > rows) out.resize(rows);
+    return out;
+}
+
+// ---- where trade happens ----
+
+const Settlement* Market::serving_settlement() const {
+    if (const Settlement* here = game.world.settlement_here()) return here;
+    if (game.dev_on("vendors_anywhere")) return db.starport(s.planet);
+    return nullptr;
+}
+
+std::string Market::specialty_text(const Vendor& v) {
+    std::string pays;
+    for (const auto& [kind, m] : v.mult) {
+        if (kind == "*" || m <= 1.0) continue;
+        if (!pays.empty()) pays += ", ";
+        pays += strf("+%lld%% %s", static_cast<long long>(round_credits((m - 1.0) * 100.0)),
+                     kind.c_str());
+    }
+    std::string out;
+    if (!pays.empty()) {
+        out = "pays " + pays;
+    } else if (std::find(v.buys.begin(), v.buys.end(), "*") != v.buys.end()) {
+        out = "buys anything";
+        for (const auto& [kind, m] : v.mult)
+            if (kind == "*")
+                out += strf(" (%lld%%)", static_cast<long long>(round_credits(m * 100.0)));
+    }
+    auto append = [&out](const char* part) {
+        if (!out.empty()) out += "; ";
+        out += part;
+    };
+    if (v.resources.value_or(0.0) > 0.0) append("buys resources");
+    if (!v.stock.empty()) append("sells gear");
+    return out;
+}
+
+std::vector<const Vendor*> Market::vendors_here() const {
+    std::vector<const Vendor*> out;
+    const Settlement* st = serving_settlement();
+    if (!st) return out;
+    for (const auto& id : st->vendors)
+        if (const Vendor* v = db.vendor(id)) out.push_back(v);
+    return out;
+}
+
+double Market::vendor_buy_mult(const std::string& kind) const {
+    double best = 0.0;
+    for (const Vendor* v : vendors_here()) best = std::max(best, v->rate_for(kind));
+    return best;
+}
+
+double Market::resource_mult() const {
+    double best = 0.0;
+    for (const Vendor* v : vendors_here()) best = std::max(best, v->resources.value_or(0.0));
+    return best;
+}
+
+std::vector<std::string> Market::shop_here() const {
+    std::vector<std::string> out;
+    for (const Vendor* v : vendors_here())
+        for (const auto& key : v->stock)
+            if (std::find(out.begin(), out.end(), key) == out.end()) out.push_back(key);
+    return out;
+}
+
+bool Market::sells_here(const std::string& key) const {
+    for (const Vendor* v : vendors_here())
+        if (std::find(v->stock.begin(), v->stock.end(), key) != v->stock.end()) return true;
+    return false;
+}
+
+// ---- prices ----
+
+namespace {
+
+// A unit's base price in thousandths of a credit: 400 + 2 x OQ, exact for every OQ.
+int64_t res_price_milli(const World& world, const std::string& spawn_id) {
+    int64_t oq = 500;
+    if (const ResourceSpawn* sp = world.find_spawn(spawn_id)) {
+        auto a = sp->attrs.find("OQ");
+        if (a != sp->attrs.end()) oq = a->second;
+    }
+    return 400 + 2 * oq;
+}
+
+}  // namespace
+
+double Market::res_price(const std::string& spawn_id) const {
+    return static_cast<double>(res_price_milli(game.world, spawn_id)) / 1000.0;
+}
+
+double Market::res_sale_price(const std::string& spawn_id) const {
+    return res_price(spawn_id) * resource_mult() * game.dev_f("price_mult");
+}
+
+int64_t Market::resource_sale_total(const std::string& spawn_id, int64_t units) const {
+    if (units <= 0) return 0;
+    // The rates here and the developer multiplier together, in millionths: the base price is
+    // whole thousandths, so the lot's worth is an exact integer and is rounded down once. Real
+    // arithmetic would land 109 credits as 108.99999 and pay 108.
+    const double rate = resource_mult() * game.dev_f("price_mult");
+    if (!(rate > 0.0)) return 0;
+    const double rate_micro = std::min(round_half_away(rate * 1e6), 9.2e18);
+    const __int128 total = static_cast<__int128>(res_price_milli(game.world, spawn_id)) *
+                           static_cast<__int128>(rate_micro) * units / 1'000'000'000;
+    if (total <= 0) return 0;
+    return total >= CREDITS_MAX ? CREDITS_MAX : static_cast<int64_t>(total);
+}
+
+int64_t Market::item_price(const Item& it) const {
+    return std::max<int64_t>(1, round_credits(it.value * demand_of(it.schem)));
+}
+
+int64_t Market::sale_price(const Item& it) const {
+    const double m = vendor_buy_mult(price_kind(it));
+    if (m <= 0.0) return 0;
+    // The market price is whole credits first; the vendor's rate rounds again.
+    const double price = static_cast<double>(item_price(it)) * m * game.dev_f("price_mult");
+    return std::max<int64_t>(1, round_credits(price));
+}
+
+const std::string& Market::price_kind(const Item& it) {
+    static const std::string plain = "item";
+    return it.kind.empty() ? plain : it.kind;
+}
+
+// ---- buying and selling ----
+
+int64_t Market::_cost(int64_t price, int n) const {
+    if (game.dev_on("free_buy")) return 0;
+    return mul_credits(price, n);
+}
+
+void Market::_pay(int64_t cost) {
+    s.credits = std::max<int64_t>(0, s.credits - cost);
+    announce(Change::credits);
+}
+
+void Market::_earn(int64_t credits) {
+    s.credits = std::max<int64_t>(0, add_credits(s.credits, credits));
+    announce(Change::credits);
+}
+
+std::string Market::sell_item(const std::string& uid, int n) {
+    if (n < 1) return "Nothing to sell.";
+    const Item* it = game.items.find(uid);
+    if (!it) return "Item not found.";
+    n = std::min(n, it->count);
+    if (n < 1) return "Nothing to sell.";
+    const int64_t price = sale_price(*it);
+    if (price <= 0) return strf("No vendor here buys %s.", price_kind(*it).c_str());
+    const int64_t total = mul_credits(price, n);
+    const std::string name = it->name;
+    // A worn piece sold whole is taken off first, so no slot is left naming an item that is gone
+    // (and a later item can never be mistaken for it).
+    if (n == it->count && game.gear.is_equipped(uid)) {
+        std::vector<std::string> slots;
+        for (const auto& [key, worn] : s.equip)
+            if (worn == uid) slots.push_back(key);
+        for (const auto& key : slots) game.gear.unequip(key);
+    }
+    if (!game.items.take_item(uid, n)) return "Item not found.";
+    _earn(total);
+    return strf("Sold %d x %s for %lld cr.", n, name.c_str(), static_cast<long long>(total));
+}
+
+std::string Market::sell_resource(const std::string& spawn_id, int n) {
+    n = std::min(n, game.world.units_of(spawn_id));
+    if (n <= 0) return "Nothing to sell.";
+    if (resource_mult() <= 0.0)
+        return "No commodities buyer here. Cities have brokers; villages have traders.";
+    const int64_t total = resource_sale_total(spawn_id, n);
+    if (!game.world.remove_resource(spawn_id, n)) return "Nothing to sell.";
+    _earn(total);
+    return strf("Sold %d units for %lld cr.", n, static_cast<long long>(total));
+}
+
+std::string Market::buy_gear(const std::string& key, int n) {
+    // The stock lists also name harvesters and the factory; only basic gear is bought here.
+    auto row = db.BASIC_GEAR.find(key);
+    if (row == db.BASIC_GEAR.end() || !sells_here(key)) return "No vendor here sells that.";
+    if (n < 1) return "Nothing to buy.";
+    const int64_t cost = _cost(row->second.price, n);
+    if (s.credits < cost) return "Not enough credits.";
+    Item it = make_basic_gear(key);
+    it.count = n;
+    game.items.add_item(it);
+    _pay(cost);
+    return strf("Purchased %s%s.", it.name.c_str(), n > 1 ? strf(" x%d", n).c_str() : "");
+}
+
+std::string Market::buy_basic_harvester(const std::string& tool, int n) {
+    auto row = db.TOOLS.find(tool);
+    if (row == db.TOOLS.end() || !sells_here("harv_" + tool)) return "No vendor here sells that.";
+    if (n < 1) return "Nothing to buy.";
+    const int64_t cost = _cost(Harvesting::BASIC_HARVESTER.price, n);
+    if (s.credits < cost) return "Not enough credits.";
+    for (int i = 0; i < n; ++i) game.items.add_item(game.harvesting.make_basic_harvester(tool));
+    _pay(cost);
+    if (n == 1) return strf("Purchased a Basic %s.", row->second.harvester.c_str());
+    return strf("Purchased %d Basic %ss.", n, row->second.harvester.c_str());
 }

@@ -25,9 +25,11 @@ std::string World::_make_name() {
         name += rng.choice(db.SUFFIXES);
         name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
         if (name.size() < 5 || name.size() > 12) continue;
-        if (std::find(s.names.begin(), s.names.end(), name) != s.names.end()) continue;
+        // Only the most recent names count; older ones wait at the front to be trimmed.
+        const auto recent =
+            s.names.size() > NAMES_KEPT ? s.names.end() - NAMES_KEPT : s.names.begin();
+        if (std::find(recent, s.names.end(), name) != s.names.end()) continue;
         s.names.push_back(name);
-        if (s.names.size() > NAMES_KEPT) s.names.erase(s.names.begin());
         return name;
     }
     return "Spawn" + std::to_string(s.next_id);
@@ -79,8 +81,13 @@ ResourceSpawn World::create_spawn(const std::string& planet, const std::string& 
 
     sp.id = game.new_id("r");
     sp.name = _make_name();
+    if (!naming_batch_) _trim_names();
     s.spawns[sp.id] = sp;
     return sp;
+}
+
+void World::_trim_names() {
+    if (s.names.size() > NAMES_KEPT) s.names.erase(s.names.begin(), s.names.end() - NAMES_KEPT);
 }
 
 bool World::ensure_spawns(bool initial) {
@@ -94,6 +101,9 @@ bool World::ensure_spawns(bool initial) {
     }
 
     bool created = false;
+    // The names list is trimmed once for the whole batch rather than once per name: with many
+    // spawns made at once the front of the list would otherwise be moved for every one.
+    naming_batch_ = true;
     for (const auto& planet : db.PLANET_ORDER) {
         auto& counts = live[planet];
         auto top_up = [&](const std::string& cls, int wanted) {
@@ -111,6 +121,9 @@ bool World::ensure_spawns(bool initial) {
         if (cc != db.CREATURE_CLASSES.end())
             for (const auto& cls : cc->second) top_up(cls, 1);
     }
+
+    naming_batch_ = false;
+    _trim_names();
 
     // With no live spawn at all there is no end to wait for; look again in an hour.
     next_spawn_check_ = std::isfinite(earliest) ? earliest : game.gt() + 3600.0;

@@ -106,11 +106,14 @@ class World : public Subsystem {
 
   private:
     std::string _make_name();
+    // Keeps the NAMES_KEPT most recent spawn names.
+    void _trim_names();
     // concentration with the planet's settlements already looked up (nullptr: none).
     double _concentration(const ResourceSpawn& sp, const std::vector<Settlement>* towns, double x,
                           double y) const;
     double _civ_factor(const std::vector<Settlement>& towns, double x, double y) const;
 
     double next_spawn_check_ = -1.0;
+    bool naming_batch_ = false;
     double hour_accum_ = 0.0;
 };

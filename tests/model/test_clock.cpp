@@ -170,10 +170,11 @@ TEST_F(ClockTest, VitalsRegenerateOutsideFights) {
     Game& g = start_game();
     const double hp_max = g.gear.max_hp();
     state_of(g).player.hp = 10.0;
-    g.gear.set_in_combat(true);
+    g.world.set_pos({2000, 0});
+    auto fight = g.hunting.start_fight(g.hunting.creatures_here().front().id);
     g.advance(5.0);
     EXPECT_DOUBLE_EQ(state_of(g).player.hp, 10.0);
-    g.gear.set_in_combat(false);
+    fight->abort();
     g.advance(2.0);
     EXPECT_DOUBLE_EQ(state_of(g).player.hp, 10.0 + hp_max * 0.02);
     g.advance(1000.0);

@@ -20,8 +20,18 @@ TEST_F(StatsTextTest, EachKindReadsItsOwnFields) {
                   it.wmax = 198;
                   it.speed = 3.0;
                   it.hit = 0.125;
+                  it.dtype = "burn";
+                  it.quals = {"precise"};
               }),
-         "Dmg 111-198  Speed 3.0s  Acc +13%  (51.5 dps)"},
+         "Dmg 111-198  Speed 3.0s  Acc +13%  (51.5 dps)  \xC2\xB7  Burn \xC2\xB7 Precise"},
+        // A weapon saved without its damage type cuts.
+        {make("weapon",
+              [](Item& it) {
+                  it.wmin = 10;
+                  it.wmax = 20;
+                  it.speed = 2.0;
+              }),
+         "Dmg 10-20  Speed 2.0s  Acc +0%  (7.5 dps)  \xC2\xB7  Slashing"},
         {make("armor",
               [](Item& it) {
                   it.slot = "head";

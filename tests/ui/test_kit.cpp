@@ -8,11 +8,13 @@
 #include <QTextDocument>
 #include <cmath>
 #include <functional>
+#include <memory>
 
+#include "kit/game_look.h"
+#include "kit/icon.h"
+#include "kit/stat_bar.h"
+#include "kit/ui.h"
 #include "model/db.h"
-#include "ui/icon.h"
-#include "ui/stat_bar.h"
-#include "ui/ui.h"
 
 namespace {
 
@@ -34,28 +36,35 @@ TEST(Kit, QualityBandsStartAtTheirLowerBound) {
         double q;
         QColor want;
     } cases[] = {
-        {1.0, UI::ACCENT},         {0.85, UI::ACCENT},         {0.8499, UI::QUALITY_PURPLE},
-        {0.7, UI::QUALITY_PURPLE}, {0.6999, UI::QUALITY_BLUE}, {0.5, UI::QUALITY_BLUE},
-        {0.3, UI::GREEN},          {0.2999, UI::DIM},          {0.0, UI::DIM},
+        {1.0, UI::ACCENT},
+        {0.85, UI::ACCENT},
+        {0.8499, GameLook::QUALITY_PURPLE},
+        {0.7, GameLook::QUALITY_PURPLE},
+        {0.6999, GameLook::QUALITY_BLUE},
+        {0.5, GameLook::QUALITY_BLUE},
+        {0.3, UI::GREEN},
+        {0.2999, UI::DIM},
+        {0.0, UI::DIM},
     };
-    for (const Case& c : cases) EXPECT_EQ(UI::quality_color(c.q), c.want) << "quality " << c.q;
-    EXPECT_EQ(UI::attr_color(850), UI::ACCENT);
-    EXPECT_EQ(UI::attr_color(299), UI::DIM);
-    EXPECT_EQ(UI::attr_color(300), UI::GREEN);
+    for (const Case& c : cases)
+        EXPECT_EQ(GameLook::quality_color(c.q), c.want) << "quality " << c.q;
+    EXPECT_EQ(GameLook::attr_color(850), UI::ACCENT);
+    EXPECT_EQ(GameLook::attr_color(299), UI::DIM);
+    EXPECT_EQ(GameLook::attr_color(300), UI::GREEN);
 }
 
 TEST(Kit, MaterialAndItemIcons) {
     static const DB db;
     // Radioactive classes are energy classes too; they must still show as atoms.
     ASSERT_TRUE(db.class_is("radioactive", "energy"));
-    EXPECT_EQ(UI::material_icon(db, "radioactive").first, QStringLiteral("atom"));
-    EXPECT_EQ(UI::material_icon(db, "energy").first, QStringLiteral("power"));
-    const auto none = UI::material_icon(db, "no_such_class");
+    EXPECT_EQ(GameLook::material_icon(db, "radioactive").first, QStringLiteral("atom"));
+    EXPECT_EQ(GameLook::material_icon(db, "energy").first, QStringLiteral("power"));
+    const auto none = GameLook::material_icon(db, "no_such_class");
     EXPECT_EQ(none.first, QStringLiteral("ore"));
     EXPECT_EQ(none.second, UI::DIM);
     for (const auto& [id, cls] : db.CLASSES) {
         if (!cls.tool.empty()) {
-            EXPECT_TRUE(Icon::known(UI::material_icon(db, id).first)) << id;
+            EXPECT_TRUE(Icon::known(GameLook::material_icon(db, id).first)) << id;
         }
     }
 
@@ -77,7 +86,8 @@ TEST(Kit, MaterialAndItemIcons) {
         {"odd", "trinket", "", "", "stores"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(UI::item_icon_for(db, c.id, c.kind, c.wcls, c.slot), QString::fromLatin1(c.icon))
+        EXPECT_EQ(GameLook::item_icon_for(db, c.id, c.kind, c.wcls, c.slot),
+                  QString::fromLatin1(c.icon))
             << c.id;
 }
 
@@ -103,6 +113,39 @@ TEST(Kit, FontsComeFromTheBundledFiles) {
     EXPECT_EQ(UI::label_font(26).family(), UI::head_family());
     EXPECT_EQ(UI::lbl(QStringLiteral("x"), 26)->font().family(), UI::head_family());
     EXPECT_EQ(UI::kicker(QStringLiteral("Wilds"))->text(), QStringLiteral("WILDS"));
+}
+
+TEST(Kit, DesignUnitsFollowTheScale) {
+    // Whatever a case does to the scale, the next test starts at the design size again.
+    struct Restore {
+        ~Restore() { UI::set_scale(1.0); }
+    } restore;
+    struct Case {
+        double scale, units;
+        int px;
+    };
+    const Case cases[] = {
+        {1.0, 64, 64}, {1.5, 10, 15}, {1.5, 7, 11}, {0.5, 3, 2}, {0.75, 1, 1}, {2.0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        UI::set_scale(c.scale);
+        EXPECT_EQ(UI::px(c.units), c.px) << c.units << " units at " << c.scale;
+    }
+
+    UI::set_scale(1.25);
+    for (double bad : {0.0, -1.0, std::nan(""), double(INFINITY)}) {
+        UI::set_scale(bad);
+        EXPECT_EQ(UI::scale(), 1.25) << "a scale of " << bad << " is ignored";
+    }
+
+    // What the kit makes after a change of scale is sized by it.
+    UI::set_scale(2.0);
+    const std::unique_ptr<Button> button(UI::btn(QStringLiteral("Go")));
+    EXPECT_EQ(button->minimumHeight(), 128);
+    const std::unique_ptr<Label> label(UI::lbl(QStringLiteral("x"), UI::SMALL));
+    EXPECT_EQ(label->font().pixelSize(), 42);
+    EXPECT_EQ(Rule().maximumHeight(), 8);
+    EXPECT_EQ(UI::_box(UI::PANEL, UI::LINE, 9, 14, 1).margin_left, 28);
 }
 
 TEST(Kit, RichTextShowsEverythingButItsOwnMarkupLiterally) {

@@ -6,10 +6,11 @@
 #include <QWindow>
 #include <filesystem>
 
-#include "tabs/tab_base.h"
-#include "ui/backdrop.h"
-#include "ui/icon.h"
-#include "ui/ui.h"
+#include "app/menu.h"
+#include "kit/backdrop.h"
+#include "kit/icon.h"
+#include "kit/ui.h"
+#include "screens/tab_base.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -379,7 +380,7 @@ TEST(SafeArea, MarginsClearNotchesButNeverShrink) {
 }
 
 TEST_F(Main, HelpTextHasFourteenParagraphs) {
-    const QString help = QString::fromUtf8(MainScreen::HELP_TEXT);
+    const QString help = QString::fromUtf8(Menu::HELP_TEXT);
     const QStringList paras = help.split(QStringLiteral("\n\n"));
     EXPECT_EQ(paras.size(), 14);
     for (const QString& p : paras) EXPECT_FALSE(p.trimmed().isEmpty());

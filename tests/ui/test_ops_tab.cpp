@@ -8,10 +8,10 @@
 #include <QTest>
 #include <algorithm>
 
-#include "tabs/ops_tab.h"
-#include "tabs/survey_tab.h"
-#include "ui/survey_map.h"
-#include "ui/ui.h"
+#include "kit/ui.h"
+#include "screens/ops_tab.h"
+#include "screens/survey_map.h"
+#include "screens/survey_tab.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -360,7 +360,7 @@ TEST_F(OpsTabTest, DetailsTellWhereAndPickUp) {
               QStringLiteral("Basic Ore Extractor"));
     QWidget* body = in_modal(QStringLiteral("dialog_body"));
     ASSERT_NE(body, nullptr);
-    auto texts = body->findChildren<QLabel*>();
+    auto texts = body->findChildren<RichText*>();
     ASSERT_FALSE(texts.empty());
     EXPECT_TRUE(texts[0]->text().contains(
         QStringLiteral("Deployed at %1, %2 on Kessra.").arg(int(h.x)).arg(int(h.y))));

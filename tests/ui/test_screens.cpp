@@ -3,27 +3,15 @@
 // is saved there too.
 #include <gtest/gtest.h>
 
-#include "ui/ui.h"
+#include "app/menu.h"
+#include "kit/ui.h"
 #include "ui_fixture.h"
 
 namespace {
 
-struct Size {
-    int w, h;
-};
-
-void PrintTo(const Size& s, std::ostream* os) {
-    *os << s.w << " x " << s.h;
-}
-
-class Screens : public UiFixture, public ::testing::WithParamInterface<Size> {
+class Screens : public UiFixture, public ::testing::WithParamInterface<WindowSize> {
   protected:
-    QString tag(const char* state) const {
-        return QStringLiteral("%1_%2x%3")
-            .arg(QString::fromLatin1(state))
-            .arg(GetParam().w)
-            .arg(GetParam().h);
-    }
+    QString tag(const char* state) const { return shot_name(state, GetParam()); }
     // The modal's title label, or null.
     Label* modal_title() const {
         return screen->modal() ? screen->modal()->findChild<Label*>(QStringLiteral("modal_title"))
@@ -43,7 +31,7 @@ TEST_P(Screens, EveryStateFitsTheWindow) {
     screen->close_modal();
     settle(100);
     // The bars keep their sizes; the tab area takes what is left.
-    EXPECT_EQ(screen->planet_button()->height(), 72);
+    EXPECT_EQ(screen->planet_button()->height(), UI::px(72));
     EXPECT_GT(screen->tab_area()->height(), GetParam().h / 2);
     EXPECT_LE(screen->tab_area()->geometry().bottom(), GetParam().h);
     save_shot(screen.get(), tag("main"));
@@ -58,7 +46,7 @@ TEST_P(Screens, EveryStateFitsTheWindow) {
     EXPECT_EQ(modal_title()->text(), QStringLiteral("Travel (250 cr shuttle)"));
     save_shot(screen.get(), tag("picker"));
 
-    screen->dialog(QStringLiteral("How to play"), QString::fromUtf8(MainScreen::HELP_TEXT));
+    screen->dialog(QStringLiteral("How to play"), QString::fromUtf8(Menu::HELP_TEXT));
     settle();
     EXPECT_EQ(modal_title()->text(), QStringLiteral("How to play"));
     save_shot(screen.get(), tag("help"));
@@ -71,7 +59,8 @@ TEST_P(Screens, EveryStateFitsTheWindow) {
     save_shot(screen.get(), tag("toast"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Screens, ::testing::Values(Size{720, 1280}, Size{540, 960}),
+INSTANTIATE_TEST_SUITE_P(Sizes, Screens,
+                         ::testing::Values(WindowSize{720, 1280}, WindowSize{540, 960}),
                          [](const auto& info) {
                              return std::to_string(info.param.w) + "x" +
                                     std::to_string(info.param.h);

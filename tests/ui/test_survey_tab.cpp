@@ -1,13 +1,14 @@
 // The Survey tab on the offscreen platform: choosing a spawn, the drawn grid, walking, sampling on
 // its timer and placing a harvester.
 
+#include <QPainter>
 #include <QTest>
 #include <cmath>
 #include <functional>
 
-#include "tabs/survey_tab.h"
-#include "ui/survey_map.h"
-#include "ui/ui.h"
+#include "kit/ui.h"
+#include "screens/survey_map.h"
+#include "screens/survey_tab.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -492,6 +493,62 @@ TEST_F(SurveyTabTest, TheSweepLightsItsWedgeAndStaysInsideTheFrame) {
     // The north-east corner is cut by the bevel, sweep or not.
     EXPECT_EQ(qAlpha(east.pixel(697, 2)), 0);
     EXPECT_GT(qAlpha(east.pixel(680, 30)), 200);
+}
+
+TEST_F(SurveyTabTest, AFrameRedrawsOnlyWhatMovesAndLeavesNoTrail) {
+    // Each animation frame draws again only where the sweep and the pulses were and are. Drawn
+    // that way over the last frame, a frame must look exactly as one drawn whole, at every scale.
+    make_game();
+    const auto live = game->world.active_spawns("kessra", "mineral");
+    ASSERT_FALSE(live.empty());
+    for (const double scale : {0.75, 1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        Metrics::set_scale(scale);
+        SurveyMap map;
+        map.resize(600, 600);
+        map.set_survey(game->world.survey(live.front().id, 512));
+        // Off centre, so the pulse and the sweep's apex are not where the peak is.
+        map.set_player({game->world.pos().x + 150, game->world.pos().y - 90});
+        QImage last(600, 600, QImage::Format_ARGB32_Premultiplied);
+        last.fill(Qt::black);
+        map.set_clock(0.3);
+        map.render(&last, QPoint(), QRegion(), QWidget::DrawChildren);
+        QRegion before = map.moving_region();
+        for (const double t : {0.333, 0.366, 1.1, 2.45}) {
+            map.set_clock(t);
+            const QRegion now = map.moving_region();
+            {
+                // What lies behind the map is drawn first in its region, as the window does.
+                QPainter behind(&last);
+                behind.setClipRegion(before | now);
+                behind.fillRect(last.rect(), Qt::black);
+            }
+            map.render(&last, QPoint(), before | now, QWidget::DrawChildren);
+            before = now;
+            QImage whole(600, 600, QImage::Format_ARGB32_Premultiplied);
+            whole.fill(Qt::black);
+            map.render(&whole, QPoint(), QRegion(), QWidget::DrawChildren);
+            int worst = 0;
+            QPoint where;
+            for (int y = 0; y < 600; ++y)
+                for (int x = 0; x < 600; ++x) {
+                    const QRgb a = last.pixel(x, y), b = whole.pixel(x, y);
+                    const int d =
+                        std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+                    if (d > worst) {
+                        worst = d;
+                        where = QPoint(x, y);
+                    }
+                }
+            // Smoothed edges cut by the region may differ by a few levels, never by a trail.
+            EXPECT_LE(worst, 8) << "at " << t << " s, pixel " << where.x() << ", " << where.y();
+            // And a frame is much less than the whole square.
+            long long area = 0;
+            for (const QRect& r : now) area += static_cast<long long>(r.width()) * r.height();
+            EXPECT_LT(area, 600LL * 600 / 2);
+        }
+    }
 }
 
 TEST_F(SurveyTabTest, HeatRunsFromColdToHot) {

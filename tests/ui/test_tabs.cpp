@@ -4,9 +4,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "tabs/tab_base.h"
-#include "ui/nav_button.h"
-#include "ui/ui.h"
+#include "kit/nav_button.h"
+#include "kit/ui.h"
+#include "screens/tab_base.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -14,7 +14,8 @@ namespace {
 // A tab with a long list, counting its builds and ticks.
 class ListTab : public TabBase {
   public:
-    ListTab(Game& g, MainScreen* m, int rows) : TabBase(g, m, QStringLiteral("List")), rows(rows) {
+    ListTab(Game& g, Shell& shell, int rows)
+        : TabBase(g, shell, QStringLiteral("List")), rows(rows) {
         watch = {Change::inventory, Change::items};
     }
     void build() override {
@@ -32,7 +33,7 @@ class Tabs : public UiFixture {
     // A list tab shown in place of the Hunt tab's area, on a screen with nothing open.
     ListTab& add_tab(int rows = 60) {
         make_screen({720, 1280}, false);
-        tab = new ListTab(*game, screen.get(), rows);
+        tab = new ListTab(*game, *screen, rows);
         tab->setParent(screen->tab_area());
         tab->setGeometry(screen->tab_area()->rect());
         tab->hide();

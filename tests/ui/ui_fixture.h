@@ -12,10 +12,12 @@
 #include <QTest>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "../model/game_fixture.h"
 #include "app/main_screen.h"
+#include "kit/metrics.h"
 #include "model/db.h"
 #include "model/game.h"
 
@@ -40,14 +42,33 @@ inline void save_shot(QWidget* w, const QString& name) {
     w->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(name + QStringLiteral(".png")));
 }
 
+// A window size, for tests that run at several.
+struct WindowSize {
+    int w, h;
+};
+
+inline void PrintTo(const WindowSize& s, std::ostream* os) {
+    *os << s.w << " x " << s.h;
+}
+
+// The name of a picture of `state` taken at a window size: "market_city_buy_540x960".
+inline QString shot_name(const char* state, WindowSize s) {
+    return QStringLiteral("%1_%2x%3").arg(QString::fromLatin1(state)).arg(s.w).arg(s.h);
+}
+
 // The model tests' fixture (save folder, seed, movable clock) plus the window.
 class UiFixture : public GameFixture {
   protected:
-    UiFixture() { seed = 4242; }
+    UiFixture() {
+        seed = 4242;
+        // The scale is the window's; a test's widgets made without one are at the design size.
+        Metrics::set_scale(1.0);
+    }
 
     void TearDown() override {
         screen.reset();
         end_frame();
+        Metrics::set_scale(1.0);
         GameFixture::TearDown();
     }
 

@@ -1,0 +1,203 @@
+// What a player with a production line feels: the three-day absence replayed at start-up with
+// fifty factories at the developer's hundredfold speed beside five hundred harvesters, and the save
+// and load of a crafter's state - a hundred blueprints, fifty factories, a thousand crafted items.
+
+#include <benchmark/benchmark.h>
+
+#include <climits>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "bench_fixture.h"
+
+namespace {
+
+// Values of 0.5 on every property of a schematic: a middling craft.
+std::map<std::string, double> middling(const Game& g, const std::string& schem) {
+    std::map<std::string, double> v;
+    for (const auto& p : g.db.schem(schem).props) v[p.id] = 0.5;
+    return v;
+}
+
+std::string add_stack(Game& g, const std::string& cls, int units) {
+    ResourceSpawn sp;
+    sp.id = g.new_id("r");
+    sp.name = "Bench " + sp.id;
+    sp.cls = cls;
+    sp.planet = g.world.planet();
+    sp.attrs = {{"OQ", 500}, {"UT", 500}, {"PE", 500}, {"CD", 500}, {"DR", 500}};
+    sp.start = 0.0;
+    sp.end = 1e12;
+    state_of(g).spawns[sp.id] = sp;
+    state_of(g).inventory[sp.id] = units;
+    return sp.id;
+}
+
+// The first spawnable class that fits a slot's class.
+std::string leaf_of(const Game& g, const std::string& cls) {
+    for (const auto& [id, c] : g.db.CLASSES)
+        if (!c.tool.empty() && g.db.class_is(id, cls)) return id;
+    return cls;
+}
+
+// A blueprint of `schem` on stacks of its own classes, each holding `units`.
+std::string add_blueprint(Game& g, const std::string& schem, int units) {
+    const Schematic& sc = g.db.schem(schem);
+    Blueprint bp;
+    bp.id = g.new_id("b");
+    bp.schem = schem;
+    bp.name = sc.name + " (Q50)";
+    for (const auto& sl : sc.slots) {
+        BlueprintChoice c;
+        c.type = sl.type;
+        c.qty = sl.qty;
+        if (sl.is_res())
+            c.spawn = add_stack(g, leaf_of(g, sl.cls), units);
+        else
+            c.schem = sl.schem;
+        bp.choices.push_back(c);
+    }
+    bp.item = g.crafting._build_item(schem, middling(g, schem));
+    bp.item.count = sc.yield;
+    bp.item.stack_key = bp.id;
+    state_of(g).blueprints.push_back(bp);
+    return bp.id;
+}
+
+void add_factory(Game& g, const std::string& bp, int runs) {
+    Factory f;
+    f.uid = g.new_id("f");
+    f.bp = bp;
+    f.runs = runs;
+    f.active = true;
+    f.status = "Manufacturing";
+    state_of(g).factories.push_back(f);
+}
+
+// 500 harvesters on live deposits, as the harvester benchmark has them, and 50 factories on ten
+// blueprints: resource-only ones, and frames and harvesters that take the components other
+// factories make. Stocks last the whole absence for most of them.
+struct CraftingGame : BenchGame {
+    explicit CraftingGame(double factory_mult) : BenchGame("crafting", 13) {
+        Game& g = *game;
+        std::vector<const ResourceSpawn*> live;
+        for (const auto& [id, sp] : state_of(g).spawns)
+            if (g.world.is_active(sp) && g.db.TOOLS.count(g.db.tool_of(sp.cls)))
+                live.push_back(&sp);
+        std::mt19937_64 rnd(5);
+        for (int i = 0; i < 500; ++i) {
+            const ResourceSpawn& sp = *live[rnd() % live.size()];
+            Item it = g.harvesting.make_basic_harvester(g.db.tool_of(sp.cls));
+            Harvester h;
+            h.uid = g.new_id("h");
+            h.item = it;
+            h.name = it.name;
+            h.tool = it.tool;
+            h.ber = 4 + static_cast<int>(rnd() % 9);
+            h.hopper_cap = 5000;
+            h.planet = sp.planet;
+            h.spawn = sp.id;
+            h.conc = 20.0 + static_cast<double>(rnd() % 70);
+            h.power = 2000.0;
+            h.maint = 2000.0;
+            h.status = "Operating";
+            state_of(g).harvesters.push_back(h);
+        }
+        g.dev_set("factory_mult", factory_mult);
+        const char* schems[] = {
+            "alloy_plate", "conductive_wiring", "power_cell",       "field_ration", "fuel_canister",
+            "stimpack",    "coolant_pack",      "reinforced_frame", "speeder_bike", "harv_water"};
+        for (int i = 0; i < 50; ++i) {
+            const std::string bp = add_blueprint(g, schems[i % 10], 2000000000);
+            add_factory(g, bp, 100000000);
+        }
+        // Components on hand as well as made, several entries each.
+        const char* parts[] = {"alloy_plate", "conductive_wiring", "power_cell",
+                               "reinforced_frame"};
+        for (const char* p : parts)
+            for (int k = 0; k < 5; ++k) {
+                Item it = g.crafting._build_item(p, middling(g, p));
+                it.quality = 0.3 + 0.1 * k;
+                it.count = 1000;
+                g.items.add_item(it, false);
+            }
+        start = state_of(g);
+    }
+    GameState start;
+};
+
+int64_t item_count(const GameState& s) {
+    int64_t n = 0;
+    for (const auto& it : s.items) n += it.count;
+    return n;
+}
+
+void BM_CatchUpThreeDaysWith50FactoriesAnd500Harvesters(benchmark::State& st) {
+    CraftingGame b(static_cast<double>(st.range(0)));
+    Game& g = *b.game;
+    int64_t made = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        state_of(g) = b.start;
+        state_of(g).last_real = b.clock - Game::MAX_OFFLINE_REAL;
+        const int64_t before = item_count(state_of(g));
+        st.ResumeTiming();
+        g.catch_up(false);
+        st.PauseTiming();
+        made = item_count(state_of(g)) - before;
+        st.ResumeTiming();
+    }
+    int running = 0;
+    for (const auto& f : state_of(g).factories) running += f.active;
+    st.SetLabel("factory_mult " + std::to_string(st.range(0)) + ", " +
+                std::to_string(g.catch_up_steps()) + " steps, " + std::to_string(made) +
+                " items net, " + std::to_string(running) + " factories still running");
+}
+// The same absence at normal speed makes a hundredth of the items; the cost should not differ.
+BENCHMARK(BM_CatchUpThreeDaysWith50FactoriesAnd500Harvesters)
+    ->Arg(100)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+// A crafter's state: a hundred blueprints, fifty factories, a thousand crafted entries of every
+// kind with their properties and stats.
+struct CrafterSave : BenchGame {
+    CrafterSave() : BenchGame("crafter_save", 17) {
+        Game& g = *game;
+        const auto& order = g.db.SCHEMATIC_ORDER;
+        std::vector<std::string> bps;
+        for (int i = 0; i < 100; ++i)
+            bps.push_back(add_blueprint(g, order[i % order.size()], 5000));
+        for (int i = 0; i < 50; ++i) add_factory(g, bps[i], 20);
+        std::mt19937_64 rnd(3);
+        for (int i = 0; i < 1000; ++i) {
+            const std::string& id = order[rnd() % order.size()];
+            auto values = middling(g, id);
+            for (auto& [k, v] : values) v = static_cast<double>(rnd() % 1000) / 1000.0;
+            g.items.add_item(g.crafting._build_item(id, values), false);
+        }
+        g.save_game();
+    }
+};
+
+void BM_SaveCrafterState(benchmark::State& st) {
+    CrafterSave b;
+    for (auto _ : st) benchmark::DoNotOptimize(b.game->save_game());
+    st.SetLabel(std::to_string(std::filesystem::file_size(b.game->save_path()) / 1024) + " KiB, " +
+                std::to_string(b.state().items.size()) + " items");
+}
+BENCHMARK(BM_SaveCrafterState)->Unit(benchmark::kMillisecond);
+
+void BM_LoadCrafterState(benchmark::State& st) {
+    CrafterSave b;
+    for (auto _ : st) {
+        // Within five seconds of the save no absence is replayed: this is the load alone.
+        benchmark::DoNotOptimize(b.game->load_game());
+    }
+    st.SetLabel(std::to_string(b.state().blueprints.size()) + " blueprints, " +
+                std::to_string(b.state().factories.size()) + " factories");
+}
+BENCHMARK(BM_LoadCrafterState)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,108 @@
+// The trade tabs as a long-time player holds them: the Stores tab rebuilt with 300 stacks and with
+// 1000 items (what a sale, a discard or a harvest emptied into the stores costs), and the Market
+// tab rebuilt in a city, where every sale and purchase rebuilds it. A rebuild should fit in one
+// frame.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <memory>
+
+#include "bench_fixture.h"
+#include "screens/market_tab.h"
+#include "screens/stores_tab.h"
+#include "ui_bench.h"
+
+namespace {
+
+// A game holding `stacks` stacks (copies of the new game's spawns under new ids) and `items`
+// items of every kind, standing in Port Halvek.
+struct TradeScene : BenchGame {
+    TradeScene(int stacks, int items) : BenchGame("trade", 21) {
+        GameState& s = state();
+        const std::vector<ResourceSpawn> base = [&] {
+            std::vector<ResourceSpawn> v;
+            for (const auto& [id, sp] : s.spawns) v.push_back(sp);
+            return v;
+        }();
+        for (int i = 0; i < stacks; ++i) {
+            ResourceSpawn sp = base[i % base.size()];
+            sp.id = g().new_id("r");
+            sp.name += std::to_string(i);
+            s.spawns[sp.id] = sp;
+            s.inventory[sp.id] = 50 + i * 7;
+        }
+        const char* kinds[] = {"component", "item",    "weapon",  "armor", "food",
+                               "medicine",  "scanner", "vehicle", "ship",  "ordnance"};
+        for (int i = 0; i < items; ++i) {
+            Item it = g().market.make_basic_gear(i % 3 ? "carbine" : "field_cap");
+            it.name = "Crate " + std::to_string(i);
+            it.kind = kinds[i % 10];
+            it.schem = "alloy_plate";
+            it.stack_key.clear();
+            it.count = 1 + i % 4;
+            g().items.add_item(it, false);
+        }
+        const Settlement* city = g().db.settlement("kessra", "port_halvek");
+        g().world.set_pos({city->x, city->y});
+    }
+};
+
+template <class Tab>
+struct TabScene {
+    TabScene(TradeScene& scene) {
+        area = std::make_unique<QWidget>();
+        area->resize(696, 1060);
+        tab = new Tab(scene.g(), shell);
+        tab->setParent(area.get());
+        tab->setGeometry(0, 0, 696, 1060);
+        area->show();
+        tab->refresh();
+        drain_events();
+    }
+    ~TabScene() {
+        area.reset();
+        drain_events();
+    }
+    QuietShell shell;
+    std::unique_ptr<QWidget> area;
+    Tab* tab = nullptr;
+};
+
+void BM_StoresRebuild(benchmark::State& state, const char* section) {
+    TradeScene scene(300, 1000);
+    TabScene<StoresTab> s(scene);
+    s.tab->set_section(section);
+    drain_events();
+    for (auto _ : state) {
+        s.tab->refresh();
+        // The old rows go and the new slots are laid out and filled near the view, as at the end
+        // of the frame.
+        drain_events();
+        benchmark::DoNotOptimize(s.tab->rows());
+    }
+    state.SetLabel(std::to_string(s.tab->rows()) + " rows, " +
+                   std::to_string(s.tab->filled_rows()) + " built");
+}
+BENCHMARK_CAPTURE(BM_StoresRebuild, stacks_300, "res")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StoresRebuild, items_1000, "items")->Unit(benchmark::kMillisecond);
+
+void BM_MarketRebuildInACity(benchmark::State& state, const char* section, int items) {
+    TradeScene scene(20, items);
+    TabScene<MarketTab> s(scene);
+    s.tab->set_section(section);
+    drain_events();
+    for (auto _ : state) {
+        s.tab->refresh();
+        drain_events();
+    }
+    state.SetLabel(std::to_string(scene.state().items.size()) + " items");
+}
+BENCHMARK_CAPTURE(BM_MarketRebuildInACity, sell_new_game, "sell", 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarketRebuildInACity, sell_40_items, "sell", 36)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarketRebuildInACity, resources_20, "res", 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarketRebuildInACity, buy, "buy", 0)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// The one modal place of the window: a dimmed layer with a panel (the menu, a picker, a dialog)
+// or a full-screen view (the map, the space screen). At most one is open; opening another closes
+// it first. Modals lie above the tabs and the bars but under the notices. The dimming covers the
+// whole window; the panel and a full-screen view keep to the game's portrait column.
+
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "kit/shell.h"
+
+class ModalView;
+class QScrollArea;
+
+class ModalHost {
+  public:
+    // Modals are children of window and are stacked under `under` (the notice column).
+    ModalHost(QWidget* window, QWidget* under);
+
+    QWidget* open_modal(const QString& title);
+    void open_view(ModalView* view);
+    void close_modal();
+    QWidget* modal() const { return _modal; }
+    void pick(const QString& title, const std::vector<PickOption>& options,
+              std::function<void(const QVariant&)> action, const QString& empty_text);
+    QWidget* dialog(const QString& title, const QString& body,
+                    const std::vector<Shell::DialogButton>& buttons);
+    // Fits the open modal to the window and its column after a resize.
+    void place(const QRect& column);
+    // How to make the open modal again, for a change of scale: its sizes were taken at the old
+    // one. A modal opened without one keeps its sizes and is only fitted to the new column.
+    void set_reopen(std::function<void()> reopen);
+    // After a change of scale: makes the open modal again where it can, else fits it.
+    void rescale(const QRect& column);
+
+  private:
+    // Remembers how to make a picker or a dialog again, keeping the place in its list.
+    void _keep_place(QWidget* list, std::function<void()> make_again);
+    void _restore_scroll(double offset);
+
+    QWidget* _window;
+    QWidget* _under;
+    QPointer<QWidget> _modal;
+    QRect _column;
+    std::function<void()> _reopen;
+    // Set while a modal is made again, which comes up without its entry animation.
+    bool _quiet = false;
+    QPointer<QScrollArea> _scroll;
+    double _scroll_scale = 1.0;
+};

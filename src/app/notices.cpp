@@ -1,0 +1,133 @@
+#include "app/notices.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
+#include <QResizeEvent>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "kit/shell.h"
+#include "kit/ui.h"
+#include "model/game.h"
+
+namespace {
+
+void fade(QWidget* w, double from, double to, int ms, QObject* owner,
+          std::function<void()> done = {}) {
+    auto* fx = new QGraphicsOpacityEffect(w);
+    fx->setOpacity(from);
+    w->setGraphicsEffect(fx);
+    auto* a = new QPropertyAnimation(fx, "opacity", owner);
+    a->setDuration(ms);
+    a->setStartValue(from);
+    a->setEndValue(to);
+    QObject::connect(a, &QPropertyAnimation::finished, w, [w, done = std::move(done)] {
+        // A faded-in widget loses its effect, so it is drawn directly again.
+        w->setGraphicsEffect(nullptr);
+        if (done) done();
+    });
+    a->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+}  // namespace
+
+Notices::Notices(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+int Notices::shadow() {
+    return UI::px(12);
+}
+
+void Notices::place(const QRect& column) {
+    const int s = shadow();
+    setGeometry(column.left() + UI::px(24) - s, column.top() + UI::px(120) - s,
+                column.width() - UI::px(48) + 2 * s, column.height() - UI::px(120) + s);
+    _layout();
+}
+
+void Notices::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    _layout();
+}
+
+QColor Notices::toast_color(const QString& m) {
+    const bool bad =
+        m.startsWith(QStringLiteral("Not enough")) || m.contains(QStringLiteral("fail")) ||
+        m.contains(QStringLiteral("incapacitated")) || m.contains(QStringLiteral("too low"));
+    if (bad) return UI::RED;
+    if (m.contains(QStringLiteral("level")) || m.contains(QStringLiteral("Victory")))
+        return UI::ACCENT;
+    return UI::TEAL;
+}
+
+void Notices::toast(const QString& message) {
+    if (message.isEmpty()) return;
+    auto* n = new Panel(this);
+    BoxStyle box = UI::_box(UI::hex("111b28"), toast_color(message), 10, 16, 1);
+    box.border_left = UI::px(6);
+    box.shadow(QColor(0, 0, 0, int(0.5 * 255)), shadow());
+    n->set_box(box);
+    n->setAttribute(Qt::WA_TransparentForMouseEvents);
+    UI::add(n, UI::lbl(message, UI::SMALL, UI::TEXT, true));
+    _notices.push_back(n);
+    while (_notices.size() > 3) {
+        Panel* old = _notices.front();
+        _notices.pop_front();
+        if (old) {
+            old->hide();
+            old->deleteLater();
+        }
+    }
+    n->show();
+    _layout();
+
+    QPointer<Panel> guard = n;
+    fade(n, 0.0, 1.0, 150, n);
+    QTimer::singleShot(150 + 2600, n, [this, guard] {
+        if (!guard) return;
+        fade(guard, 1.0, 0.0, 500, guard, [this, guard] {
+            if (guard) _remove(guard);
+        });
+    });
+}
+
+void Notices::_remove(Panel* n) {
+    for (auto it = _notices.begin(); it != _notices.end(); ++it) {
+        if (*it == n) {
+            _notices.erase(it);
+            break;
+        }
+    }
+    n->hide();
+    n->deleteLater();
+    _layout();
+}
+
+void Notices::_layout() {
+    const int s = shadow();
+    const int w = width();
+    int y = 0;
+    for (const QPointer<Panel>& n : _notices) {
+        if (!n) continue;
+        const int h = n->heightForWidth(w) > 0 ? n->heightForWidth(w) : n->sizeHint().height();
+        n->setGeometry(0, y, w, h);
+        y += h - 2 * s + UI::px(8);
+    }
+}
+
+std::vector<Panel*> Notices::panels() const {
+    std::vector<Panel*> out;
+    for (const QPointer<Panel>& n : _notices)
+        if (n) out.push_back(n);
+    return out;
+}
+
+void Notices::show_start_notes(Game& game, Shell& shell) {
+    // At start there is at most one note; were there several, each dialog replaces the last.
+    const std::vector<std::string> notes = game.take_pending_notes();
+    for (const std::string& note : notes)
+        shell.dialog(QStringLiteral("Ferrovane"), QString::fromStdString(note));
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The column of short notices across the top of the window: at most three at once, each fading
+// in, staying a few seconds and fading out, coloured by what it says. The column ignores the
+// pointer, so what lies under a notice can still be tapped. Also the notes a game start leaves
+// for the player (a save that could not be read, the welcome of a new game).
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <deque>
+#include <vector>
+
+class Game;
+class Panel;
+class Shell;
+
+class Notices : public QWidget {
+    Q_OBJECT
+  public:
+    explicit Notices(QWidget* parent);
+
+    // Room kept round each notice for its shadow: shadows may overlap while the faces keep 8
+    // units apart.
+    static int shadow();
+
+    void toast(const QString& message);
+    // The colour of a notice: red for refusals and failures, amber for levels and victories.
+    static QColor toast_color(const QString& message);
+    // The notices on screen, oldest first.
+    std::vector<Panel*> panels() const;
+    // Lays the column over the game's column of the window, below the top bar.
+    void place(const QRect& column);
+
+    // Shows what the game start left to tell the player, each note as a dialog.
+    static void show_start_notes(Game& game, Shell& shell);
+
+  protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+  private:
+    void _layout();
+    void _remove(Panel* n);
+
+    std::deque<QPointer<Panel>> _notices;
+};

@@ -1,0 +1,44 @@
+#include "app/travel_picker.h"
+
+#include <QString>
+#include <QVariant>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kit/shell.h"
+#include "model/db.h"
+#include "model/game.h"
+#include "model/world.h"
+
+namespace {
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+}  // namespace
+
+void TravelPicker::open(Game& game, Shell& shell) {
+    std::vector<PickOption> options;
+    for (const std::string& pid : game.db.PLANET_ORDER) {
+        const auto it = game.db.PLANETS.find(pid);
+        if (it == game.db.PLANETS.end()) continue;
+        int count = 0;
+        for (const Harvester& h : game.state().harvesters)
+            if (h.planet == pid) ++count;
+        const bool here = pid == game.state().planet;
+        PickOption o;
+        o.text = QStringLiteral("%1%2\n%3  [%4 harvesters]")
+                     .arg(qs(it->second.name), here ? QStringLiteral("  (here)") : QString(),
+                          qs(it->second.desc))
+                     .arg(count);
+        o.data = QVariant::fromValue(qs(pid));
+        o.disabled = here;
+        options.push_back(std::move(o));
+    }
+    shell.pick(QStringLiteral("Travel (%1 cr shuttle)").arg(World::TRAVEL_COST), options,
+               [&game, &shell](const QVariant& data) {
+                   shell.toast(game.world.travel(data.toString().toStdString()));
+               });
+}

@@ -1,0 +1,163 @@
+#include "kit/button.h"
+
+#include <QEnterEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "kit/fonts.h"
+#include "kit/metrics.h"
+#include "kit/palette.h"
+
+namespace {
+
+BoxStyle key_face(const QColor& fill, const QColor& border, bool pressed) {
+    BoxStyle b = Faces::_box(fill, border, 9, 14, 1);
+    if (pressed) {
+        // The thick bottom edge disappears and the caption drops by the same 3 units.
+        b.border_bottom = 1;
+        b.margin_top = Metrics::px(11);
+        b.margin_bottom = Metrics::px(8);
+    } else {
+        b.border_bottom = Metrics::px(4);
+        b.margin_top = Metrics::px(8);
+        b.margin_bottom = Metrics::px(8);
+    }
+    return b;
+}
+
+}  // namespace
+
+BoxStyle Button::theme_face(State s) {
+    using P = Palette;
+    switch (s) {
+        case Hover:
+            return key_face(P::lightened(P::PANEL2, 0.04), P::lightened(P::LINE, 0.15), false);
+        case Pressed:
+            return key_face(P::hex("1d2e44"), P::ACCENT, true);
+        case Disabled:
+            return Faces::_box(P::hex("0c121b"), P::hex("182231"), 9, 14, 1);
+        default:
+            return key_face(P::PANEL2, P::LINE, false);
+    }
+}
+
+QColor Button::theme_text(State s) {
+    switch (s) {
+        case Pressed:
+            return Palette::ACCENT;
+        case Disabled:
+            return Palette::hex("455366");
+        default:
+            return Palette::TEXT;
+    }
+}
+
+Button::Button(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+    setFont(Fonts::bold_font(Fonts::FONT));
+    reset_faces();
+}
+
+void Button::reset_faces() {
+    for (int s = 0; s < StateCount; ++s) {
+        _faces[s] = theme_face(State(s));
+        _text[s] = theme_text(State(s));
+    }
+    _text_override = false;
+    _cache.clear();
+    updateGeometry();
+    update();
+}
+
+void Button::set_face(State state, const BoxStyle& face) {
+    _faces[state] = face;
+    _cache.clear();
+    updateGeometry();
+    update();
+}
+
+void Button::set_text_color(State state, const QColor& colour) {
+    _text[state] = colour;
+    _text_override = true;
+    _cache.clear();
+    update();
+}
+
+void Button::set_min_height(int h) {
+    _min_height = h;
+    setMinimumHeight(h);
+    updateGeometry();
+}
+
+Button::State Button::state() const {
+    if (!isEnabled()) return Disabled;
+    if (isDown()) return Pressed;
+    if (underMouse()) return Hover;
+    return Normal;
+}
+
+QRect Button::content_rect() const {
+    const BoxStyle& f = _faces[state()];
+    return rect().adjusted(f.margin_left + f.border_left, f.margin_top + f.border_top,
+                           -(f.margin_right + f.border_right),
+                           -(f.margin_bottom + f.border_bottom));
+}
+
+void Button::set_reserve(const QStringList& captions) {
+    _reserve = captions;
+    updateGeometry();
+}
+
+bool Button::elided() const {
+    return Fonts::fit(font(), text(), content_rect().width()) != text();
+}
+
+QSize Button::sizeHint() const {
+    const BoxStyle& f = _faces[Normal];
+    const QFontMetrics fm(font());
+    int text_w = Fonts::text_width(font(), text());
+    for (const QString& c : _reserve) text_w = std::max(text_w, Fonts::text_width(font(), c));
+    const int w = text_w + f.margin_left + f.margin_right + f.border_left + f.border_right;
+    const int h = fm.height() + f.margin_top + f.margin_bottom + f.border_top + f.border_bottom;
+    return {w, std::max(h, _min_height)};
+}
+
+QSize Button::minimumSizeHint() const {
+    const BoxStyle& f = _faces[Normal];
+    const QFontMetrics fm(font());
+    const int w = std::min(sizeHint().width(), fm.horizontalAdvance(QStringLiteral("M…")) +
+                                                   f.margin_left + f.margin_right);
+    return {w, sizeHint().height()};
+}
+
+void Button::enterEvent(QEnterEvent* e) {
+    QPushButton::enterEvent(e);
+    update();
+}
+
+void Button::leaveEvent(QEvent* e) {
+    QPushButton::leaveEvent(e);
+    update();
+}
+
+void Button::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange) _cache.clear();
+    QPushButton::changeEvent(e);
+}
+
+void Button::paint_face(QPainter& p) {
+    Faces::paint_box(p, QRectF(rect()), _faces[state()]);
+}
+
+void Button::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const State st = state();
+    _cache.paint(p, this, st, text(), [this, st](QPainter& pp) {
+        paint_face(pp);
+        const QRect r = content_rect();
+        pp.setFont(font());
+        pp.setPen(_text[st]);
+        pp.drawText(r, Qt::AlignCenter, Fonts::fit(font(), text(), r.width()));
+    });
+}

@@ -1,0 +1,61 @@
+#pragma once
+// A push button whose face is painted from one BoxStyle per state. Every button starts with the
+// same keyboard-key faces (a thick bottom edge that the pressed face loses while its caption drops
+// by as much); `UI::accent`, `UI::set_stripe` and `UI::selected` restyle one.
+
+#include <QColor>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+
+#include "kit/box_style.h"
+#include "kit/paint_cache.h"
+
+class Button : public QPushButton {
+    Q_OBJECT
+  public:
+    enum State { Normal = 0, Hover, Pressed, Disabled, StateCount };
+
+    explicit Button(const QString& text = {}, QWidget* parent = nullptr);
+
+    // The keyboard-key face and caption colour every button starts with.
+    static BoxStyle theme_face(State s);
+    static QColor theme_text(State s);
+
+    void set_face(State state, const BoxStyle& face);
+    const BoxStyle& face(State state) const { return _faces[state]; }
+    void set_text_color(State state, const QColor& colour);
+    QColor text_color(State state) const { return _text[state]; }
+    // True once a caller has set its own caption colours (list rows then tint their title).
+    bool has_text_override() const { return _text_override; }
+    void reset_faces();
+    // In pixels, as a layout takes it.
+    void set_min_height(int h);
+    // Captions the button may show later: it asks for the width of the widest, so that a row
+    // laid out for it keeps every caption whole.
+    void set_reserve(const QStringList& captions);
+    // True when the caption does not fit the face and is cut with an ellipsis.
+    bool elided() const;
+    // The width the face leaves for the caption.
+    int caption_room() const { return content_rect().width(); }
+    State state() const;
+    const PaintCache& paint_cache() const { return _cache; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+    void changeEvent(QEvent* e) override;
+    void paint_face(QPainter& p);
+    QRect content_rect() const;
+
+    PaintCache _cache;
+    BoxStyle _faces[StateCount];
+    QColor _text[StateCount];
+    bool _text_override = false;
+    int _min_height = 0;
+    QStringList _reserve;
+};

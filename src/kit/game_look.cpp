@@ -1,0 +1,82 @@
+#include "kit/game_look.h"
+
+#include "kit/palette.h"
+#include "model/db.h"
+
+QColor GameLook::quality_color(double q) {
+    if (q >= 0.85) return Palette::ACCENT;
+    if (q >= 0.7) return QUALITY_PURPLE;
+    if (q >= 0.5) return QUALITY_BLUE;
+    if (q >= 0.3) return Palette::GREEN;
+    return Palette::DIM;
+}
+
+QColor GameLook::attr_color(int v) {
+    return quality_color(v / 1000.0);
+}
+
+QColor GameLook::kind_color(const std::string& kind) {
+    if (kind == "component") return Palette::TEAL;
+    if (kind == "weapon") return Palette::RED;
+    if (kind == "armor") return ARMOR_BLUE;
+    if (kind == "medicine") return Palette::GREEN;
+    if (kind == "food") return FOOD_ORANGE;
+    if (kind == "harvester") return Palette::ACCENT;
+    if (kind == "scanner") return Palette::CYAN;
+    if (kind == "vehicle") return Palette::VIOLET;
+    if (kind == "ship") return Palette::CYAN;
+    if (kind == "ordnance") return Palette::ORANGE;
+    return Palette::DIM;
+}
+
+QColor GameLook::tool_color(const DB& db, const std::string& tool) {
+    const auto it = db.TOOLS.find(tool);
+    return it == db.TOOLS.end() ? Palette::DIM : QColor(QString::fromStdString(it->second.color));
+}
+
+std::pair<QString, QColor> GameLook::material_icon(const DB& db, const std::string& cls) {
+    // Tried in this order: radioactive classes are energy classes too, and must show as atoms.
+    static const struct {
+        const char* family;
+        const char* icon;
+        const char* colour;
+    } families[] = {
+        {"meat", "meat", "e0604f"},      {"hide", "hide", "c9a06a"},
+        {"bone", "bone", "dfe6ee"},      {"radioactive", "atom", "9be05a"},
+        {"energy", "power", "e3d046"},   {"gemstone", "gem", "b98ae8"},
+        {"ore", "ore", "b0876a"},        {"metal", "ingot", "aab7c6"},
+        {"water", "drop", "4f97d8"},     {"gas", "gas", "8fb3c9"},
+        {"chemical", "flask", "9b7fd1"}, {"wood", "log", "a07850"},
+        {"flora", "leaf", "74c27a"},
+    };
+    for (const auto& f : families) {
+        if (db.class_is(cls, f.family))
+            return {QString::fromLatin1(f.icon), Palette::hex(f.colour)};
+    }
+    return {QStringLiteral("ore"), Palette::DIM};
+}
+
+QString GameLook::item_icon_for(const DB& db, const std::string& schematic_id,
+                                const std::string& kind, const std::string& weapon_cls,
+                                const std::string& armor_slot) {
+    if (kind.empty()) return QStringLiteral("stores");
+    if (kind == "weapon") return QString::fromStdString(weapon_cls.empty() ? "blade" : weapon_cls);
+    if (kind == "armor") {
+        const auto it = db.ARMOR_SLOT_INFO.find(armor_slot.empty() ? "chest" : armor_slot);
+        if (it != db.ARMOR_SLOT_INFO.end()) return QString::fromStdString(it->second.icon);
+        return QStringLiteral("armor");
+    }
+    if (kind == "medicine") return QStringLiteral("cross");
+    if (kind == "food") return QStringLiteral("bowl");
+    if (kind == "component") {
+        const bool chip = schematic_id == "circuit_board" || schematic_id == "focusing_lens" ||
+                          schematic_id == "power_cell";
+        return chip ? QStringLiteral("chip") : QStringLiteral("gear");
+    }
+    if (kind == "harvester") return QStringLiteral("drill");
+    if (kind == "scanner") return QStringLiteral("survey");
+    if (kind == "vehicle") return QStringLiteral("bike");
+    if (kind == "ship") return QStringLiteral("ship");
+    if (kind == "ordnance") return QStringLiteral("torpedo");
+    return QStringLiteral("stores");
+}

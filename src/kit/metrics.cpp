@@ -1,0 +1,52 @@
+#include "kit/metrics.h"
+
+#include <QObject>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The one sender of scale changes; a watcher's connection goes with its owner.
+class ScaleSignal : public QObject {
+    Q_OBJECT
+  public:
+    static ScaleSignal& get() {
+        static ScaleSignal s;
+        return s;
+    }
+  Q_SIGNALS:
+    void changed();
+};
+
+}  // namespace
+
+void Metrics::set_scale(double k) {
+    if (!std::isfinite(k) || k <= 0 || k == _scale) return;
+    _scale = k;
+    Q_EMIT ScaleSignal::get().changed();
+}
+
+int Metrics::px(double units) {
+    return static_cast<int>(std::lround(units * _scale));
+}
+
+QRect Metrics::column(QSize window) {
+    const int w = std::max(0, window.width()), h = std::max(0, window.height());
+    const int fit = static_cast<int>(std::floor(double(h) * DESIGN_WIDTH / DESIGN_HEIGHT));
+    const int cw = std::min(w, fit);
+    return {(w - cw) / 2, 0, cw, h};
+}
+
+double Metrics::fit_scale(QSize window) {
+    const QRect c = column(window);
+    if (c.width() <= 0) return 1.0;
+    return std::clamp(double(c.width()) / DESIGN_WIDTH, MIN_SCALE, MAX_SCALE);
+}
+
+void Metrics::on_scale(QObject* owner, std::function<void()> fn) {
+    if (!owner || !fn) return;
+    QObject::connect(&ScaleSignal::get(), &ScaleSignal::changed, owner,
+                     [fn = std::move(fn)] { fn(); });
+}
+
+#include "metrics.moc"

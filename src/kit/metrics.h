@@ -1,0 +1,51 @@
+#pragma once
+// Every size in the kit is given in units of the portrait design surface, 720 units wide and 1280
+// tall, and turned into pixels here. The window sets the scale from its size (its column's width
+// / 720, within bounds that keep text legible on a small window and not huge on a big one);
+// fonts are made at the scaled pixel size, so text is drawn crisp rather than as a scaled picture.
+//
+// Sizes already handed out keep what they were given. After a change of scale the window
+// rebuilds what it owns and every tab (tab_base.h does that by itself); a drawn view that keeps
+// sizes or pictures of its own either reads `px` at each paint and keys its pictures by `scale()`,
+// or asks to be told with `on_scale(this, [this] { ... })`.
+
+#include <QRect>
+#include <QSize>
+#include <functional>
+
+class QObject;
+
+class Metrics {
+  public:
+    Metrics() = delete;
+
+    static constexpr int DESIGN_WIDTH = 720;
+    static constexpr int DESIGN_HEIGHT = 1280;
+    // Below this the small print would fall under about 12 pixels; above it a big monitor would
+    // show a phone's layout at poster size.
+    static constexpr double MIN_SCALE = 0.65;
+    static constexpr double MAX_SCALE = 2.0;
+
+    static double scale() { return _scale; }
+    // Ignores a scale that is not a positive finite number, so a window with no size yet cannot
+    // make every size zero. Tells every `on_scale` watcher when the scale changes.
+    static void set_scale(double k);
+    // A size of the design surface in whole pixels at the current scale, rounded half away from
+    // zero.
+    static int px(double units);
+    // The same size in fractional pixels, for drawing.
+    static double pxf(double units) { return units * _scale; }
+
+    // The portrait column a window of this size shows the game in: the whole window when it is at
+    // least as tall as the design surface's proportions ask, else a column as wide as the
+    // window's height allows, centred, with the sky on either side.
+    static QRect column(QSize window);
+    // The scale for a window of this size: its column's width / 720, within the bounds.
+    static double fit_scale(QSize window);
+
+    // Calls fn (in owner's thread, while owner lives) after every change of scale.
+    static void on_scale(QObject* owner, std::function<void()> fn);
+
+  private:
+    static inline double _scale = 1.0;
+};

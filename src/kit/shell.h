@@ -1,0 +1,53 @@
+#pragma once
+// What a screen may ask of the window it lives in: a picker, a dialog, a notice, the one modal
+// place, and the two full-screen journeys (the planet map and space). Screens hold a Shell& and
+// nothing of the window itself, so they can be built and tested without it and never reach up
+// into the application.
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class ModalView;
+class QWidget;
+
+// One row of a picker: "text" (title line, then dim subtitle lines), the value handed to the
+// action, and whether the row can be chosen.
+struct PickOption {
+    QString text;
+    QVariant data = {};
+    bool disabled = false;
+};
+
+class Shell {
+  public:
+    using DialogButton = std::pair<QString, std::function<void()>>;
+
+    virtual ~Shell() = default;
+
+    // A modal list of options; choosing one closes the modal, then runs the action with its data.
+    virtual void pick(const QString& title, const std::vector<PickOption>& options,
+                      std::function<void(const QVariant&)> action,
+                      const QString& empty_text = QStringLiteral("Nothing available.")) = 0;
+    // A modal text with buttons under it; a button closes the dialog, then runs its action.
+    virtual QWidget* dialog(const QString& title, const QString& body,
+                            const std::vector<DialogButton>& buttons = {}) = 0;
+    // A short notice across the top of the screen; an empty message shows nothing.
+    virtual void toast(const QString& message) = 0;
+    void toast(const std::string& message) { toast(QString::fromStdString(message)); }
+
+    // Opens a generic modal panel and returns the stack under its heading for the caller to fill.
+    virtual QWidget* open_modal(const QString& title) = 0;
+    // Puts a full-screen view in the modal place (closing the open modal first). Takes ownership.
+    virtual void open_view(ModalView* view) = 0;
+    virtual void close_modal() = 0;
+    // The open modal or full-screen view, or null.
+    virtual QWidget* modal() const = 0;
+
+    virtual void open_map() = 0;
+    // The space screen for a mission, when a launch is possible here; else the reason is toasted.
+    virtual void open_space(const std::string& mission_id) = 0;
+};

@@ -1,0 +1,254 @@
+#include "screens/arena.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+#include "kit/stat_bar.h"
+#include "kit/ui.h"
+#include "model/db.h"
+#include "screens/creature_art.h"
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+
+// A remainder that is never negative, for positions that wrap around: std::fmod keeps the sign
+// of the dividend, which would put a stroke that drifted past the left edge off the scene.
+double floored_mod(double a, double b) {
+    if (!(b > 0.0)) return 0.0;
+    const double r = a - b * std::floor(a / b);
+    return r >= b ? 0.0 : r;
+}
+
+const QColor NEAR_BLACK_BLUE(0x05, 0x08, 0x12);
+const QColor SLATE(0x3a, 0x44, 0x52);
+const QColor PALE_GREY(0xd8, 0xdc, 0xe0);
+const QColor HAT_AMBER(0x7a, 0x52, 0x1c);
+const QColor BARREL_GREY(0x8a, 0x92, 0x9c);
+const QColor STOCK_BROWN(0x6b, 0x45, 0x26);
+const QColor BLADE_PALE(0xe8, 0xee, 0xf4);
+
+void line(QPainter& p, const QColor& c, double width, QPointF a, QPointF b) {
+    p.setPen(QPen(c, width, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(a, b);
+}
+
+}  // namespace
+
+Arena::Arena(const DB& db, QWidget* parent) : QWidget(parent), _db(db) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    _texts.reserve(32);
+    _crit_font = UI::bold_font(34);
+    _text_font = UI::bold_font(28);
+}
+
+double Arena::stroke_x(int i, double t, double w) {
+    return floored_mod(97.0 * i - 6.0 * t, w + 60.0) - 30.0;
+}
+
+void Arena::set_species(const std::string& id) {
+    _species = id;
+    update();
+}
+
+void Arena::set_tint(const QColor& tint) {
+    if (tint.isValid()) _tint = tint;
+    update();
+}
+
+void Arena::set_dead(bool dead) {
+    _dead = dead;
+    update();
+}
+
+void Arena::set_weapon_speed(double speed) {
+    _weapon_speed = speed;
+    update();
+}
+
+double Arena::k_for(double h) {
+    return std::clamp(h / 470.0, 0.8, 1.7);
+}
+
+void Arena::advance(double dt) {
+    if (!(dt > 0.0)) return;
+    _t += dt;
+    for (int s = 0; s < 2; ++s) {
+        _flash[s] = std::max(0.0, _flash[s] - 4.0 * dt);
+        _lunge[s] = std::max(0.0, _lunge[s] - 5.0 * dt);
+    }
+    for (Floating& f : _texts) f.age += dt;
+    _texts.erase(std::remove_if(_texts.begin(), _texts.end(),
+                                [](const Floating& f) { return f.age >= TEXT_LIFE; }),
+                 _texts.end());
+    update();
+}
+
+void Arena::hit(Side side, const QString& text, const QColor& colour) {
+    const Side other = side == PLAYER ? CREATURE : PLAYER;
+    const bool gain = text.startsWith(u'+');
+    // A miss or a dodge was a blow that struck nothing; a "+" is a heal or a meal, not a blow.
+    if (!gain && text != QLatin1String("miss") && text != QLatin1String("dodge"))
+        _flash[side] = 1.0;
+    if (!gain) _lunge[other] = 1.0;
+    _texts.push_back({side, text, colour, 0.0, _rng.uniform(-30.0, 30.0)});
+    update();
+}
+
+QPointF Arena::hunter_pos() const {
+    const double k = this->k(), g = 0.66 * height();
+    const double l = 40.0 * k * std::sin(_lunge[PLAYER] * PI);
+    return {0.22 * width() + l, g};
+}
+
+QPointF Arena::creature_pos() const {
+    const double k = this->k(), g = 0.66 * height(), G = g + 30.0 * k;
+    const double l = 40.0 * k * std::sin(_lunge[CREATURE] * PI);
+    double size = 1.0, lift = 52.0;
+    if (auto it = _db.SPECIES.find(_species); it != _db.SPECIES.end()) {
+        size = it->second.size;
+        if (it->second.shape == "serpent") lift = 30.0;
+    }
+    return {0.66 * width() - l, G - 1.25 * k * size * lift};
+}
+
+void Arena::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double w = width(), h = height();
+    const double k = k_for(h);
+    const double G = 0.66 * h + 30.0 * k;
+
+    _draw_sky(p, w, G);
+    _draw_hills(p, w, G, k);
+    _draw_ground(p, w, h, G, k);
+
+    const QPointF hunter = hunter_pos();
+    const QPointF beast = creature_pos();
+    p.setPen(Qt::NoPen);
+    p.setBrush(UI::with_alpha(Qt::black, 0.35));
+    p.drawEllipse(QPointF(hunter.x(), G - 2), 34 * k, 8 * k);
+    p.drawEllipse(QPointF(beast.x(), G), 70 * k, 12 * k);
+
+    _draw_hunter(p, hunter, k);
+    if (auto it = _db.SPECIES.find(_species); it != _db.SPECIES.end())
+        CreatureArt::draw_creature(p, beast, 1.25 * k, it->second, _t, _flash[CREATURE], _dead);
+
+    _draw_texts(p, k);
+
+    p.setPen(QPen(UI::LINE, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(StatBar::_close(StatBar::_chamfer(QRectF(1, 1, w - 2, h - 2), UI::px(16))));
+}
+
+void Arena::_draw_sky(QPainter& p, double w, double G) const {
+    const QColor top = UI::darkened(_tint, 0.88), low = UI::darkened(_tint, 0.55);
+    for (int i = 0; i < 24; ++i) {
+        const double u = i / 24.0;
+        const double y0 = G * i / 24.0, y1 = G * (i + 1) / 24.0;
+        p.fillRect(QRectF(0, y0, w, y1 - y0 + 1), UI::blend(top, low, u * u));
+    }
+    const double k = k_for(height());
+    const QPointF sun(0.86 * w, 0.2 * G);
+    p.setPen(Qt::NoPen);
+    const QColor glow = UI::lightened(_tint, 0.30);
+    for (int i = 0; i < 6; ++i) {
+        p.setBrush(UI::with_alpha(glow, 0.022 * (i + 1)));
+        const double r = 16 * k + (6 - i) * 9 * k;
+        p.drawEllipse(sun, r, r);
+    }
+    p.setBrush(UI::lightened(_tint, 0.45));
+    p.drawEllipse(sun, 15 * k, 15 * k);
+}
+
+void Arena::_draw_hills(QPainter& p, double w, double G, double k) const {
+    for (int layer = 0; layer < 2; ++layer) {
+        const double base = G - (70 - 32 * layer) * k;
+        const double amp = (46 - 18 * layer) * k;
+        const double d = _t * (2 + 3 * layer);
+        QPointF pts[31];
+        for (int j = 0; j <= 28; ++j) {
+            const double x = w * j / 28.0;
+            const double n = 0.6 * std::sin((x + d) * 0.011 + 2 * layer) +
+                             0.4 * std::sin((x + d) * 0.027 + layer);
+            pts[j] = QPointF(x, base - amp * (0.5 + 0.5 * n));
+        }
+        pts[29] = QPointF(w, G);
+        pts[30] = QPointF(0, G);
+        p.setPen(Qt::NoPen);
+        p.setBrush(UI::blend(UI::darkened(_tint, 0.8 - 0.08 * layer), NEAR_BLACK_BLUE, 0.35));
+        p.drawPolygon(pts, 31);
+    }
+}
+
+void Arena::_draw_ground(QPainter& p, double w, double h, double G, double k) const {
+    p.fillRect(QRectF(0, G, w, h - G), UI::darkened(_tint, 0.70));
+    for (int i = 1; i <= 6; ++i) {
+        const double y0 = G + (h - G) * (i - 1) / 6.0, y1 = G + (h - G) * i / 6.0;
+        p.fillRect(QRectF(0, y0, w, y1 - y0 + 1), UI::with_alpha(Qt::black, 0.07 * i));
+    }
+    line(p, UI::darkened(_tint, 0.25), 2, QPointF(0, G), QPointF(w, G));
+    const QColor mark = UI::with_alpha(UI::darkened(_tint, 0.45), 0.7);
+    for (int i = 0; i < 9; ++i) {
+        const double x = stroke_x(i, _t, w);
+        const double y = G + 16 + (i % 3) * 28 * k;
+        p.setPen(QPen(mark, 2, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(x, y), QPointF(x + 22 + 10 * (i % 3), y));
+    }
+}
+
+void Arena::_draw_hunter(QPainter& p, QPointF foot, double k) const {
+    p.save();
+    p.translate(foot);
+    p.scale(k, k);
+    const double bob = 2.0 * std::sin(3.0 * _t);
+    const double f = std::clamp(_flash[PLAYER], 0.0, 1.0);
+    line(p, SLATE, 9, {-8, -10}, {-14, 26});
+    line(p, SLATE, 9, {8, -10}, {14, 26});
+    const QColor coat = UI::blend(UI::darkened(UI::TEAL, 0.35), UI::RED, 0.6 * f);
+    const QPointF body[4] = {{-20, -62 + bob}, {20, -62 + bob}, {24, -4}, {-24, -4}};
+    p.setPen(Qt::NoPen);
+    p.setBrush(coat);
+    p.drawPolygon(body, 4);
+    const QColor skin = UI::blend(PALE_GREY, UI::RED, f);
+    p.setBrush(skin);
+    p.drawEllipse(QPointF(0, -78 + bob), 14, 14);
+    p.setBrush(HAT_AMBER);
+    p.drawRect(QRectF(-22, -92 + bob, 44, 6));
+    p.drawRect(QRectF(-12, -104 + bob, 24, 14));
+    const QPointF hand(30, -44 + bob);
+    line(p, UI::darkened(skin, 0.2), 7, {8, -54 + bob}, hand);
+    if (gun()) {
+        line(p, BARREL_GREY, 6, hand + QPointF(-14, 4), hand + QPointF(46, -4));
+        line(p, STOCK_BROWN, 7, hand + QPointF(-14, 4), hand + QPointF(-22, 14));
+    } else {
+        line(p, BLADE_PALE, 5, hand, hand + QPointF(30, -26));
+        line(p, STOCK_BROWN, 7, hand + QPointF(-4, 4), hand + QPointF(6, -6));
+    }
+    p.restore();
+}
+
+void Arena::_draw_texts(QPainter& p, double k) const {
+    if (_texts.empty()) return;
+    const QPointF at[2] = {hunter_pos(), creature_pos()};
+    for (const Floating& f : _texts) {
+        const QFont& font = f.text.endsWith(u'!') ? _crit_font : _text_font;
+        const QPointF base = at[f.side] + QPointF(f.offset * k, -120 * k - 70 * f.age);
+        const double wtext = QFontMetricsF(font).horizontalAdvance(f.text);
+        QPainterPath path;
+        path.addText(base - QPointF(wtext / 2, 0), font, f.text);
+        p.setOpacity(std::clamp(1.3 - f.age, 0.0, 1.0));
+        p.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+        p.setPen(Qt::NoPen);
+        p.setBrush(f.color);
+        p.drawPath(path);
+    }
+    p.setOpacity(1.0);
+}

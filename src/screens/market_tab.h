@@ -1,0 +1,44 @@
+#pragma once
+// The Market tab: trade with the vendors of the settlement the player stands in. Its three sections
+// sell crafted items, sell raw resources and buy basic gear, harvesters and a factory; out in the
+// wilds it says where trade is possible instead. Both views end with the galactic demand board.
+//
+// Every figure on it (prices, counts, which buttons are enabled) comes from the state when the
+// tab is built, and every sale or purchase announces "credits", so the tab is rebuilt after each
+// press and never shows a stale price.
+
+#include <string>
+
+#include "screens/tab_base.h"
+
+class QWidget;
+struct Item;
+struct Settlement;
+
+class MarketTab : public TabBase {
+    Q_OBJECT
+  public:
+    MarketTab(Game& game, Shell& shell);
+
+    void build() override;
+
+    // "sell" (the items), "res" or "buy"; it survives rebuilds.
+    const std::string& section() const { return _section; }
+    void set_section(const std::string& section);
+
+    // The note after a sale price: how far this settlement's best rate lifts or cuts it.
+    static std::string price_note(int64_t price, int64_t base);
+
+  private:
+    void _build_settlement(QWidget* list, const Settlement& st);
+    void _build_sell_items(QWidget* list);
+    void _build_item_card(QWidget* list, const Item& it);
+    void _build_resources(QWidget* list);
+    void _build_buy(QWidget* list);
+    void _build_wilds(QWidget* list);
+    void _build_demand(QWidget* list);
+    // Runs an operation's message past the player; the operation's notice rebuilds the tab.
+    void _done(const std::string& message);
+
+    std::string _section = "sell";
+};

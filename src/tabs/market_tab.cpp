@@ -1,4 +1,0 @@
-#include "tabs/market_tab.h"
-
-MarketTab::MarketTab(Game& game, MainScreen* main)
-    : TabBase(game, main, QStringLiteral("Market")) {}
