@@ -176,7 +176,7 @@ constexpr double STAT = 1e6;  // an item's stats, vitals, demand factors
 constexpr double BIG = 1e9;   // crafted property values
 // Moments relative to the clock (a deposit's end, the next demand roll) may lie some way beyond it.
 constexpr double MOMENT = 2 * MAX_GAME_TIME;
-constexpr double FAR = 1e6;   // positions and ranges in metres (maps are 12 km across)
+constexpr double FAR = 1e6;  // positions and ranges in metres (maps are 12 km across)
 
 // The fields every item has, then each kind's own. An item's kind decides which kind rows it reads
 // and writes; a field of another kind rides along in `extra`.
@@ -300,16 +300,14 @@ const KeyTable BLUEPRINT_KEYS{std::array{
 // A slot choice names its stack or lists its component items; an empty one only its empty type.
 const KeyTable SLOT_CHOICE_KEYS{std::array{
     field<&SlotChoice::type>("type"),
-    KeyRow<SlotChoice>{"spawn", [](const SlotChoice& c, json& out) { put(out, c.spawn); },
-                       [](const json& v, SlotChoice& c, const char* w, const Range& r) {
-                           get(v, c.spawn, w, r);
-                       },
-                       [](const SlotChoice& c) { return c.type == "res"; }},
-    KeyRow<SlotChoice>{"uids", [](const SlotChoice& c, json& out) { put(out, c.uids); },
-                       [](const json& v, SlotChoice& c, const char* w, const Range& r) {
-                           get(v, c.uids, w, r);
-                       },
-                       [](const SlotChoice& c) { return c.type == "comp"; }},
+    KeyRow<SlotChoice>{
+        "spawn", [](const SlotChoice& c, json& out) { put(out, c.spawn); },
+        [](const json& v, SlotChoice& c, const char* w, const Range& r) { get(v, c.spawn, w, r); },
+        [](const SlotChoice& c) { return c.type == "res"; }},
+    KeyRow<SlotChoice>{
+        "uids", [](const SlotChoice& c, json& out) { put(out, c.uids); },
+        [](const json& v, SlotChoice& c, const char* w, const Range& r) { get(v, c.uids, w, r); },
+        [](const SlotChoice& c) { return c.type == "comp"; }},
 }};
 
 const KeyTable CRAFT_KEYS{std::array{
