@@ -1,11 +1,15 @@
 #pragma once
 // One way for every benchmark to make a Game, as the tests have one: the shared tables, a scratch
 // save folder removed afterwards, a fixed seed, a wall clock the benchmark moves by hand and a log
-// that keeps quiet. The mutable state is reached through the tests' access struct.
+// that keeps quiet. The mutable state is reached through the tests' access struct. A large game
+// (a thousand items, three hundred deposits, five hundred harvesters, times a scale) is made here
+// too, for the save, load and start-up benchmarks.
 
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "../tests/model/game_access.h"
 #include "model/db.h"
@@ -43,3 +47,77 @@ struct BenchGame {
     GameOptions opts;
     std::unique_ptr<Game> game;
 };
+
+// Fills a game with `scale` times 1000 items (gear of every basic kind, harvesters, crafted
+// components with properties), 300 deposits and 500 harvesters standing on them, as a long game
+// would hold.
+inline void make_large_state(Game& g, int scale = 1) {
+    GameState& s = state_of(g);
+    std::mt19937_64 rnd(17 + scale);
+    const std::vector<std::string> classes = [&] {
+        std::vector<std::string> out;
+        for (const auto& [id, c] : g.db.CLASSES)
+            if (!c.attrs.empty() && g.db.TOOLS.count(g.db.tool_of(id))) out.push_back(id);
+        return out;
+    }();
+    while (s.spawns.size() < static_cast<std::size_t>(300 * scale)) {
+        const std::string& planet = g.db.PLANET_ORDER[rnd() % g.db.PLANET_ORDER.size()];
+        const ResourceSpawn sp =
+            g.world.create_spawn(planet, classes[rnd() % classes.size()], true);
+        if (sp.id.empty()) continue;
+        // Long-lived, so a catch-up of days still finds them and the harvesters keep working.
+        s.spawns[sp.id].end = g.gt() + 2.0e6;
+        s.inventory[sp.id] = static_cast<int>(rnd() % 4000);
+    }
+    std::vector<const ResourceSpawn*> spawns;
+    for (const auto& [id, sp] : s.spawns)
+        if (g.db.TOOLS.count(g.db.tool_of(sp.cls))) spawns.push_back(&sp);
+
+    const char* gear[] = {"knife",   "carbine",   "club",        "pistol",      "stim",
+                          "torpedo", "field_cap", "work_gloves", "trail_boots", "canvas_pants"};
+    for (int i = 0; i < 1000 * scale; ++i) {
+        Item it;
+        switch (i % 4) {
+            case 0:
+                it = g.market.make_basic_gear(gear[rnd() % std::size(gear)]);
+                break;
+            case 1:
+                it = g.harvesting.make_basic_harvester(
+                    g.db.tool_of(spawns[rnd() % spawns.size()]->cls));
+                break;
+            default:
+                it.name = "Alloy Plate " + std::to_string(i);
+                it.schem = "alloy_plate";
+                it.kind = "component";
+                it.props = {{"hardness", 0.1 * static_cast<double>(rnd() % 900)},
+                            {"mass", 0.37 * static_cast<double>(rnd() % 100)},
+                            {"temper", 0.5}};
+                it.quality = static_cast<double>(rnd() % 1000) / 1000.0;
+                it.value = static_cast<int>(rnd() % 5000);
+                it.count = 1 + static_cast<int>(rnd() % 20);
+        }
+        it.uid = g.new_id("i");
+        s.items.push_back(std::move(it));
+    }
+    for (int i = 0; i < 500 * scale; ++i) {
+        const ResourceSpawn& sp = *spawns[rnd() % spawns.size()];
+        const Item it = g.harvesting.make_basic_harvester(g.db.tool_of(sp.cls));
+        Harvester h;
+        h.uid = g.new_id("h");
+        h.item = it;
+        h.name = it.name;
+        h.tool = it.tool;
+        h.ber = 4 + static_cast<int>(rnd() % 9);
+        h.hopper_cap = 5000;
+        h.planet = sp.planet;
+        h.x = static_cast<double>(rnd() % 12000) - 6000.0;
+        h.y = static_cast<double>(rnd() % 12000) - 6000.0;
+        h.spawn = sp.id;
+        h.conc = 20.0 + static_cast<double>(rnd() % 7000) / 100.0;
+        h.hopper = static_cast<double>(rnd() % 400) / 3.0;
+        h.power = 20000.0;
+        h.maint = 20000.0;
+        h.status = Harvesting::ST_OPERATING;
+        s.harvesters.push_back(std::move(h));
+    }
+}

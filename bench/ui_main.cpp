@@ -154,6 +154,58 @@ BENCHMARK(BM_IdleWindow)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 
+// The longest frame the player sees while the Survey map animates its sweep and the game saves a
+// large state (a thousand items, three hundred deposits, five hundred harvesters) at once: the
+// time between two paints of the map, over three seconds of the running frame loop with the save
+// in the middle. Arg 0: the autosave, written on the writer's thread; 1: the same save written on
+// the game thread, as every save was before.
+void BM_SurveyFramesThroughASave(benchmark::State& state) {
+    OpenWindow w;
+    make_large_state(*w.game);
+    GameTestAccess::announce(*w.game, Change::all);
+    drain();
+    w.survey_first_spawn();
+    auto* tab = dynamic_cast<SurveyTab*>(w.screen->tab_nodes.at("survey"));
+    struct Paints : QObject {
+        QElapsedTimer clock;
+        std::vector<double> at;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) at.push_back(double(clock.nsecsElapsed()) / 1e6);
+            return false;
+        }
+    } paints;
+    tab->map()->installEventFilter(&paints);
+    w.screen->start_frame_loop();
+    for (auto _ : state) {
+        paints.at.clear();
+        paints.clock.start();
+        QEventLoop loop;
+        QTimer::singleShot(1500, &loop, [&] {
+            if (state.range(0) == 0)
+                GameTestAccess::autosave_next_frame(*w.game);
+            else
+                w.game->save_game();
+        });
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
+        w.game->save_file();  // the write is over before the next round
+        double longest = 0.0;
+        for (std::size_t i = 1; i < paints.at.size(); ++i)
+            longest = std::max(longest, paints.at[i] - paints.at[i - 1]);
+        state.SetIterationTime(longest / 1000.0);
+        state.counters["frames"] = double(paints.at.size());
+        state.counters["longest_frame_ms"] = longest;
+    }
+    tab->map()->removeEventFilter(&paints);
+    state.SetLabel(state.range(0) == 0 ? "autosave on the writer's thread"
+                                       : "save on the game thread");
+}
+BENCHMARK(BM_SurveyFramesThroughASave)
+    ->DenseRange(0, 1)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -29,6 +29,7 @@
 #include "model/game.h"
 #include "screens/craft_tab.h"
 #include "screens/hunt_tab.h"
+#include "screens/map_screen.h"
 #include "screens/market_tab.h"
 #include "screens/ops_tab.h"
 #include "screens/space/space_screen.h"
@@ -400,8 +401,7 @@ void MainScreen::toast(const QString& message) {
 }
 
 void MainScreen::open_map() {
-    // The map screen is not part of the game yet; the planet button travels between planets.
-    _on_planet();
+    open_view(new MapScreen(game, *this));
 }
 
 void MainScreen::open_space(const std::string& mission_id) {

@@ -37,7 +37,7 @@ void TravelPicker::open(Game& game, Shell& shell) {
         o.disabled = here;
         options.push_back(std::move(o));
     }
-    shell.pick(QStringLiteral("Travel (%1 cr shuttle)").arg(World::TRAVEL_COST), options,
+    shell.pick(QStringLiteral("Travel (%1 cr shuttle)").arg(game.world.flight_fare()), options,
                [&game, &shell](const QVariant& data) {
                    shell.toast(game.world.travel(data.toString().toStdString()));
                });

@@ -1,6 +1,6 @@
 #pragma once
-// The shuttle between the planets: a picker of every planet with its harvesters, the one the
-// player is on shown but not choosable. It stands in for the planet map until the map exists.
+// The starship flight between the planets: a picker of every planet with its harvesters, the one
+// the player is on shown but not choosable. The map's starport card opens it.
 
 class Game;
 class Shell;

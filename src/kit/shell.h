@@ -50,4 +50,6 @@ class Shell {
     virtual void open_map() = 0;
     // The space screen for a mission, when a launch is possible here; else the reason is toasted.
     virtual void open_space(const std::string& mission_id) = 0;
+    // The planet picker that starts a starship flight. A window without one ignores it.
+    virtual void pick_planet() {}
 };

@@ -179,11 +179,23 @@ void Game::_migrate() {
     world.ensure_spawns(true);
 }
 
+void Game::_log_background_failures() {
+    for (const std::string& error : writer_.take_errors())
+        _log("warning", "Could not save: " + error);
+}
+
+void Game::save_in_background() {
+    s_.last_real = now();
+    writer_.submit(s_);
+}
+
 bool Game::save_game() {
+    writer_.wait();
+    _log_background_failures();
     s_.last_real = now();
     std::string text;
     try {
-        text = to_json(s_).dump();
+        text = save_text(s_);
     } catch (const std::exception& e) {
         _log("warning", std::string("Could not save: ") + e.what());
         return false;
@@ -197,6 +209,8 @@ bool Game::save_game() {
 }
 
 bool Game::load_game() {
+    writer_.wait();
+    _log_background_failures();
     SaveLoad got = load_save_files(save_, SAVE_VERSION, static_cast<long long>(now()));
     if (!got.note.empty()) pending_notes_.push_back(got.note);
     if (!got.state) return false;
@@ -213,6 +227,8 @@ bool Game::load_game() {
 }
 
 void Game::reset_game() {
+    // A save under way would bring the old game back after the files are gone.
+    writer_.wait();
     // Starting over forgets the old game's backup too, so it can never come back in place of the
     // new one.
     save_.remove();

@@ -26,6 +26,7 @@
 #include "model/market.h"
 #include "model/rng.h"
 #include "model/save_file.h"
+#include "model/save_writer.h"
 #include "model/signal.h"
 #include "model/space.h"
 #include "model/world.h"
@@ -91,8 +92,12 @@ class Game {
     // Loads the save, or starts a new game when there is no usable one.
     void start();
     void new_game();
-    // Writes the state; false (and a logged warning) when the file could not be written.
+    // Writes the state; false (and a logged warning) when the file could not be written. Waits for
+    // a save under way in the background first.
     bool save_game();
+    // Saves without holding up the frame: the state is copied here and written on the writer's
+    // thread. A failure is logged at a later frame, or by the next save_game.
+    void save_in_background();
     bool load_game();
     void reset_game();
     bool setting(const std::string& name) const;
@@ -106,8 +111,11 @@ class Game {
     // The next id with a one-letter prefix, from the one counter all ids share.
     std::string new_id(const std::string& prefix);
     const std::string& save_path() const { return save_.path(); }
-    // Where tests make a save fail on purpose.
-    SaveFile& save_file() { return save_; }
+    // Where tests make a save fail on purpose. No background save is under way once it returns.
+    SaveFile& save_file() {
+        writer_.wait();
+        return save_;
+    }
 
     // ---- clock: frames, ticks and the catch-up (game_clock.cpp) ----
     static constexpr double MAX_OFFLINE_REAL = 259200.0;
@@ -159,6 +167,9 @@ class Game {
 
     GameOptions opts_;
     SaveFile save_;
+    // Declared after the file it writes to, so it finishes before the file goes.
+    SaveWriter writer_{save_};
+    void _log_background_failures();
     std::vector<std::string> pending_notes_;
     int generation_ = 0;
     // Frame time gathered towards the next tick and the next autosave.

@@ -49,10 +49,11 @@ void Game::frame(double delta) {
         }
     }
 
+    _log_background_failures();
     save_accum_ += delta;
     if (save_accum_ >= AUTOSAVE_REAL) {
         save_accum_ = 0.0;
-        save_game();
+        save_in_background();
     }
 }
 

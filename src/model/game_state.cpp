@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "model/save_dom.h"
 #include "model/save_table.h"
 
 const std::array<const char*, 32> STATE_KEYS = {
@@ -21,11 +22,14 @@ static std::string where(const char* what) {
     return std::string(what ? what : "value");
 }
 
-int64_t as_int(const json& v, const char* what) {
-    if (v.is_number_unsigned()) return clamp_int<int64_t>(v.get<uint64_t>());
-    if (v.is_number_integer()) return v.get<int64_t>();
+namespace {
+
+template <class V>
+int64_t int_of(const V& v, const char* what) {
+    if (v.is_number_unsigned()) return clamp_int<int64_t>(v.template get<uint64_t>());
+    if (v.is_number_integer()) return v.template get<int64_t>();
     if (v.is_number_float()) {
-        const double d = v.get<double>();
+        const double d = v.template get<double>();
         if (!std::isfinite(d) || std::fabs(d) > 9.0e18)
             throw SaveFormatError(where(what) + " is not a usable number");
         return static_cast<int64_t>(std::llround(d));
@@ -33,9 +37,18 @@ int64_t as_int(const json& v, const char* what) {
     throw SaveFormatError(where(what) + " should be a number");
 }
 
+}  // namespace
+
+int64_t as_int(const json& v, const char* what) {
+    return int_of(v, what);
+}
+int64_t as_int(const DomValue& v, const char* what) {
+    return int_of(v, what);
+}
+
 double as_real(const json& v, const char* what) {
     if (v.is_number()) {
-        const double d = v.get<double>();
+        const double d = v.template get<double>();
         if (!std::isfinite(d)) throw SaveFormatError(where(what) + " is not a finite number");
         return d;
     }
@@ -61,24 +74,19 @@ double finite_real(double x) {
 
 namespace save {
 
-const json& need_object(const json& j, const char* what) {
-    if (!j.is_object()) throw SaveFormatError(where(what) + " should be an object");
-    return j;
-}
-
-const json& need_array(const json& j, const char* what) {
-    if (!j.is_array()) throw SaveFormatError(where(what) + " should be a list");
-    return j;
+void refuse(const char* what, const char* why) {
+    throw SaveFormatError(where(what) + why);
 }
 
 namespace {
 
 // Any number of the file as a real, for the range check. Integers beyond 2^53 lose digits here,
 // but only where they lie far outside every range, and an integer in range is read exactly below.
-double number_of(const json& v, const char* what) {
-    if (v.is_number_unsigned()) return static_cast<double>(v.get<uint64_t>());
-    if (v.is_number_integer()) return static_cast<double>(v.get<int64_t>());
-    if (v.is_number_float()) return v.get<double>();
+template <class V>
+double number_of(const V& v, const char* what) {
+    if (v.is_number_unsigned()) return static_cast<double>(v.template get<uint64_t>());
+    if (v.is_number_integer()) return static_cast<double>(v.template get<int64_t>());
+    if (v.is_number_float()) return v.template get<double>();
     throw SaveFormatError(where(what) + " should be a number");
 }
 
@@ -93,57 +101,66 @@ std::optional<double> in_range(double d, const Range& r, const char* what) {
     return d < r.lo ? r.lo : r.hi;
 }
 
-template <class I>
-void get_int(const json& v, I& out, const char* what, const Range& r) {
+template <class V, class I>
+void get_int(const V& v, I& out, const char* what, const Range& r) {
     const double d = number_of(v, what);
     const std::optional<double> kept = in_range(d, r, what);
     if (!kept) return;
     if (*kept != d)
         out = clamp_int<I>(real_to_int<int64_t>(*kept));
     else if (v.is_number_unsigned())
-        out = clamp_int<I>(v.get<uint64_t>());
+        out = clamp_int<I>(v.template get<uint64_t>());
     else if (v.is_number_integer())
-        out = clamp_int<I>(v.get<int64_t>());
+        out = clamp_int<I>(v.template get<int64_t>());
     else
         out = clamp_int<I>(real_to_int<int64_t>(std::round(d)));
 }
 
-void get_real(const json& v, double& out, const char* what, const Range& r) {
+template <class V>
+void get_real(const V& v, double& out, const char* what, const Range& r) {
     if (const auto kept = in_range(number_of(v, what), r, what)) out = *kept;
 }
 
 }  // namespace
 
-void get(const json& v, std::string& out, const char* what, const Range&) {
+template <class V>
+void get(const V& v, std::string& out, const char* what, const Range&) {
     if (!v.is_string()) throw SaveFormatError(where(what) + " should be a text");
-    out = v.get_ref<const std::string&>();
+    out = text_of(v);
 }
-void get(const json& v, int& out, const char* what, const Range& range) {
+template <class V>
+void get(const V& v, int& out, const char* what, const Range& range) {
     get_int(v, out, what, range);
 }
-void get(const json& v, int64_t& out, const char* what, const Range& range) {
+template <class V>
+void get(const V& v, int64_t& out, const char* what, const Range& range) {
     get_int(v, out, what, range);
 }
-void get(const json& v, double& out, const char* what, const Range& range) {
+template <class V>
+void get(const V& v, double& out, const char* what, const Range& range) {
     get_real(v, out, what, range);
 }
-void get(const json& v, bool& out, const char* what, const Range&) {
+template <class V>
+void get(const V& v, bool& out, const char* what, const Range&) {
     if (!v.is_boolean()) throw SaveFormatError(where(what) + " should be true or false");
-    out = v.get<bool>();
+    out = v.template get<bool>();
 }
-void get(const json& v, Vec2& out, const char* what, const Range& range) {
+template <class V>
+void get(const V& v, Vec2& out, const char* what, const Range& range) {
     if (!v.is_array() || v.size() != 2) throw SaveFormatError(where(what) + " should be [x, y]");
     get_real(v[0], out.x, what, range);
     get_real(v[1], out.y, what, range);
 }
-void get(const json& v, std::optional<double>& out, const char* what, const Range& range) {
+template <class V>
+void get(const V& v, std::optional<double>& out, const char* what, const Range& range) {
     get_real(v, out.emplace(), what, range);
 }
 
 void put(json& out, const std::array<double, 4>& b) {
     out = json::array({finite_real(b[0]), finite_real(b[1]), finite_real(b[2]), finite_real(b[3])});
 }
-void get(const json& v, std::array<double, 4>& out, const char*, const Range& range) {
+template <class V>
+void get(const V& v, std::array<double, 4>& out, const char*, const Range& range) {
     if (!v.is_array() || v.size() != 4) throw SaveFormatError("a hotspot should hold four numbers");
     for (std::size_t i = 0; i < 4; ++i) get_real(v[i], out[i], "blobs", range);
 }
@@ -155,9 +172,10 @@ void put(json& out, const DevValue& v) {
     else
         out = finite_real(std::get<double>(v));
 }
-void get(const json& v, DevValue& out, const char* what, const Range& range) {
+template <class V>
+void get(const V& v, DevValue& out, const char* what, const Range& range) {
     if (v.is_boolean()) {
-        out = v.get<bool>();
+        out = v.template get<bool>();
         return;
     }
     double d = 1.0;
@@ -239,13 +257,25 @@ struct NestedItem {
         put(out, it);
         out.erase("uid");
     }
+    template <class R, class V>
+    static void read(const V& v, R& r, const char* what, const Range& range) {
+        get(v, r.item, what, range);
+    }
+};
+
+// A text a choice holds for one of its types.
+template <std::string BlueprintChoice::*Member>
+struct ChoiceText {
+    template <class V>
+    static void read(const V& v, BlueprintChoice& c, const char* what, const Range& range) {
+        get(v, c.*Member, what, range);
+    }
 };
 
 const KeyTable HARVESTER_KEYS{std::array{
     field<&Harvester::uid>("uid"),
-    KeyRow<Harvester>{
-        "item", [](const Harvester& h, json& out) { NestedItem::write(h.item, out); },
-        [](const json& v, Harvester& h, const char* w, const Range& r) { get(v, h.item, w, r); }},
+    KeyRow<Harvester>{"item", [](const Harvester& h, json& out) { NestedItem::write(h.item, out); },
+                      NestedItem::read<Harvester>, NestedItem::read<Harvester>},
     field<&Harvester::name>("name"),
     field<&Harvester::tool>("tool"),
     field<&Harvester::ber>("ber").in(0, STAT),
@@ -276,14 +306,12 @@ const KeyTable CHOICE_KEYS{std::array{
     field<&BlueprintChoice::type>("type"),
     field<&BlueprintChoice::qty>("qty").in(0, MAX_COUNT),
     KeyRow<BlueprintChoice>{"spawn", [](const BlueprintChoice& c, json& out) { put(out, c.spawn); },
-                            [](const json& v, BlueprintChoice& c, const char* w, const Range& r) {
-                                get(v, c.spawn, w, r);
-                            },
+                            ChoiceText<&BlueprintChoice::spawn>::read<json>,
+                            ChoiceText<&BlueprintChoice::spawn>::read<DomValue>,
                             [](const BlueprintChoice& c) { return c.type == "res"; }},
     KeyRow<BlueprintChoice>{"schem", [](const BlueprintChoice& c, json& out) { put(out, c.schem); },
-                            [](const json& v, BlueprintChoice& c, const char* w, const Range& r) {
-                                get(v, c.schem, w, r);
-                            },
+                            ChoiceText<&BlueprintChoice::schem>::read<json>,
+                            ChoiceText<&BlueprintChoice::schem>::read<DomValue>,
                             [](const BlueprintChoice& c) { return c.type != "res"; }},
 }};
 
@@ -292,30 +320,40 @@ const KeyTable BLUEPRINT_KEYS{std::array{
     field<&Blueprint::schem>("schem"),
     field<&Blueprint::name>("name"),
     field<&Blueprint::choices>("choices"),
-    KeyRow<Blueprint>{
-        "item", [](const Blueprint& b, json& out) { NestedItem::write(b.item, out); },
-        [](const json& v, Blueprint& b, const char* w, const Range& r) { get(v, b.item, w, r); }},
+    KeyRow<Blueprint>{"item", [](const Blueprint& b, json& out) { NestedItem::write(b.item, out); },
+                      NestedItem::read<Blueprint>, NestedItem::read<Blueprint>},
 }};
+
+// A text or a list a slot choice holds for one of its types.
+template <auto Member>
+struct SlotChoiceField {
+    template <class V>
+    static void read(const V& v, SlotChoice& c, const char* what, const Range& range) {
+        get(v, c.*Member, what, range);
+    }
+};
 
 // A slot choice names its stack or lists its component items; an empty one only its empty type.
 const KeyTable SLOT_CHOICE_KEYS{std::array{
     field<&SlotChoice::type>("type"),
-    KeyRow<SlotChoice>{
-        "spawn", [](const SlotChoice& c, json& out) { put(out, c.spawn); },
-        [](const json& v, SlotChoice& c, const char* w, const Range& r) { get(v, c.spawn, w, r); },
-        [](const SlotChoice& c) { return c.type == "res"; }},
-    KeyRow<SlotChoice>{
-        "uids", [](const SlotChoice& c, json& out) { put(out, c.uids); },
-        [](const json& v, SlotChoice& c, const char* w, const Range& r) { get(v, c.uids, w, r); },
-        [](const SlotChoice& c) { return c.type == "comp"; }},
+    KeyRow<SlotChoice>{"spawn", [](const SlotChoice& c, json& out) { put(out, c.spawn); },
+                       SlotChoiceField<&SlotChoice::spawn>::read<json>,
+                       SlotChoiceField<&SlotChoice::spawn>::read<DomValue>,
+                       [](const SlotChoice& c) { return c.type == "res"; }},
+    KeyRow<SlotChoice>{"uids", [](const SlotChoice& c, json& out) { put(out, c.uids); },
+                       SlotChoiceField<&SlotChoice::uids>::read<json>,
+                       SlotChoiceField<&SlotChoice::uids>::read<DomValue>,
+                       [](const SlotChoice& c) { return c.type == "comp"; }},
 }};
 
+// Caps and values are shares of a property's range; points only ever count down from what a
+// schematic can be given.
 const KeyTable CRAFT_KEYS{std::array{
     field<&CraftSession::id>("id"),
     field<&CraftSession::schem>("schem"),
     field<&CraftSession::choices>("choices"),
-    field<&CraftSession::caps>("caps").in(-BIG, BIG),
-    field<&CraftSession::values>("values").in(-BIG, BIG),
+    field<&CraftSession::caps>("caps").in(0, 1),
+    field<&CraftSession::values>("values").in(0, 1),
     field<&CraftSession::points>("points").in(0, MAX_EXPERIMENT_POINTS),
     field<&CraftSession::assembly>("assembly"),
     field<&CraftSession::log>("log"),
@@ -393,17 +431,19 @@ void put(json& out, const Item& it) {
     out = it.extra.is_object() ? it.extra : json::object();
     write_rows(it, ITEM_KEYS, out, it.kind);
 }
-void get(const json& v, Item& it, const char*, const Range&) {
+template <class V>
+void get(const V& v, Item& it, const char*, const Range&) {
     need_object(v, "item");
     // The kind decides which fields are the item's own, so it is read before the others.
-    if (auto k = v.find("kind"); k != v.end()) get(*k, it.kind, "kind", Range{});
+    if (auto k = find_key(v, "kind")) get(*k, it.kind, "kind", Range{});
     read_rows(v, it, ITEM_KEYS, &it.extra, &it.kind);
 }
 
 void put(json& out, const ResourceSpawn& sp) {
     write_rows(sp, SPAWN_KEYS, out);
 }
-void get(const json& v, ResourceSpawn& sp, const char*, const Range&) {
+template <class V>
+void get(const V& v, ResourceSpawn& sp, const char*, const Range&) {
     read_rows(need_object(v, "spawn"), sp, SPAWN_KEYS, nullptr);
 }
 
@@ -411,7 +451,8 @@ void put(json& out, const Harvester& h) {
     out = h.extra.is_object() ? h.extra : json::object();
     write_rows(h, HARVESTER_KEYS, out);
 }
-void get(const json& v, Harvester& h, const char*, const Range&) {
+template <class V>
+void get(const V& v, Harvester& h, const char*, const Range&) {
     read_rows(need_object(v, "harvester"), h, HARVESTER_KEYS, &h.extra);
 }
 
@@ -419,14 +460,16 @@ void put(json& out, const Factory& f) {
     out = f.extra.is_object() ? f.extra : json::object();
     write_rows(f, FACTORY_KEYS, out);
 }
-void get(const json& v, Factory& f, const char*, const Range&) {
+template <class V>
+void get(const V& v, Factory& f, const char*, const Range&) {
     read_rows(need_object(v, "factory"), f, FACTORY_KEYS, &f.extra);
 }
 
 void put(json& out, const BlueprintChoice& c) {
     write_rows(c, CHOICE_KEYS, out);
 }
-void get(const json& v, BlueprintChoice& c, const char*, const Range&) {
+template <class V>
+void get(const V& v, BlueprintChoice& c, const char*, const Range&) {
     read_rows(need_object(v, "blueprint choice"), c, CHOICE_KEYS, nullptr);
 }
 
@@ -434,14 +477,16 @@ void put(json& out, const Blueprint& b) {
     out = b.extra.is_object() ? b.extra : json::object();
     write_rows(b, BLUEPRINT_KEYS, out);
 }
-void get(const json& v, Blueprint& b, const char*, const Range&) {
+template <class V>
+void get(const V& v, Blueprint& b, const char*, const Range&) {
     read_rows(need_object(v, "blueprint"), b, BLUEPRINT_KEYS, &b.extra);
 }
 
 void put(json& out, const SlotChoice& c) {
     write_rows(c, SLOT_CHOICE_KEYS, out);
 }
-void get(const json& v, SlotChoice& c, const char*, const Range&) {
+template <class V>
+void get(const V& v, SlotChoice& c, const char*, const Range&) {
     read_rows(need_object(v, "slot choice"), c, SLOT_CHOICE_KEYS, nullptr);
 }
 
@@ -449,10 +494,9 @@ void put(json& out, const CraftSession& c) {
     out = c.extra.is_object() ? c.extra : json::object();
     write_rows(c, CRAFT_KEYS, out);
 }
-void get(const json& v, CraftSession& c, const char*, const Range&) {
+template <class V>
+void get(const V& v, CraftSession& c, const char*, const Range&) {
     read_rows(need_object(v, "craft"), c, CRAFT_KEYS, &c.extra);
-    // Points only ever count down from what a schematic can be given.
-    c.points = std::clamp(c.points, 0, MAX_EXPERIMENT_POINTS);
 }
 
 // No survey is saved as an empty map.
@@ -460,28 +504,32 @@ void put(json& out, const SurveyRecord& r) {
     out = json::object();
     if (!r.empty()) write_rows(r, SURVEY_KEYS, out);
 }
-void get(const json& v, SurveyRecord& r, const char*, const Range&) {
+template <class V>
+void get(const V& v, SurveyRecord& r, const char*, const Range&) {
     read_rows(need_object(v, "last_survey"), r, SURVEY_KEYS, nullptr);
 }
 
 void put(json& out, const PlayerVitals& p) {
     write_rows(p, VITALS_KEYS, out);
 }
-void get(const json& v, PlayerVitals& p, const char*, const Range&) {
+template <class V>
+void get(const V& v, PlayerVitals& p, const char*, const Range&) {
     read_rows(need_object(v, "player"), p, VITALS_KEYS, nullptr);
 }
 
 void put(json& out, const Creature& c) {
     write_rows(c, CREATURE_KEYS, out);
 }
-void get(const json& v, Creature& c, const char*, const Range&) {
+template <class V>
+void get(const V& v, Creature& c, const char*, const Range&) {
     read_rows(need_object(v, "creature"), c, CREATURE_KEYS, nullptr);
 }
 
 void put(json& out, const SpaceProgress& sp) {
     write_rows(sp, SPACE_KEYS, out);
 }
-void get(const json& v, SpaceProgress& sp, const char*, const Range&) {
+template <class V>
+void get(const V& v, SpaceProgress& sp, const char*, const Range&) {
     read_rows(need_object(v, "space"), sp, SPACE_KEYS, nullptr);
 }
 
@@ -561,7 +609,10 @@ json to_json(const GameState& s, int& non_finite) {
     return to_json(s);
 }
 
-LoadedState state_from_json(const json& j) {
+namespace {
+
+template <class V>
+LoadedState state_from(const V& j) {
     save::need_object(j, "save");
     LoadedState out;
     GameState& s = out.state;
@@ -572,4 +623,32 @@ LoadedState state_from_json(const json& j) {
     for (auto& [k, sp] : s.spawns)
         if (sp.id.empty()) sp.id = k;
     return out;
+}
+
+}  // namespace
+
+LoadedState state_from_json(const json& j) {
+    return state_from(j);
+}
+LoadedState state_from_json(const DomValue& j) {
+    return state_from(j);
+}
+
+json to_json(const DomValue& v) {
+    if (v.is_object()) {
+        json out = json::object();
+        for (const auto& [k, e] : v.items()) out[std::string(k)] = to_json(e);
+        return out;
+    }
+    if (v.is_array()) {
+        json out = json::array();
+        for (const DomValue e : v) out.push_back(to_json(e));
+        return out;
+    }
+    if (v.is_string()) return std::string(v.text());
+    if (v.is_boolean()) return v.template get<bool>();
+    if (v.is_number_unsigned()) return v.template get<uint64_t>();
+    if (v.is_number_integer()) return v.template get<int64_t>();
+    if (v.is_number_float()) return v.template get<double>();
+    return nullptr;
 }

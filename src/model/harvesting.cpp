@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string_view>
@@ -15,11 +16,6 @@
 #include "model/game.h"
 
 namespace {
-
-// Only writes when the text changes, so a steady harvester never touches its string.
-void set_status(Harvester& h, std::string_view text) {
-    if (std::string_view(h.status) != text) h.status.assign(text);
-}
 
 int pe_of(const ResourceSpawn& sp) {
     auto pe = sp.attrs.find("PE");
@@ -154,10 +150,41 @@ std::string Harvesting::deploy_harvester(const std::string& item_uid, const std:
 void Harvesting::_read_harvest_step() {
     // A multiplier below zero would run supplies backwards; the developer menu never offers one,
     // but a hand-edited save might.
-    harvest_step_.rate = std::max(0.0, game.dev_f("harvest_mult"));
-    harvest_step_.power = std::max(0.0, game.dev_f("power_mult"));
-    harvest_step_.maint = std::max(0.0, game.dev_f("maint_mult"));
+    harvest_step_.rate = std::max(0.0, game.dev_f("harvest_mult")) * HARVEST_MULT / 100.0 / 3600.0;
+    harvest_step_.power = std::max(0.0, game.dev_f("power_mult")) * POWER_PER_BER_HR / 3600.0;
+    harvest_step_.maint = std::max(0.0, game.dev_f("maint_mult")) * MAINT_PER_BER_HR / 3600.0;
     harvest_step_.auto_pickup = game.setting("auto_pickup");
+}
+
+namespace {
+
+// The texts of Harvesting::Status in its order; `other` has none.
+constexpr std::string_view STATUS_TEXTS[] = {
+    Harvesting::ST_OPERATING, Harvesting::ST_NO_POWER, Harvesting::ST_NO_MAINT,
+    Harvesting::ST_FULL,      Harvesting::ST_DEPLETED, Harvesting::ST_DEPLETED_PICKUP,
+    Harvesting::ST_OFF,       std::string_view(),
+};
+
+}  // namespace
+
+std::string_view Harvesting::status_text(Status st) {
+    return STATUS_TEXTS[static_cast<std::size_t>(st)];
+}
+
+bool Harvesting::has_text(const std::string& text, Status st) {
+    const std::string_view want = status_text(st);
+    const std::size_t n = want.size();
+    if (text.size() != n) return false;
+    // Most texts are 8 to 16 bytes long: two overlapping words compare them.
+    if (n >= 8 && n <= 16) {
+        uint64_t a0, a1, b0, b1;
+        std::memcpy(&a0, text.data(), 8);
+        std::memcpy(&a1, text.data() + n - 8, 8);
+        std::memcpy(&b0, want.data(), 8);
+        std::memcpy(&b1, want.data() + n - 8, 8);
+        return a0 == b0 && a1 == b1;
+    }
+    return std::memcmp(text.data(), want.data(), n) == 0;
 }
 
 namespace {
@@ -225,53 +252,73 @@ bool Harvesting::_step_spawn_end(const Harvester& h, double& end) const {
     return true;
 }
 
-void Harvesting::_process_harvester(Harvester& h, double t0, double dt) {
-    double end = 0.0;
-    const bool known = _step_spawn_end(h, end);
-    const HarvestStep& k = harvest_step_;
-    const bool depleted = !known || t0 >= end;
-
-    if (!h.active) {
-        if (depleted)
-            set_status(h, k.auto_pickup ? ST_DEPLETED_PICKUP : ST_DEPLETED);
-        else
-            set_status(h, ST_OFF);
-        return;
-    }
-    if (depleted) {
-        h.active = false;
-        set_status(h, ST_DEPLETED);
-        return;
-    }
-
+Harvesting::Link Harvesting::_link(const Harvester& h) const {
+    Link l{};
+    l.known = _step_spawn_end(h, l.end);
     const double ber = std::max(0, h.ber);
-    const bool powered = needs_power(h);
-    const double rate = ber * h.conc / 100.0 * HARVEST_MULT / 3600.0 * k.rate;
-    const double power_drain = ber * POWER_PER_BER_HR / 3600.0 * k.power;
-    const double maint_drain = ber * MAINT_PER_BER_HR / 3600.0 * k.maint;
+    l.rate = ber * h.conc * harvest_step_.rate;
+    l.power_drain = ber * harvest_step_.power;
+    l.maint_drain = ber * harvest_step_.maint;
+    l.cap = h.hopper_cap;
+    l.powered = !(h.tool.size() == 6 && h.tool.compare(0, 6, "energy", 6) == 0);
+    // Read from the text only when a step needs it: see _run.
+    l.status = Status::other;
+    return l;
+}
 
-    // Every supply drains in a straight line, so production runs until the first of them gives
-    // out; that is what makes one long step come out the same as many short ones.
-    double t = std::min(dt, end - t0);
-    if (powered && power_drain > 0.0) t = std::min(t, h.power / power_drain);
-    if (maint_drain > 0.0) t = std::min(t, h.maint / maint_drain);
-    if (rate > 0.0) t = std::min(t, (h.hopper_cap - h.hopper) / rate);
-    t = std::max(0.0, t);
+void Harvesting::_link_all() {
+    // The same size as last step: no allocation.
+    links_.resize(s.harvesters.size());
+    for (std::size_t i = 0; i < links_.size(); ++i) links_[i] = _link(s.harvesters[i]);
+}
 
-    h.hopper = std::min(static_cast<double>(h.hopper_cap), h.hopper + rate * t);
-    if (powered) h.power = std::max(0.0, h.power - power_drain * t);
-    h.maint = std::max(0.0, h.maint - maint_drain * t);
+void Harvesting::_run(Harvester& h, Link& l, const HarvestStep& k, double t0, double dt) {
+    Status st;
+    const bool depleted = !l.known || t0 >= l.end;
+    if (!h.active) {
+        st = !depleted ? Status::off : k.auto_pickup ? Status::pickup : Status::depleted;
+    } else if (depleted) {
+        h.active = false;
+        st = Status::depleted;
+    } else {
+        // Every supply drains in a straight line, so production runs until the first of them
+        // gives out; that is what makes one long step come out the same as many short ones. A
+        // limit is only divided out when it falls inside the step.
+        double t = std::min(dt, l.end - t0);
+        if (l.powered && l.power_drain > 0.0 && l.power_drain * t > h.power)
+            t = std::min(t, h.power / l.power_drain);
+        if (l.maint_drain > 0.0 && l.maint_drain * t > h.maint)
+            t = std::min(t, h.maint / l.maint_drain);
+        const double room = l.cap - h.hopper;
+        if (l.rate > 0.0 && l.rate * t > room) t = std::min(t, room / l.rate);
+        t = std::max(0.0, t);
 
-    if (h.hopper >= h.hopper_cap - 0.01)
-        set_status(h, ST_FULL);
-    else if (powered && h.power <= 0.001)
-        set_status(h, ST_NO_POWER);
-    else if (h.maint <= 0.001)
-        set_status(h, ST_NO_MAINT);
-    else if (t0 + dt >= end)
-        set_status(h, ST_DEPLETED);  // still on: the next step switches it off
-    else
-        set_status(h, ST_OPERATING);
+        h.hopper = std::min(l.cap, h.hopper + l.rate * t);
+        if (l.powered) h.power = std::max(0.0, h.power - l.power_drain * t);
+        h.maint = std::max(0.0, h.maint - l.maint_drain * t);
+
+        if (h.hopper >= l.cap - 0.01)
+            st = Status::full;
+        else if (l.powered && h.power <= 0.001)
+            st = Status::no_power;
+        else if (h.maint <= 0.001)
+            st = Status::no_maint;
+        else if (t0 + dt >= l.end)
+            st = Status::depleted;  // still on: the next step switches it off
+        else
+            st = Status::operating;
+    }
+    // Only a change writes the text, so a steady harvester never touches its string. A link
+    // that does not know the status yet compares the text once.
+    if (st != l.status) {
+        if (l.status != Status::other || !has_text(h.status, st)) h.status.assign(status_text(st));
+        l.status = st;
+    }
+}
+
+void Harvesting::_process_harvester(Harvester& h, double t0, double dt) {
+    Link l = _link(h);
+    _run(h, l, harvest_step_, t0, dt);
 }
 
 std::string Harvesting::empty_hopper(const std::string& uid) {
@@ -672,6 +719,18 @@ std::string Harvesting::service_all(double hours, const std::string& what) {
 
 void Harvesting::step(double t0, double dt) {
     if (s.harvesters.empty()) return;
-    _begin_harvest_step();
-    for (auto& h : s.harvesters) _process_harvester(h, t0, dt);
+    // The steps of one catch-up follow each other with nothing else touching the harvesters or
+    // the deposits in between: the links made at its first step serve all the others. Any other
+    // step (a tick, a fast-forward) reads the records and the deposits afresh and keeps nothing.
+    const int at = game.quiet() ? game.catch_up_steps() : -1;
+    const bool follows = at > 0 && at == linked_step_ + 1 && links_.size() == s.harvesters.size();
+    linked_step_ = at;
+    if (!follows) _begin_harvest_step();
+    if (at < 0) {
+        for (auto& h : s.harvesters) _process_harvester(h, t0, dt);
+        return;
+    }
+    if (!follows) _link_all();
+    for (std::size_t i = 0; i < links_.size(); ++i)
+        _run(s.harvesters[i], links_[i], harvest_step_, t0, dt);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/game_state.h"
@@ -132,16 +133,56 @@ class Harvesting : public Subsystem {
     static double _affordable_hours(double hours, double budget,
                                     const std::function<double(double)>& cost);
 
-    // What every harvester of one step reads: the multipliers and the auto pickup switch, looked
-    // up once per step rather than once per harvester.
+    // What every harvester of one step reads: the drains per game second of one unit of BER (and
+    // of concentration, for the rate) with the developer multipliers in, and the auto pickup
+    // switch, looked up once per step rather than once per harvester.
     struct HarvestStep {
-        double rate = 1.0;
-        double power = 1.0;
-        double maint = 1.0;
+        double rate = 0.0;
+        double power = 0.0;
+        double maint = 0.0;
         bool auto_pickup = false;
     };
     HarvestStep harvest_step_;
     void _read_harvest_step();
+
+    // A harvester's status as the step compares it; the record keeps the text the player reads.
+    // `other` stands for a status not known yet, which the step reads by comparing the text.
+    enum class Status : uint8_t {
+        operating,
+        no_power,
+        no_maint,
+        full,
+        depleted,
+        pickup,
+        off,
+        other
+    };
+    static std::string_view status_text(Status st);
+    // True when `text` is the text of `st`.
+    static bool has_text(const std::string& text, Status st);
+
+    // The hot part of one harvester for a step: its deposit's end resolved from the id once, its
+    // drains per game second and its status as a number, side by side with every other
+    // harvester's, so a pass over the list reads one small entry and the record's supplies.
+    struct Link {
+        double end;
+        double rate;
+        double power_drain;
+        double maint_drain;
+        double cap;
+        bool known;    // the deposit's record exists
+        bool powered;  // needs power
+        Status status;
+    };
+    std::vector<Link> links_;
+    // The catch-up's steps follow each other with nothing else touching the harvesters or the
+    // deposits in between, so the links made at its first step serve all of them; `linked_step_`
+    // is the catch-up step the links were last used for, -1 when they must be made afresh.
+    int linked_step_ = -1;
+    Link _link(const Harvester& h) const;
+    void _link_all();
+    static void _run(Harvester& h, Link& l, const HarvestStep& k, double t0, double dt);
+
     // The deposits' end times, gathered once per step so that a pass over hundreds of
     // harvesters doesn't walk the spawn map for each: an open-addressed table keyed by the
     // number of an "r<n>" id. Only values are kept, never pointers into the map.

@@ -1,14 +1,14 @@
 #include "model/save_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -50,12 +50,33 @@ PathKind SaveFile::kind(const std::string& path) {
 std::optional<std::string> SaveFile::read_text(const std::string& path) {
     // Anything but a file could block the read for ever (a pipe) or never end (a device).
     if (kind(path) != PathKind::file) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // One read of the whole file into room for it and a little more: the JSON parser reads a few
+    // bytes past the end of its text and copies any text that leaves no room for that.
+    std::string text;
+    text.reserve(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + READ_SLACK);
+    for (;;) {
+        // A file that grew since it was measured gets more room, always with the slack beyond.
+        if (text.capacity() - text.size() <= READ_SLACK) text.reserve(2 * text.capacity());
+        const std::size_t at = text.size();
+        text.resize(text.capacity() - READ_SLACK);
+        const ssize_t n = ::read(fd, text.data() + at, text.size() - at);
+        text.resize(at + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+    }
+    ::close(fd);
+    return text;
 }
 
 bool SaveFile::write(const std::string& text, std::string& error) {

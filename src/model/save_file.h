@@ -34,8 +34,10 @@ class SaveFile {
     bool backup_exists() const;
     static PathKind kind(const std::string& path);
 
-    // The whole text of a file, or nothing when it cannot be read.
+    // The whole text of a file, or nothing when it cannot be read. The text has room for
+    // READ_SLACK more bytes, which the JSON parser of the load needs.
     static std::optional<std::string> read_text(const std::string& path);
+    static constexpr std::size_t READ_SLACK = 64;
 
     // Writes `text` as the new save. On failure returns false with a short reason in `error`, and
     // the previous save is untouched.

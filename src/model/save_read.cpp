@@ -1,5 +1,7 @@
 #include "model/save_read.h"
 
+#include "model/save_dom.h"
+
 namespace {
 
 // Thrown from inside the parser to stop it at the first container that is too deep.
@@ -25,6 +27,24 @@ std::optional<json> parse_save_json(std::string_view text) {
     }
 }
 
+namespace {
+
+// The game in a parsed save, when it is one of this version.
+template <class V>
+void read_state(const V& j, int version, SaveRead& out) {
+    try {
+        int64_t v = 0;
+        if (auto it = find_key(j, "version")) v = as_int(*it, "version");
+        out.newer = v > version;
+        if (v != version) return;
+        out.state = state_from_json(j);
+    } catch (const SaveFormatError&) {
+    } catch (const json::exception&) {
+    }
+}
+
+}  // namespace
+
 SaveRead read_save(const std::string& path, int version) {
     SaveRead out;
     const PathKind kind = SaveFile::kind(path);
@@ -36,17 +56,20 @@ SaveRead read_save(const std::string& path, int version) {
     }
     const auto text = SaveFile::read_text(path);
     if (!text) return out;
+    // Most saves are read by simdjson, which parses many times faster. It refuses nesting well
+    // short of MAX_SAVE_DEPTH, numbers beyond its types and anything else it cannot take; all of
+    // that goes on to the reader below, whose rules decide what becomes of the file.
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (!parser.allocate(text->size(), MAX_SAVE_DEPTH / 2) && !parser.parse(*text).get(root)) {
+        const DomValue j(root);
+        if (!j.is_object()) return out;
+        read_state(j, version, out);
+        return out;
+    }
     const std::optional<json> j = parse_save_json(*text);
     if (!j || !j->is_object()) return out;
-    try {
-        int64_t v = 0;
-        if (auto it = j->find("version"); it != j->end()) v = as_int(*it, "version");
-        out.newer = v > version;
-        if (v != version) return out;
-        out.state = state_from_json(*j);
-    } catch (const SaveFormatError&) {
-    } catch (const json::exception&) {
-    }
+    read_state(*j, version, out);
     return out;
 }
 

@@ -25,6 +25,7 @@
 
 #include "model/game_state.h"
 #include "model/numbers.h"
+#include "model/save_dom.h"
 
 namespace save {
 
@@ -44,8 +45,20 @@ struct Range {
 // a member's value; get reads it back, throwing SaveFormatError on a wrong type. Records with a key
 // table of their own have their put/get in game_state.cpp.
 
-const json& need_object(const json& j, const char* what);
-const json& need_array(const json& j, const char* what);
+// Reading takes a value of either parsed form: nlohmann-json's tree (`json`) or simdjson's
+// (`DomValue`, save_dom.h). Every reader is one template for both.
+
+[[noreturn]] void refuse(const char* what, const char* why);
+template <class V>
+const V& need_object(const V& j, const char* what) {
+    if (!j.is_object()) refuse(what, " should be an object");
+    return j;
+}
+template <class V>
+const V& need_array(const V& j, const char* what) {
+    if (!j.is_array()) refuse(what, " should be a list");
+    return j;
+}
 
 inline void put(json& out, const std::string& v) {
     out = v;
@@ -69,43 +82,64 @@ inline void put(json& out, const std::optional<double>& v) {
     if (v) out = finite_real(*v);
 }
 // The range applies to numbers (each number of a list, a map or a pair); other values ignore it.
-void get(const json& v, std::string& out, const char* what, const Range& range);
-void get(const json& v, int& out, const char* what, const Range& range);
-void get(const json& v, int64_t& out, const char* what, const Range& range);
-void get(const json& v, double& out, const char* what, const Range& range);
-void get(const json& v, bool& out, const char* what, const Range& range);
-void get(const json& v, Vec2& out, const char* what, const Range& range);
-void get(const json& v, std::optional<double>& out, const char* what, const Range& range);
+template <class V>
+void get(const V& v, std::string& out, const char* what, const Range& range);
+template <class V>
+void get(const V& v, int& out, const char* what, const Range& range);
+template <class V>
+void get(const V& v, int64_t& out, const char* what, const Range& range);
+template <class V>
+void get(const V& v, double& out, const char* what, const Range& range);
+template <class V>
+void get(const V& v, bool& out, const char* what, const Range& range);
+template <class V>
+void get(const V& v, Vec2& out, const char* what, const Range& range);
+template <class V>
+void get(const V& v, std::optional<double>& out, const char* what, const Range& range);
 
 // Records with tables of their own (defined in game_state.cpp).
 void put(json& out, const Item& v);
-void get(const json& v, Item& out, const char* what, const Range& range);
+template <class V>
+void get(const V& v, Item& out, const char* what, const Range& range);
 void put(json& out, const ResourceSpawn& v);
-void get(const json& v, ResourceSpawn& out, const char* what, const Range& range);
+template <class V>
+void get(const V& v, ResourceSpawn& out, const char* what, const Range& range);
 void put(json& out, const Harvester& v);
-void get(const json& v, Harvester& out, const char* what, const Range& range);
+template <class V>
+void get(const V& v, Harvester& out, const char* what, const Range& range);
 void put(json& out, const Factory& v);
-void get(const json& v, Factory& out, const char* what, const Range& range);
+template <class V>
+void get(const V& v, Factory& out, const char* what, const Range& range);
 void put(json& out, const BlueprintChoice& v);
-void get(const json& v, BlueprintChoice& out, const char* what, const Range& range);
+template <class V>
+void get(const V& v, BlueprintChoice& out, const char* what, const Range& range);
 void put(json& out, const Blueprint& v);
-void get(const json& v, Blueprint& out, const char* what, const Range& range);
+template <class V>
+void get(const V& v, Blueprint& out, const char* what, const Range& range);
 void put(json& out, const SlotChoice& v);
-void get(const json& v, SlotChoice& out, const char* what, const Range& range);
+template <class V>
+void get(const V& v, SlotChoice& out, const char* what, const Range& range);
 void put(json& out, const CraftSession& v);
-void get(const json& v, CraftSession& out, const char* what, const Range& range);
+template <class V>
+void get(const V& v, CraftSession& out, const char* what, const Range& range);
 void put(json& out, const SurveyRecord& v);
-void get(const json& v, SurveyRecord& out, const char* what, const Range& range);
+template <class V>
+void get(const V& v, SurveyRecord& out, const char* what, const Range& range);
 void put(json& out, const PlayerVitals& v);
-void get(const json& v, PlayerVitals& out, const char* what, const Range& range);
+template <class V>
+void get(const V& v, PlayerVitals& out, const char* what, const Range& range);
 void put(json& out, const Creature& v);
-void get(const json& v, Creature& out, const char* what, const Range& range);
+template <class V>
+void get(const V& v, Creature& out, const char* what, const Range& range);
 void put(json& out, const SpaceProgress& v);
-void get(const json& v, SpaceProgress& out, const char* what, const Range& range);
+template <class V>
+void get(const V& v, SpaceProgress& out, const char* what, const Range& range);
 void put(json& out, const std::array<double, 4>& v);
-void get(const json& v, std::array<double, 4>& out, const char* what, const Range& range);
+template <class V>
+void get(const V& v, std::array<double, 4>& out, const char* what, const Range& range);
 void put(json& out, const DevValue& v);
-void get(const json& v, DevValue& out, const char* what, const Range& range);
+template <class V>
+void get(const V& v, DevValue& out, const char* what, const Range& range);
 
 // Lists and maps of anything above.
 template <class T>
@@ -115,8 +149,8 @@ void put(json& out, const std::vector<T>& list) {
     arr.reserve(list.size());
     for (const T& e : list) put(arr.emplace_back(), e);
 }
-template <class T>
-void get(const json& v, std::vector<T>& out, const char* what, const Range& range) {
+template <class V, class T>
+void get(const V& v, std::vector<T>& out, const char* what, const Range& range) {
     const auto& arr = need_array(v, what);
     out.clear();
     out.reserve(arr.size());
@@ -128,17 +162,18 @@ void put(json& out, const std::map<std::string, T>& m) {
     auto& obj = out.get_ref<json::object_t&>();
     for (const auto& [k, e] : m) put(obj[k], e);
 }
-template <class T>
-void get(const json& v, std::map<std::string, T>& out, const char* what, const Range& range) {
+template <class V, class T>
+void get(const V& v, std::map<std::string, T>& out, const char* what, const Range& range) {
     out.clear();
-    for (const auto& [k, e] : need_object(v, what).items()) get(e, out[k], what, range);
+    for (const auto& [k, e] : need_object(v, what).items())
+        get(e, out[std::string(k)], what, range);
 }
 template <class T>
 void put(json& out, const std::optional<T>& v) {
     if (v) put(out, *v);
 }
-template <class T>
-void get(const json& v, std::optional<T>& out, const char* what, const Range& range) {
+template <class V, class T>
+void get(const V& v, std::optional<T>& out, const char* what, const Range& range) {
     get(v, out.emplace(), what, range);
 }
 
@@ -150,6 +185,7 @@ struct KeyRow {
     const char* key;
     void (*write)(const R&, json&);
     void (*read)(const json&, R&, const char*, const Range&);
+    void (*read_dom)(const DomValue&, R&, const char*, const Range&);
     // Written only when this says so; nullptr writes always.
     bool (*present)(const R&) = nullptr;
     // The item kind the key belongs to; nullptr for keys of every record.
@@ -178,6 +214,9 @@ constexpr KeyRow<typename member_of<decltype(Member)>::record> field(const char*
     using R = typename member_of<decltype(Member)>::record;
     return {key, [](const R& r, json& out) { put(out, r.*Member); },
             [](const json& v, R& r, const char* what, const Range& range) {
+                get(v, r.*Member, what, range);
+            },
+            [](const DomValue& v, R& r, const char* what, const Range& range) {
                 get(v, r.*Member, what, range);
             }};
 }
@@ -264,20 +303,48 @@ void write_rows(const R& r, const KeyTable<R, N>& table, json& out, const std::s
 
 // Reads every key of `j` that a row takes; the others go to `extra` when given. `kind_of` picks the
 // record's kind before its kind rows are read (items).
-template <class R, std::size_t N>
-void read_rows(const json& j, R& r, const KeyTable<R, N>& table, json* extra,
+inline void read_row(const json& v, auto& r, const auto& row) {
+    row.read(v, r, row.key, row.range);
+}
+inline void read_row(const DomValue& v, auto& r, const auto& row) {
+    row.read_dom(v, r, row.key, row.range);
+}
+inline const json& as_json(const json& v) {
+    return v;
+}
+inline json as_json(const DomValue& v) {
+    return to_json(v);
+}
+// The key and the value of one member of an object, from either parsed form.
+template <class E>
+decltype(auto) entry_key(const E& e) {
+    if constexpr (requires { e.key(); })
+        return e.key();
+    else
+        return e.first;
+}
+template <class E>
+decltype(auto) entry_value(const E& e) {
+    if constexpr (requires { e.value(); })
+        return e.value();
+    else
+        return e.second;
+}
+
+template <class V, class R, std::size_t N>
+void read_rows(const V& j, R& r, const KeyTable<R, N>& table, json* extra,
                const std::string* kind = nullptr) {
     for (const auto& entry : j.items()) {
         // Named, not bound: clang before 16 cannot capture a structured binding in the lambda.
-        const std::string& k = entry.key();
-        const json& v = entry.value();
+        const auto& k = entry_key(entry);
+        const auto& v = entry_value(entry);
         bool taken = false;
         table.each_row(k, [&](const KeyRow<R>& row) {
             if (kind && !kind_matches(row.kind, *kind)) return;
-            row.read(v, r, row.key, row.range);
+            read_row(v, r, row);
             taken = true;
         });
-        if (!taken && extra) (*extra)[k] = v;
+        if (!taken && extra) (*extra)[std::string(k)] = as_json(v);
     }
 }
 

@@ -505,6 +505,10 @@ double World::trek_seconds(Vec2 v) const {
     return clampd(dist(p.x, p.y, v.x, v.y) / speed, 0.6, 14.0);
 }
 
+int World::flight_fare() const {
+    return game.dev_on("free_travel") ? 0 : TRAVEL_COST;
+}
+
 std::string World::travel(const std::string& dest) {
     auto to = db.PLANETS.find(dest);
     const Settlement* port = db.starport(dest);
@@ -523,7 +527,7 @@ std::string World::travel(const std::string& dest) {
                         here_name.c_str(), home_port ? home_port->name.c_str() : "");
         }
     }
-    const int cost = free ? 0 : TRAVEL_COST;
+    const int cost = flight_fare();
     if (s.credits < cost) {
         return strf("Not enough credits (need %d).", cost);
     }

@@ -101,6 +101,8 @@ class World : public Subsystem {
     std::string arrive_at(Vec2 v);
     // Real seconds a trek to v takes, 0.6 to 14.
     double trek_seconds(Vec2 v) const;
+    // What a starship flight costs: TRAVEL_COST, or nothing under "free_travel".
+    int flight_fare() const;
     // "" (nothing happens) for a planet that does not exist.
     std::string travel(const std::string& dest);
 

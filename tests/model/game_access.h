@@ -16,6 +16,8 @@ struct GameTestAccess {
     static void announce(Game& g, Change kind) { g.announce(kind); }
     // Puts the next autosave a whole period away (for timing frames without it).
     static void hold_autosave(Game& g) { g.save_accum_ = 0.0; }
+    // Makes the next frame autosave.
+    static void autosave_next_frame(Game& g) { g.save_accum_ = Game::AUTOSAVE_REAL; }
 
     static void begin_harvest_step(Game& g, bool gather) {
         g.harvesting._begin_harvest_step(gather);

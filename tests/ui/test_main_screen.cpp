@@ -169,7 +169,12 @@ TEST_F(Main, TravelPickerMarksThePlanetYouAreOn) {
     state_of(*game).harvesters.push_back(h);
     make_screen({720, 1280}, false);
 
+    // The planet button opens the map; its starport card leads to the picker.
     click(screen->planet_button());
+    ASSERT_NE(screen->modal(), nullptr);
+    Button* port = screen->modal()->findChild<Button*>(QStringLiteral("map_starport"));
+    ASSERT_NE(port, nullptr);
+    click(port);
     EXPECT_EQ(modal_text(), QStringLiteral("Travel (250 cr shuttle)"));
     const auto list = rows();
     ASSERT_EQ(list.size(), ui_db().PLANET_ORDER.size());

@@ -1,0 +1,178 @@
+// What saving and loading a large game costs the player, beside what the disk alone costs: a raw
+// open, write, sync and rename of the same bytes, and a raw read of the file. Each runs at one,
+// three and ten times the large state, to show the cost grows in a straight line with it.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "bench_fixture.h"
+#include "model/save_dom.h"
+#include "model/save_read.h"
+
+namespace {
+
+struct LargeGame : BenchGame {
+    explicit LargeGame(int scale) : BenchGame("save") {
+        make_large_state(*game, scale);
+        game->save_game();
+        text = *SaveFile::read_text(game->save_path());
+    }
+    std::string text;
+};
+
+void label(benchmark::State& st, const LargeGame& b) {
+    st.SetLabel(std::to_string(b.text.size() / 1024) + " KB");
+}
+
+// ---- saving -------------------------------------------------------------------------------------
+
+void BM_SaveLargeState(benchmark::State& st) {
+    LargeGame b(static_cast<int>(st.range(0)));
+    for (auto _ : st) benchmark::DoNotOptimize(b.game->save_game());
+    label(st, b);
+}
+BENCHMARK(BM_SaveLargeState)
+    ->ArgName("scale")
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
+
+// The game thread's share of an autosave: the copy of the state handed to the writer. The write
+// itself runs on the writer's thread and is waited for outside the timing.
+void BM_SaveLargeStateGameThreadShare(benchmark::State& st) {
+    LargeGame b(static_cast<int>(st.range(0)));
+    for (auto _ : st) {
+        b.game->save_in_background();
+        st.PauseTiming();
+        b.game->save_file();
+        st.ResumeTiming();
+    }
+    label(st, b);
+}
+BENCHMARK(BM_SaveLargeStateGameThreadShare)
+    ->ArgName("scale")
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
+
+// The state as text, the part of a save that reads the state.
+void BM_SaveLargeStateText(benchmark::State& st) {
+    LargeGame b(static_cast<int>(st.range(0)));
+    for (auto _ : st) benchmark::DoNotOptimize(save_text(b.g().state()));
+    label(st, b);
+}
+BENCHMARK(BM_SaveLargeStateText)
+    ->ArgName("scale")
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
+
+// The limit: the same bytes to a temporary file, synced and renamed over the save.
+void BM_SaveLimitRawWrite(benchmark::State& st) {
+    LargeGame b(static_cast<int>(st.range(0)));
+    const std::string path = b.game->save_path() + ".raw";
+    const std::string tmp = path + ".tmp";
+    for (auto _ : st) {
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        std::size_t done = 0;
+        while (done < b.text.size()) {
+            const ssize_t n = ::write(fd, b.text.data() + done, b.text.size() - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::fsync(fd);
+        ::close(fd);
+        std::rename(tmp.c_str(), path.c_str());
+    }
+    label(st, b);
+}
+BENCHMARK(BM_SaveLimitRawWrite)
+    ->ArgName("scale")
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
+
+// ---- loading ------------------------------------------------------------------------------------
+
+// A load right after the save replays no absence: this is the load alone.
+void BM_LoadLargeState(benchmark::State& st) {
+    LargeGame b(static_cast<int>(st.range(0)));
+    for (auto _ : st) benchmark::DoNotOptimize(b.game->load_game());
+    label(st, b);
+}
+BENCHMARK(BM_LoadLargeState)
+    ->ArgName("scale")
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
+
+// The parse of the text and the records read from it, without the files around them: with
+// nlohmann-json's tree, and with simdjson, which the load uses.
+void BM_LoadLargeStateFromTextNlohmann(benchmark::State& st) {
+    LargeGame b(static_cast<int>(st.range(0)));
+    for (auto _ : st) {
+        std::optional<json> j = parse_save_json(b.text);
+        benchmark::DoNotOptimize(state_from_json(*j));
+    }
+    label(st, b);
+}
+BENCHMARK(BM_LoadLargeStateFromTextNlohmann)
+    ->ArgName("scale")
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LoadLargeStateFromTextSimdjson(benchmark::State& st) {
+    LargeGame b(static_cast<int>(st.range(0)));
+    for (auto _ : st) {
+        simdjson::dom::parser parser;
+        simdjson::dom::element root;
+        if (parser.parse(b.text).get(root)) st.SkipWithError("simdjson refused the save");
+        benchmark::DoNotOptimize(state_from_json(DomValue(root)));
+    }
+    label(st, b);
+}
+BENCHMARK(BM_LoadLargeStateFromTextSimdjson)
+    ->ArgName("scale")
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
+
+// The limit: the file's bytes read into memory.
+void BM_LoadLimitRawRead(benchmark::State& st) {
+    LargeGame b(static_cast<int>(st.range(0)));
+    const std::string path = b.game->save_path();
+    std::string buf(b.text.size(), '\0');
+    for (auto _ : st) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        std::size_t done = 0;
+        while (done < buf.size()) {
+            const ssize_t n = ::read(fd, buf.data() + done, buf.size() - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(buf.data());
+    }
+    label(st, b);
+}
+BENCHMARK(BM_LoadLimitRawRead)
+    ->ArgName("scale")
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,110 @@
+// Cold start to the first painted frame, timed from outside the process (/usr/bin/time, or any
+// timer of whole runs): the program starts as the game does, paints its first frame and ends at
+// once, skipping the teardown a player never waits for.
+//
+//   bench_start --prepare DIR   writes a large game (a thousand items, three hundred deposits, five
+//                               hundred harvesters) into DIR, last played four days ago
+//   bench_start --game DIR      starts the game on a fresh copy of that save: load, the capped
+//                               three-day catch-up, the main screen, its first paint
+//   bench_start --bare          a bare Qt window of the same size, to its first paint
+//
+// Each run prints its own milestones (milliseconds since main began) on standard error.
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/main_screen.h"
+#include "bench_fixture.h"
+
+namespace {
+
+QElapsedTimer since_main;
+
+void mark(const char* what) {
+    std::fprintf(stderr, "%-24s %8.2f ms\n", what, double(since_main.nsecsElapsed()) / 1e6);
+}
+
+// Ends the process once the first paint of any widget of the window has been drawn and the rest
+// of that frame with it: the end is queued behind the frame's other paints.
+struct FirstPaint : QObject {
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && !seen) {
+            seen = true;
+            QMetaObject::invokeMethod(
+                this,
+                [] {
+                    mark("first frame painted");
+                    std::fflush(stderr);
+                    ::_exit(0);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+    bool seen = false;
+};
+
+constexpr const char* PRISTINE = "pristine_save.json";
+
+int prepare(const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir);
+    BenchGame b("start_prepare");
+    make_large_state(*b.game);
+    b.game->save_game();
+    json j = json::parse(*SaveFile::read_text(b.game->save_path()));
+    j["last_real"] = Game::wall_now() - 4 * 86400.0;
+    std::FILE* f = std::fopen((dir / PRISTINE).c_str(), "wb");
+    const std::string text = j.dump();
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    std::fprintf(stderr, "wrote %s (%zu bytes)\n", (dir / PRISTINE).c_str(), text.size());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    since_main.start();
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "--prepare" && argc > 2) return prepare(argv[2]);
+
+    QApplication app(argc, argv);
+    mark("application");
+    FirstPaint first;
+    app.installEventFilter(&first);
+    const QSize size(720, 1280);
+    if (mode == "--bare") {
+        QWidget w;
+        w.resize(size);
+        w.show();
+        return app.exec();
+    }
+    if (mode != "--game" || argc < 3) {
+        std::fprintf(stderr, "usage: %s --prepare DIR | --game DIR | --bare\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path dir = argv[2];
+    const std::filesystem::path save = dir / Game::SAVE_NAME;
+    std::filesystem::remove(save.string() + ".bak");
+    std::filesystem::copy_file(dir / PRISTINE, save,
+                               std::filesystem::copy_options::overwrite_existing);
+    const DB db;
+    mark("tables");
+    GameOptions opts;
+    opts.save_path = save.string();
+    Game game(db, std::move(opts));
+    mark("game loaded, caught up");
+    MainScreen screen(game);
+    mark("main screen built");
+    screen.resize(size);
+    screen.show();
+    screen.setFocus();
+    screen.start_frame_loop();
+    return app.exec();
+}

@@ -1,0 +1,90 @@
+// A save is parsed by simdjson when it can be, and by nlohmann-json otherwise; the same records
+// are read from either. Every save of the test data must come out the same from both: the same
+// state, the same keys found missing, the same files refused.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/save_dom.h"
+#include "model/save_read.h"
+#include "model/save_writer.h"
+#include "save_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The state a reader makes of a text, as the save it would write, or why it refused it.
+template <class Parse>
+std::string read_with(const std::string& text, Parse parse) {
+    try {
+        LoadedState got = parse(text);
+        std::string missing;
+        for (const std::string& k : got.missing) missing += k + " ";
+        return save_text(got.state) + "\nmissing: " + missing;
+    } catch (const SaveFormatError& e) {
+        return std::string("refused: ") + e.what();
+    }
+}
+
+std::vector<fs::path> saves() {
+    std::vector<fs::path> out{fs::path(FERROVANE_TEST_DATA) / "rich_save.json"};
+    for (const char* sub : {"corpus", "regressions"})
+        for (const auto& e : fs::directory_iterator(fs::path(FERROVANE_FUZZ_DIR) / sub))
+            out.push_back(e.path());
+    return out;
+}
+
+TEST(SaveReaders, BothParsersReadEverySaveAlike) {
+    for (const fs::path& path : saves()) {
+        SCOPED_TRACE(path.filename().string());
+        const std::string text = save_files::read(path);
+        const std::string by_tree = read_with(
+            text, [](const std::string& t) { return state_from_json(*parse_save_json(t)); });
+        const std::string by_dom = read_with(text, [](const std::string& t) {
+            simdjson::dom::parser parser;
+            simdjson::dom::element root;
+            EXPECT_FALSE(parser.parse(t).get(root));
+            return state_from_json(DomValue(root));
+        });
+        EXPECT_EQ(by_dom, by_tree);
+    }
+}
+
+// Texts the fast parser refuses (nesting near the bound, numbers beyond 64 bits) still load
+// through the other, as they did before it.
+TEST(SaveReaders, WhatTheFastParserRefusesIsLeftToTheOther) {
+    const std::string text = save_files::read(fs::path(FERROVANE_TEST_DATA) / "rich_save.json");
+    json j = json::parse(text);
+    const std::string deep(MAX_SAVE_DEPTH - 2, '[');
+    const struct {
+        const char* what;
+        std::string raw;
+    } cases[] = {
+        {"a list nested near the bound", deep + std::string(MAX_SAVE_DEPTH - 2, ']')},
+        {"an integer beyond 64 bits", "123456789012345678901234567890"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        j["from_later"] = "MARK";
+        const std::string with = save_files::splice(j, "MARK", c.raw);
+        simdjson::dom::parser parser;
+        simdjson::dom::element root;
+        ASSERT_TRUE(parser.allocate(with.size(), MAX_SAVE_DEPTH / 2) ||
+                    parser.parse(with).get(root));
+
+        const fs::path dir = fs::temp_directory_path() / "ferrovane_test_readers";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        save_files::write(dir / "save.json", with);
+        const SaveRead r = read_save((dir / "save.json").string(), 1);
+        fs::remove_all(dir);
+        ASSERT_TRUE(r.state.has_value());
+        EXPECT_TRUE(r.state->state.extra.contains("from_later"));
+    }
+}
+
+}  // namespace
