@@ -8,6 +8,7 @@
 
 #include "model/formats.h"
 #include "model/game.h"
+#include "model/numbers.h"
 
 void Factories::step(double, double dt) {
     const double mult = game.dev_f("factory_mult");
@@ -171,7 +172,8 @@ std::string Factories::load_blueprint(const std::string& uid, const std::string&
 std::string Factories::add_runs(const std::string& uid, int runs) {
     Factory* f = _factory(uid);
     if (!f || runs < 1) return "";
-    f->runs = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(f->runs) + runs, INT_MAX));
+    // No more runs than a save keeps (numbers.h), so the factory saved is the factory loaded.
+    f->runs = add_capped(f->runs, runs, MAX_COUNT);
     announce(Change::factories);
     return "";
 }

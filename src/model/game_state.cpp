@@ -579,6 +579,13 @@ void raise_next_id(GameState& s) {
     for (const auto& [planet, list] : s.creatures)
         for (const auto& c : list) see(c.id);
     see(s.last_survey.spawn);
+    if (s.craft) {
+        see(s.craft->id);
+        for (const auto& c : s.craft->choices) {
+            see(c.spawn);
+            for (const auto& uid : c.uids) see(uid);
+        }
+    }
     // A counter beyond the range no game reaches is no counter a game left: it starts again above
     // the ids in use, so it never runs into the end of its type.
     if (s.next_id > MAX_ID || s.next_id < 1) s.next_id = 1;

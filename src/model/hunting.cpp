@@ -9,6 +9,7 @@
 
 #include "model/formats.h"
 #include "model/game.h"
+#include "model/numbers.h"
 
 namespace {
 
@@ -22,10 +23,9 @@ Vec2 along(Vec2 c, double a, double d) {
     return {c.x + std::cos(a) * d, c.y + std::sin(a) * d};
 }
 
+// Up to the largest balance a save keeps (numbers.h).
 int64_t add_credits(int64_t have, int64_t add) {
-    if (add > 0 && have > std::numeric_limits<int64_t>::max() - add)
-        return std::numeric_limits<int64_t>::max();
-    return have + add;
+    return add > 0 ? add_capped(have, add, MAX_CREDITS) : have + add;
 }
 
 }  // namespace

@@ -8,15 +8,18 @@
 
 #include "model/formats.h"
 #include "model/game.h"
+#include "model/numbers.h"
 
 namespace {
 
-constexpr int64_t CREDITS_MAX = std::numeric_limits<int64_t>::max();
+// The largest balance a save keeps (numbers.h), so a game saved at it loads the same.
+constexpr int64_t CREDITS_MAX = MAX_CREDITS;
+constexpr int MAX_HARVESTERS_BOUGHT = 100;
 
-// Credits only ever pile up: a sum that would wrap stops at the largest balance instead.
+// Credits only ever pile up: a sum that would pass the largest balance stops there instead.
 int64_t add_credits(int64_t a, int64_t b) {
     int64_t r;
-    if (!__builtin_add_overflow(a, b, &r)) return r;
+    if (!__builtin_add_overflow(a, b, &r)) return std::min(r, CREDITS_MAX);
     return b > 0 ? CREDITS_MAX : std::numeric_limits<int64_t>::min();
 }
 
@@ -277,6 +280,8 @@ std::string Market::buy_gear(const std::string& key, int n) {
     auto row = db.BASIC_GEAR.find(key);
     if (row == db.BASIC_GEAR.end() || !sells_here(key)) return "No vendor here sells that.";
     if (n < 1) return "Nothing to buy.";
+    // An entry holds at most MAX_COUNT; no more is sold (or charged for) at once.
+    n = std::min(n, MAX_COUNT);
     const int64_t cost = _cost(row->second.price, n);
     if (s.credits < cost) return "Not enough credits.";
     Item it = make_basic_gear(key);
@@ -290,6 +295,9 @@ std::string Market::buy_basic_harvester(const std::string& tool, int n) {
     auto row = db.TOOLS.find(tool);
     if (row == db.TOOLS.end() || !sells_here("harv_" + tool)) return "No vendor here sells that.";
     if (n < 1) return "Nothing to buy.";
+    // Each harvester is an entry of its own: a count in the thousands of millions would fill the
+    // memory one entry at a time, so one purchase is held to what a screen could ask for.
+    n = std::min(n, MAX_HARVESTERS_BOUGHT);
     const int64_t cost = _cost(Harvesting::BASIC_HARVESTER.price, n);
     if (s.credits < cost) return "Not enough credits.";
     for (int i = 0; i < n; ++i) game.items.add_item(game.harvesting.make_basic_harvester(tool));

@@ -50,6 +50,10 @@ struct Draw {
             for (const auto& [id, sp] : s.spawns) out.push_back(id);
         if (kind == 's')
             for (const auto& [id, units] : s.inventory) out.push_back(id);
+        if (kind == 'f')
+            for (const auto& f : s.factories) out.push_back(f.uid);
+        if (kind == 'b')
+            for (const auto& b : s.blueprints) out.push_back(b.id);
         return out;
     }
 
@@ -300,6 +304,77 @@ inline const std::vector<Op>& play_ops() {
              d.g.harvesting.service_all(hours, what);
              return "service_all(" + str(hours) + ", " + what + ")";
          }},
+        // ---- the market (at a settlement's vendors now and then)
+        {"go_to_town",
+         [](Draw& d) {
+             const auto& towns = d.g.db.SETTLEMENTS.at(d.g.world.planet());
+             const Settlement& st = d.one_of(towns);
+             d.g.world.set_pos({st.x, st.y});
+             return "set_pos(" + st.id + ")";
+         }},
+        {"sell_item",
+         [](Draw& d) {
+             const std::string id = d.id('i');
+             const int n = d.count();
+             d.g.market.sell_item(id, n);
+             return "sell_item(" + id + ", " + std::to_string(n) + ")";
+         }},
+        {"sell_resource",
+         [](Draw& d) {
+             const std::string id = d.id('s');
+             const int n = d.count();
+             d.g.market.sell_resource(id, n);
+             return "sell_resource(" + id + ", " + std::to_string(n) + ")";
+         }},
+        {"buy_gear",
+         [](Draw& d) {
+             const std::string key = d.one_of(
+                 std::vector<std::string>{"stim", "torpedo", "carbine", "field_cap", "nothing"});
+             const int n = d.count();
+             d.g.market.buy_gear(key, n);
+             return "buy_gear(" + key + ", " + std::to_string(n) + ")";
+         }},
+        {"buy_basic_harvester",
+         [](Draw& d) {
+             const std::string tool =
+                 d.one_of(std::vector<std::string>{"mineral", "energy", "none"});
+             const int n = d.count();
+             d.g.market.buy_basic_harvester(tool, n);
+             return "buy_basic_harvester(" + tool + ", " + std::to_string(n) + ")";
+         }},
+        // ---- skills and factories
+        {"train",
+         [](Draw& d) {
+             const std::vector<std::string> boxes = d.g.crafting.trainable_boxes();
+             const std::string box =
+                 !boxes.empty() && d.chance(0.7) ? d.one_of(boxes) : std::string("no_such_box");
+             d.g.crafting.train(box);
+             return "train(" + box + ")";
+         }},
+        {"buy_factory",
+         [](Draw& d) {
+             d.g.factories.buy_factory();
+             return std::string("buy_factory()");
+         }},
+        {"add_runs",
+         [](Draw& d) {
+             const std::string id = d.id('f');
+             const int n = d.count();
+             d.g.factories.add_runs(id, n);
+             return "add_runs(" + id + ", " + std::to_string(n) + ")";
+         }},
+        {"load_blueprint",
+         [](Draw& d) {
+             const std::string id = d.id('f'), bp = d.id('b');
+             d.g.factories.load_blueprint(id, bp);
+             return "load_blueprint(" + id + ", " + bp + ")";
+         }},
+        {"toggle_factory",
+         [](Draw& d) {
+             const std::string id = d.id('f');
+             d.g.factories.toggle_factory(id);
+             return "toggle_factory(" + id + ")";
+         }},
     };
     return ops;
 }
@@ -364,6 +439,10 @@ inline const std::vector<Invariant>& invariants() {
                  if (!ids.insert(it.uid).second) return "item uid " + it.uid + " twice";
              for (const auto& h : g.state().harvesters)
                  if (!ids.insert(h.uid).second) return "harvester uid " + h.uid + " twice";
+             for (const auto& f : g.state().factories)
+                 if (!ids.insert(f.uid).second) return "factory uid " + f.uid + " twice";
+             for (const auto& b : g.state().blueprints)
+                 if (!ids.insert(b.id).second) return "blueprint id " + b.id + " twice";
              for (const auto& [id, sp] : g.state().spawns)
                  if (sp.id != id) return "spawn " + id + " holds id " + sp.id;
              return std::string();
@@ -376,6 +455,8 @@ inline const std::vector<Invariant>& invariants() {
                  if (id_number(it.uid) >= s.next_id) return "item " + it.uid;
              for (const auto& h : s.harvesters)
                  if (id_number(h.uid) >= s.next_id) return "harvester " + h.uid;
+             for (const auto& f : s.factories)
+                 if (id_number(f.uid) >= s.next_id) return "factory " + f.uid;
              for (const auto& [id, sp] : s.spawns)
                  if (id_number(id) >= s.next_id) return "spawn " + id;
              return std::string();

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game_fixture.h"
+#include "model/numbers.h"
 
 namespace {
 
@@ -423,7 +424,8 @@ TEST_F(MarketTest, CreditsPileUpInSixtyFourBitsAndStopAtTheTop) {
     Item hoard = crafted("component", 1'000'000'000);
     hoard.count = 1'000'000'000;
     const std::string uid = g.items.add_item(hoard).uid;
-    const int64_t top = std::numeric_limits<int64_t>::max();
+    // The top is the largest balance a save keeps.
+    const int64_t top = MAX_CREDITS;
     state_of(g).credits = top - 5;
     g.market.sell_item(uid, hoard.count);
     EXPECT_EQ(g.state().credits, top);

@@ -59,7 +59,7 @@ class RandomPlay : public GameFixture {
                 if (after != before) broke = "the game came back changed from its save";
             }
             out.calls.push_back(line);
-            for (char kind : {'i', 'h', 'r'})
+            for (char kind : {'i', 'h', 'r', 'f', 'b'})
                 for (const auto& id : play::Draw{*game, Rng(0), seen}.live_ids(kind))
                     seen.insert(id);
 
