@@ -10,16 +10,9 @@
 
 #include "model/formats.h"
 #include "model/game.h"
+#include "model/numbers.h"
 
 namespace {
-
-// Credits never wrap, however often "+1M" is pressed.
-int64_t add_credits(int64_t have, int64_t add) {
-    int64_t out = 0;
-    if (__builtin_add_overflow(have, add, &out))
-        return add > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    return out;
-}
 
 int add_xp_capped(int have, int64_t add) {
     return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(have) + add,
@@ -34,7 +27,7 @@ bool starts_with(const std::string& s, const char* prefix) {
 }  // namespace
 
 std::string Dev::dev_credits(int64_t n) {
-    s.credits = std::max<int64_t>(0, add_credits(s.credits, n));
+    s.credits = add_credits(s.credits, n);
     announce(Change::credits);
     return strf("Credits now %s.", Game::fmt_num(s.credits).c_str());
 }

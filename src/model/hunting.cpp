@@ -23,11 +23,6 @@ Vec2 along(Vec2 c, double a, double d) {
     return {c.x + std::cos(a) * d, c.y + std::sin(a) * d};
 }
 
-// Up to the largest balance a save keeps (numbers.h).
-int64_t add_credits(int64_t have, int64_t add) {
-    return add > 0 ? add_capped(have, add, MAX_CREDITS) : have + add;
-}
-
 }  // namespace
 
 Hunting::Hunting(Game& g) : Subsystem(g) {}

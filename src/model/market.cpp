@@ -16,13 +16,6 @@ namespace {
 constexpr int64_t CREDITS_MAX = MAX_CREDITS;
 constexpr int MAX_HARVESTERS_BOUGHT = 100;
 
-// Credits only ever pile up: a sum that would pass the largest balance stops there instead.
-int64_t add_credits(int64_t a, int64_t b) {
-    int64_t r;
-    if (!__builtin_add_overflow(a, b, &r)) return std::min(r, CREDITS_MAX);
-    return b > 0 ? CREDITS_MAX : std::numeric_limits<int64_t>::min();
-}
-
 int64_t mul_credits(int64_t a, int64_t b) {
     int64_t r;
     if (!__builtin_mul_overflow(a, b, &r)) return r;
@@ -237,7 +230,7 @@ void Market::_pay(int64_t cost) {
 }
 
 void Market::_earn(int64_t credits) {
-    s.credits = std::max<int64_t>(0, add_credits(s.credits, credits));
+    s.credits = add_credits(s.credits, credits);
     announce(Change::credits);
 }
 

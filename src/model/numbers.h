@@ -70,3 +70,9 @@ constexpr I add_capped(I a, I b, I hi) {
     const I sum = sat_add(a, b);
     return sum > hi ? hi : (sum < 0 ? 0 : sum);
 }
+
+// A balance moved by `delta` credits: never below 0 and never past the largest balance a save
+// keeps, however often it is paid or charged.
+constexpr int64_t add_credits(int64_t have, int64_t delta) {
+    return add_capped(have, delta, MAX_CREDITS);
+}

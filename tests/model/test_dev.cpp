@@ -40,12 +40,12 @@ TEST_F(DevTest, CreditsMoveByTheAmountAndNeverWrapOrGoBelowZero) {
         int64_t expect;
         const char* message;
     };
-    constexpr int64_t top = std::numeric_limits<int64_t>::max();
+    constexpr int64_t top = MAX_CREDITS;
     const Case cases[] = {
         {2500, 1000000, 1002500, "Credits now 1,002,500."},
         {2500, -2500, 0, "Credits now 0."},
         {2500, -1000000, 0, "Credits now 0."},
-        {top - 10, 1000000, top, "Credits now 9,223,372,036,854,775,807."},
+        {top - 10, 1000000, top, "Credits now 1,000,000,000,000,000."},
         {5, std::numeric_limits<int64_t>::min(), 0, "Credits now 0."},
     };
     for (const Case& c : cases) {
