@@ -129,6 +129,9 @@ std::string Dev::dev_give_resources(int n, bool all_planets) {
 }
 
 std::string Dev::dev_give_all_items(double q) {
+    // Property values are shares of their range.
+    if (!std::isfinite(q)) return "";
+    q = std::clamp(q, 0.0, 1.0);
     int added = 0;
     for (const auto& id : db.SCHEMATIC_ORDER) {
         std::map<std::string, double> values;
@@ -174,7 +177,8 @@ std::string Dev::dev_fill_hoppers() {
 }
 
 std::string Dev::dev_advance(double hours) {
-    if (!(hours > 0.0) || !std::isfinite(hours)) return "";
+    // Longer than a year of steps would hold the game for minutes; the menu offers up to a week.
+    if (!(hours > 0.0) || !(hours <= MAX_ADVANCE_HOURS)) return "";
     const double span = hours * 3600.0;
     hold_notices();
     for (double left = span; left > 0.0;) {
@@ -215,7 +219,9 @@ std::string Dev::dev_spawn_creature(const std::string& species, int level) {
     // at the next look.
     if (game.hunting.creatures_stale()) game.hunting.roll_creatures();
     const Vec2 at = game.world.pos();
-    Creature c{game.new_id("c"), species, std::max(1, level), at.x + CREATURE_OFFSET, at.y};
+    // Levels past what a save keeps of a creature would come back different.
+    Creature c{game.new_id("c"), species, std::clamp(level, 1, MAX_CREATURE_LEVEL),
+               at.x + CREATURE_OFFSET, at.y};
     auto& list = s.creatures[game.world.planet()];
     list.insert(list.begin(), c);
     announce(Change::creatures);

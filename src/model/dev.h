@@ -41,6 +41,8 @@ class Dev : public Subsystem {
     std::string dev_fill_hoppers();
     // Runs the clock as ticks would, without `ticked`; each kind of change is announced once at
     // the end, then "all". Nothing happens for a span that is not a positive number.
+    // A fast-forward of at most a year of game time; a longer or non-positive span does nothing.
+    static constexpr double MAX_ADVANCE_HOURS = 8760.0;
     std::string dev_advance(double hours);
     std::string dev_reroll_spawns();
     std::string dev_reroll_demand();

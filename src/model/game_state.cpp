@@ -375,7 +375,7 @@ const KeyTable VITALS_KEYS{std::array{
 const KeyTable CREATURE_KEYS{std::array{
     field<&Creature::id>("id"),
     field<&Creature::species>("species"),
-    field<&Creature::lvl>("lvl").in(1, 1000),
+    field<&Creature::lvl>("lvl").in(1, MAX_CREATURE_LEVEL),
     field<&Creature::x>("x").in(-FAR, FAR),
     field<&Creature::y>("y").in(-FAR, FAR),
 }};

@@ -376,6 +376,10 @@ std::string Harvesting::maintain_harvester(const std::string& uid, int64_t credi
     // A deposit of nothing, or a negative one that would pay the player, is no deposit.
     if (!h || credits <= 0) return "";
     if (s.credits < credits) return "Not enough credits.";
+    // A harvester holds no more maintenance than a save keeps; what would pass that stays with
+    // the player.
+    credits = std::min<int64_t>(credits, std::max<int64_t>(0, cut(MAX_CREDITS - h->maint)));
+    if (credits <= 0) return "";
     s.credits -= credits;
     h->maint += static_cast<double>(credits);
     announce(Change::credits);

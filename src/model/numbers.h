@@ -62,6 +62,7 @@ constexpr int MAX_COUNT = 1'000'000'000;                // items of one entry, u
 constexpr int64_t MAX_CREDITS = 1'000'000'000'000'000;  // credits, 1e15
 constexpr int MAX_XP = 1'000'000'000;                   // experience of any kind, kills, scores
 constexpr int64_t MAX_ID = 1'000'000'000'000'000;       // the id counter
+constexpr int MAX_CREATURE_LEVEL = 1000;                // a creature's level
 constexpr double MAX_GAME_TIME = 1e13;                  // game seconds, some 300 000 years
 
 // a + b, no higher than `hi` and no lower than 0: how counts, units, credits and experience grow.

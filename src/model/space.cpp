@@ -23,10 +23,6 @@ int64_t sat_mul(int64_t a, int64_t b) {
     return out;
 }
 
-int clamp_int(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, 0, INT_MAX));
-}
-
 bool holds(const std::vector<std::string>& list, const std::string& id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
@@ -153,11 +149,12 @@ MissionRewards Space::finish_mission(const std::string& id, const MissionResult&
 
     auto best = s.space.best.find(id);
     const int prev = best == s.space.best.end() ? 0 : best->second;
-    s.space.best[id] = std::max(prev, clamp_int(result.score));
+    s.space.best[id] =
+        std::max(prev, static_cast<int>(std::clamp<int64_t>(result.score, 0, MAX_XP)));
 
     const int64_t xp = round_int(static_cast<double>(out.xp) * game.dev_f("xp_mult"));
-    s.space.pilot_xp = clamp_int(sat_add(s.space.pilot_xp, xp));
-    s.credits = sat_add(s.credits, out.credits - out.fee);
+    s.space.pilot_xp = static_cast<int>(add_capped<int64_t>(s.space.pilot_xp, xp, MAX_XP));
+    s.credits = add_credits(s.credits, out.credits - out.fee);
 
     announce(Change::credits);
     announce(Change::items);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -374,6 +375,178 @@ inline const std::vector<Op>& play_ops() {
              const std::string id = d.id('f');
              d.g.factories.toggle_factory(id);
              return "toggle_factory(" + id + ")";
+         }},
+        // ---- crafting
+        {"assemble",
+         [](Draw& d) {
+             // A schematic of the catalogue (or none), with each slot given a live stack, a
+             // component entry, nothing, or an id that is gone.
+             const std::string id = d.chance(0.9) ? d.one_of(d.g.db.SCHEMATIC_ORDER)
+                                                  : std::string("no_such_schematic");
+             std::vector<SlotChoice> choices;
+             for (const SchematicSlot& slot : d.g.db.schem(id).slots) {
+                 if (d.chance(0.1)) {
+                     choices.push_back({});
+                 } else if (slot.is_res()) {
+                     choices.push_back(SlotChoice::res(d.id('s')));
+                 } else {
+                     std::vector<std::string> uids;
+                     const int n = d.chance(0.8) ? slot.qty : static_cast<int>(d.rng.randint(0, 3));
+                     for (int i = 0; i < n; ++i) uids.push_back(d.id('i'));
+                     choices.push_back(SlotChoice::comp(std::move(uids)));
+                 }
+             }
+             d.g.crafting.assemble(id, choices);
+             return "assemble(" + id + ")";
+         }},
+        {"experiment",
+         [](Draw& d) {
+             const CraftSession* open = d.g.crafting.open_craft();
+             if (!open) return std::string("experiment(no craft)");
+             CraftSession sess = *open;
+             const auto& props = d.g.db.schem(sess.schem).props;
+             const std::string prop =
+                 !props.empty() && d.chance(0.8) ? d.one_of(props).id : std::string("no_prop");
+             const int points = d.chance(0.8) ? static_cast<int>(d.rng.randint(1, 5)) : d.count();
+             d.g.crafting.experiment(sess, prop, points);
+             return "experiment(" + prop + ", " + std::to_string(points) + ")";
+         }},
+        {"finish_craft",
+         [](Draw& d) {
+             const CraftSession* open = d.g.crafting.open_craft();
+             // A session finished twice, or one never assembled, must give nothing.
+             const CraftSession sess = open ? *open : CraftSession{};
+             const bool bp = d.chance(0.5);
+             d.g.crafting.finish_craft(sess, bp);
+             if (d.chance(0.2)) d.g.crafting.finish_craft(sess, bp);
+             return std::string("finish_craft(") + (bp ? "blueprint" : "item") + ")";
+         }},
+        {"delete_blueprint",
+         [](Draw& d) {
+             const std::string id = d.id('b');
+             d.g.crafting.delete_blueprint(id);
+             return "delete_blueprint(" + id + ")";
+         }},
+        // ---- hunting
+        {"head_out",
+         [](Draw& d) {
+             d.g.hunting.head_out();
+             return std::string("head_out()");
+         }},
+        {"move_on",
+         [](Draw& d) {
+             d.g.hunting.move_on();
+             return std::string("move_on()");
+         }},
+        {"fight",
+         [](Draw& d) {
+             // A whole fight on automatic attacks (or one abandoned half way), then a harvest of
+             // whatever it left.
+             const auto& here = d.g.hunting.creatures_here();
+             const std::string id =
+                 !here.empty() && d.chance(0.8) ? d.one_of(here).id : std::string("c0");
+             std::unique_ptr<Combat> fight = d.g.hunting.start_fight(id, d.rng.next());
+             if (!fight) return "fight(" + id + ", gone)";
+             const bool quit = d.chance(0.2);
+             for (int i = 0; i < 6000 && fight->on(); ++i) {
+                 if (quit && i == 100) fight->abort();
+                 fight->step(0.05);
+             }
+             if (fight->corpse()) {
+                 Corpse corpse = *fight->corpse();
+                 d.g.hunting.harvest_corpse(
+                     corpse, d.one_of(std::vector<std::string>{"meat", "hide", "bone", "scales"}));
+             }
+             return "fight(" + id + ")";
+         }},
+        // ---- space
+        {"finish_mission",
+         [](Draw& d) {
+             std::vector<std::string> ids;
+             for (const Mission& m : d.g.db.MISSIONS) ids.push_back(m.id);
+             ids.push_back("no_such_mission");
+             const std::string id = d.one_of(ids);
+             MissionResult r;
+             r.won = d.chance(0.5);
+             r.score = d.chance(0.9) ? d.rng.randint(0, 50000) : d.credits();
+             r.hits = d.chance(0.9) ? d.rng.randint(0, 120) : d.credits();
+             r.progress = d.real(0.0, 1.0);
+             r.bombs_used = d.chance(0.9) ? d.rng.randint(0, 5) : d.credits();
+             d.g.space.finish_mission(id, r);
+             return "finish_mission(" + id + ", " + (r.won ? "won" : "lost") + ")";
+         }},
+        // ---- the developer's actions
+        {"dev_credits",
+         [](Draw& d) {
+             const int64_t n = d.credits();
+             d.g.dev.dev_credits(n);
+             return "dev_credits(" + std::to_string(n) + ")";
+         }},
+        {"dev_advance",
+         [](Draw& d) {
+             const double h = d.real(0.0, 6.0);
+             d.g.dev.dev_advance(h);
+             return "dev_advance(" + str(h) + ")";
+         }},
+        {"dev_give_resources",
+         [](Draw& d) {
+             // Rarely, as each one keeps every deposit it touches in the save for good.
+             if (!d.chance(0.05)) return std::string("dev_give_resources(skipped)");
+             const int n = d.count();
+             const bool all = d.chance(0.3);
+             d.g.dev.dev_give_resources(n, all);
+             return "dev_give_resources(" + std::to_string(n) + ")";
+         }},
+        {"dev_spawn_node",
+         [](Draw& d) {
+             const std::string cls =
+                 d.one_of(std::vector<std::string>{"iron", "solar", "hide_leathery", "nothing"});
+             const std::string q =
+                 d.one_of(std::vector<std::string>{"random", "great", "perfect", "odd"});
+             d.g.dev.dev_spawn_node(cls, q);
+             return "dev_spawn_node(" + cls + ", " + q + ")";
+         }},
+        {"dev_reroll_spawns",
+         [](Draw& d) {
+             if (!d.chance(0.1)) return std::string("dev_reroll_spawns(skipped)");
+             d.g.dev.dev_reroll_spawns();
+             return std::string("dev_reroll_spawns()");
+         }},
+        {"dev_fill_and_service",
+         [](Draw& d) {
+             d.g.dev.dev_fill_hoppers();
+             d.g.dev.dev_service_harvesters();
+             return std::string("dev_fill_hoppers(); dev_service_harvesters()");
+         }},
+        {"dev_set_levels",
+         [](Draw& d) {
+             const int l = d.chance(0.8) ? static_cast<int>(d.rng.randint(1, 10)) : d.count();
+             d.g.dev.dev_set_levels(l);
+             return "dev_set_levels(" + std::to_string(l) + ")";
+         }},
+        {"dev_spawn_creature",
+         [](Draw& d) {
+             const std::string sp =
+                 d.one_of(std::vector<std::string>{"dune_skitter", "glasswing", "no_species"});
+             const int l = d.chance(0.8) ? static_cast<int>(d.rng.randint(1, 15)) : d.count();
+             d.g.dev.dev_spawn_creature(sp, l);
+             return "dev_spawn_creature(" + sp + ", " + std::to_string(l) + ")";
+         }},
+        {"dev_teleport",
+         [](Draw& d) {
+             const std::string planet =
+                 d.one_of(std::vector<std::string>{"kessra", "valun", "orrin", "nowhere"});
+             const std::string town = d.one_of(
+                 std::vector<std::string>{"port_halvek", "dustwell", "wyrmrest_camp", "nowhere"});
+             d.g.dev.dev_teleport(planet, town);
+             return "dev_teleport(" + planet + ", " + town + ")";
+         }},
+        {"dev_give_all_items",
+         [](Draw& d) {
+             // Rarely: a hundred and nineteen items at once.
+             if (!d.chance(0.05)) return std::string("dev_give_all_items(skipped)");
+             d.g.dev.dev_give_all_items(d.real(0.0, 1.0));
+             return std::string("dev_give_all_items()");
          }},
     };
     return ops;
