@@ -20,27 +20,6 @@ std::map<std::string, double> middling(const Game& g, const std::string& schem) 
     return v;
 }
 
-std::string add_stack(Game& g, const std::string& cls, int units) {
-    ResourceSpawn sp;
-    sp.id = g.new_id("r");
-    sp.name = "Bench " + sp.id;
-    sp.cls = cls;
-    sp.planet = g.world.planet();
-    sp.attrs = {{"OQ", 500}, {"UT", 500}, {"PE", 500}, {"CD", 500}, {"DR", 500}};
-    sp.start = 0.0;
-    sp.end = 1e12;
-    state_of(g).spawns[sp.id] = sp;
-    state_of(g).inventory[sp.id] = units;
-    return sp.id;
-}
-
-// The first spawnable class that fits a slot's class.
-std::string leaf_of(const Game& g, const std::string& cls) {
-    for (const auto& [id, c] : g.db.CLASSES)
-        if (!c.tool.empty() && g.db.class_is(id, cls)) return id;
-    return cls;
-}
-
 // A blueprint of `schem` on stacks of its own classes, each holding `units`.
 std::string add_blueprint(Game& g, const std::string& schem, int units) {
     const Schematic& sc = g.db.schem(schem);

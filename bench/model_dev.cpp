@@ -12,26 +12,6 @@
 
 namespace {
 
-std::string add_stack(Game& g, const std::string& cls, int units) {
-    ResourceSpawn sp;
-    sp.id = g.new_id("r");
-    sp.name = "Bench " + sp.id;
-    sp.cls = cls;
-    sp.planet = g.world.planet();
-    sp.attrs = {{"OQ", 500}, {"UT", 500}, {"PE", 500}, {"CD", 500}, {"DR", 500}};
-    sp.start = 0.0;
-    sp.end = 1e12;
-    state_of(g).spawns[sp.id] = sp;
-    state_of(g).inventory[sp.id] = units;
-    return sp.id;
-}
-
-std::string leaf_of(const Game& g, const std::string& cls) {
-    for (const auto& [id, c] : g.db.CLASSES)
-        if (!c.tool.empty() && g.db.class_is(id, cls)) return id;
-    return cls;
-}
-
 // A blueprint of a resource-only schematic on stocks that last the week.
 std::string add_blueprint(Game& g, const std::string& schem) {
     const Schematic& sc = g.db.schem(schem);

@@ -75,10 +75,10 @@ void MarketTab::_build_settlement(QWidget* list, const Settlement& st) {
     type->setObjectName(QStringLiteral("market_type"));
     static_cast<QBoxLayout*>(title->layout())->addStretch(1);
     for (const Vendor* v : game.market.vendors_here()) {
-        const std::string spec = Market::specialty_text(*v);
-        Label* line =
-            UI::add(head, UI::lbl(qs(v->name) + (spec.empty() ? QString() : dot() + qs(spec)),
-                                  UI::TINY, UI::TEXT, true));
+        const std::string specialty = Market::specialty_text(*v);
+        Label* line = UI::add(
+            head, UI::lbl(qs(v->name) + (specialty.empty() ? QString() : dot() + qs(specialty)),
+                          UI::TINY, UI::TEXT, true));
         line->setObjectName(QStringLiteral("vendor_") + qs(v->id));
     }
 
@@ -128,9 +128,10 @@ void MarketTab::_build_wilds(QWidget* list) {
             for (const std::string& id : st.vendors) {
                 const Vendor* v = db.vendor(id);
                 if (!v) continue;
-                const std::string spec = Market::specialty_text(*v);
-                vendors << (spec.empty() ? qs(v->name)
-                                         : QStringLiteral("%1 (%2)").arg(qs(v->name), qs(spec)));
+                const std::string specialty = Market::specialty_text(*v);
+                vendors << (specialty.empty()
+                                ? qs(v->name)
+                                : QStringLiteral("%1 (%2)").arg(qs(v->name), qs(specialty)));
             }
             dim_line(where, vendors.join(QStringLiteral(", ")));
         }
