@@ -144,3 +144,34 @@ inline std::string leaf_of(const Game& g, const std::string& cls) {
         if (!c.tool.empty() && g.db.class_is(id, cls)) return id;
     return cls;
 }
+
+// `n` harvesters on the game's live deposits, drawn from a fixed seed, each with `supplies` of
+// power and maintenance and a hopper of `hopper_cap`: the network the catch-up benchmarks run.
+inline void add_harvester_network(Game& g, int n, int hopper_cap, double supplies) {
+    std::vector<const ResourceSpawn*> live;
+    for (const auto& [id, sp] : state_of(g).spawns)
+        if (g.world.is_active(sp) && g.db.TOOLS.count(g.db.tool_of(sp.cls))) live.push_back(&sp);
+    std::mt19937_64 rnd(5);
+    std::vector<Harvester> hs;
+    hs.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const ResourceSpawn& sp = *live[rnd() % live.size()];
+        Item it = g.harvesting.make_basic_harvester(g.db.tool_of(sp.cls));
+        Harvester h;
+        h.uid = g.new_id("h");
+        h.item = it;
+        h.name = it.name;
+        h.tool = it.tool;
+        h.ber = 4 + static_cast<int>(rnd() % 9);
+        h.hopper_cap = hopper_cap;
+        h.planet = sp.planet;
+        h.spawn = sp.id;
+        h.conc = 20.0 + static_cast<double>(rnd() % 70);
+        h.power = supplies;
+        h.maint = supplies;
+        h.status = "Operating";
+        hs.push_back(std::move(h));
+    }
+    auto& list = state_of(g).harvesters;
+    list.insert(list.end(), std::make_move_iterator(hs.begin()), std::make_move_iterator(hs.end()));
+}

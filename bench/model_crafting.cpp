@@ -60,29 +60,7 @@ void add_factory(Game& g, const std::string& bp, int runs) {
 struct CraftingGame : BenchGame {
     explicit CraftingGame(double factory_mult) : BenchGame("crafting", 13) {
         Game& g = *game;
-        std::vector<const ResourceSpawn*> live;
-        for (const auto& [id, sp] : state_of(g).spawns)
-            if (g.world.is_active(sp) && g.db.TOOLS.count(g.db.tool_of(sp.cls)))
-                live.push_back(&sp);
-        std::mt19937_64 rnd(5);
-        for (int i = 0; i < 500; ++i) {
-            const ResourceSpawn& sp = *live[rnd() % live.size()];
-            Item it = g.harvesting.make_basic_harvester(g.db.tool_of(sp.cls));
-            Harvester h;
-            h.uid = g.new_id("h");
-            h.item = it;
-            h.name = it.name;
-            h.tool = it.tool;
-            h.ber = 4 + static_cast<int>(rnd() % 9);
-            h.hopper_cap = 5000;
-            h.planet = sp.planet;
-            h.spawn = sp.id;
-            h.conc = 20.0 + static_cast<double>(rnd() % 70);
-            h.power = 2000.0;
-            h.maint = 2000.0;
-            h.status = "Operating";
-            state_of(g).harvesters.push_back(h);
-        }
+        add_harvester_network(g, 500, 5000, 2000.0);
         g.dev_set("factory_mult", factory_mult);
         const char* schems[] = {
             "alloy_plate", "conductive_wiring", "power_cell",       "field_ration", "fuel_canister",

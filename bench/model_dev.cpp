@@ -38,31 +38,7 @@ std::string add_blueprint(Game& g, const std::string& schem) {
 struct DevGame : BenchGame {
     DevGame() : BenchGame("dev_advance", 21) {
         Game& g = *game;
-        std::vector<const ResourceSpawn*> live;
-        for (const auto& [id, sp] : state_of(g).spawns)
-            if (g.world.is_active(sp) && g.db.TOOLS.count(g.db.tool_of(sp.cls)))
-                live.push_back(&sp);
-        std::mt19937_64 rnd(5);
-        std::vector<Harvester> hs;
-        for (int i = 0; i < 500; ++i) {
-            const ResourceSpawn& sp = *live[rnd() % live.size()];
-            Item it = g.harvesting.make_basic_harvester(g.db.tool_of(sp.cls));
-            Harvester h;
-            h.uid = g.new_id("h");
-            h.item = it;
-            h.name = it.name;
-            h.tool = it.tool;
-            h.ber = 4 + static_cast<int>(rnd() % 9);
-            h.hopper_cap = 50000;
-            h.planet = sp.planet;
-            h.spawn = sp.id;
-            h.conc = 20.0 + static_cast<double>(rnd() % 70);
-            h.power = 20000.0;
-            h.maint = 20000.0;
-            h.status = "Operating";
-            hs.push_back(h);
-        }
-        state_of(g).harvesters = std::move(hs);
+        add_harvester_network(g, 500, 50000, 20000.0);
         const char* schems[] = {"alloy_plate", "conductive_wiring", "field_ration", "fuel_canister",
                                 "coolant_pack"};
         for (int i = 0; i < 50; ++i) {
