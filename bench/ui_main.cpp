@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/frame_loop.h"
 #include "app/main_screen.h"
 #include "bench_fixture.h"
 #include "kit/backdrop.h"
@@ -156,9 +157,12 @@ BENCHMARK(BM_IdleWindow)
 
 // The longest frame the player sees while the Survey map animates its sweep and the game saves a
 // large state (a thousand items, three hundred deposits, five hundred harvesters) at once: the
-// time between two paints of the map, over three seconds of the running frame loop with the save
-// in the middle. Arg 0: the autosave, written on the writer's thread; 1: the same save written on
-// the game thread, as every save was before.
+// longest real time between two frames of the window's frame loop (60 a second when nothing holds
+// the game thread up), over three seconds of the running loop with the save in the middle. The map
+// draws every other frame (its animation runs at 30 frames a second), so the gap between two of its
+// paints is counted too, to show it kept moving. Arg 0: the autosave, written on the writer's
+// thread; 1: the same save written on the game thread, as every save was before; 2: no save, for
+// the loop's own jitter on this machine.
 void BM_SurveyFramesThroughASave(benchmark::State& state) {
     OpenWindow w;
     make_large_state(*w.game);
@@ -166,6 +170,11 @@ void BM_SurveyFramesThroughASave(benchmark::State& state) {
     drain();
     w.survey_first_spawn();
     auto* tab = dynamic_cast<SurveyTab*>(w.screen->tab_nodes.at("survey"));
+    auto* loop = w.screen->findChild<FrameLoop*>();
+    if (!tab || !loop) {
+        state.SkipWithError("no survey tab or frame loop");
+        return;
+    }
     struct Paints : QObject {
         QElapsedTimer clock;
         std::vector<double> at;
@@ -175,33 +184,50 @@ void BM_SurveyFramesThroughASave(benchmark::State& state) {
         }
     } paints;
     tab->map()->installEventFilter(&paints);
+    bool counting = false;
+    double longest_frame = 0.0;
+    int frames = 0;
+    const auto watch = QObject::connect(loop, &FrameLoop::frame, [&](double delta) {
+        if (!counting) return;
+        ++frames;
+        longest_frame = std::max(longest_frame, delta * 1000.0);
+    });
     w.screen->start_frame_loop();
     for (auto _ : state) {
         paints.at.clear();
-        paints.clock.start();
-        QEventLoop loop;
-        QTimer::singleShot(1500, &loop, [&] {
+        longest_frame = 0.0;
+        frames = 0;
+        QEventLoop ev;
+        // The first frame's delta runs from the loop's start, so counting begins a little later.
+        QTimer::singleShot(100, &ev, [&] { counting = true; });
+        QTimer::singleShot(1500, &ev, [&] {
             if (state.range(0) == 0)
                 GameTestAccess::autosave_next_frame(*w.game);
-            else
+            else if (state.range(0) == 1)
                 w.game->save_game();
         });
-        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-        loop.exec();
+        QTimer::singleShot(3000, &ev, &QEventLoop::quit);
+        paints.clock.start();
+        ev.exec();
+        counting = false;
         w.game->save_file();  // the write is over before the next round
-        double longest = 0.0;
+        double longest_paint_gap = 0.0;
         for (std::size_t i = 1; i < paints.at.size(); ++i)
-            longest = std::max(longest, paints.at[i] - paints.at[i - 1]);
-        state.SetIterationTime(longest / 1000.0);
-        state.counters["frames"] = double(paints.at.size());
-        state.counters["longest_frame_ms"] = longest;
+            longest_paint_gap = std::max(longest_paint_gap, paints.at[i] - paints.at[i - 1]);
+        state.SetIterationTime(longest_frame / 1000.0);
+        state.counters["frames"] = frames;
+        state.counters["longest_frame_ms"] = longest_frame;
+        state.counters["map_paints"] = double(paints.at.size());
+        state.counters["longest_map_paint_gap_ms"] = longest_paint_gap;
     }
+    QObject::disconnect(watch);
     tab->map()->removeEventFilter(&paints);
-    state.SetLabel(state.range(0) == 0 ? "autosave on the writer's thread"
-                                       : "save on the game thread");
+    const char* labels[] = {"autosave on the writer's thread", "save on the game thread",
+                            "no save, the loop's own jitter"};
+    state.SetLabel(labels[state.range(0)]);
 }
 BENCHMARK(BM_SurveyFramesThroughASave)
-    ->DenseRange(0, 1)
+    ->DenseRange(0, 2)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
