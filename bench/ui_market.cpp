@@ -102,6 +102,8 @@ void BM_MarketRebuildInACity(benchmark::State& state, const char* section, int i
 BENCHMARK_CAPTURE(BM_MarketRebuildInACity, sell_new_game, "sell", 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MarketRebuildInACity, sell_40_items, "sell", 36)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarketRebuildInACity, sell_1000_items, "sell", 1000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MarketRebuildInACity, resources_20, "res", 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MarketRebuildInACity, buy, "buy", 0)->Unit(benchmark::kMillisecond);
 
