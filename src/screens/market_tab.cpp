@@ -55,6 +55,7 @@ void MarketTab::_done(const std::string& message) {
 // ---------------------------------------------------------------- the two views
 
 void MarketTab::build() {
+    _sell = nullptr;
     // Put together off screen and shown at once, so the list lays itself out once.
     QWidget* list = UI::vbox(nullptr, 10);
     if (const Settlement* st = game.market.serving_settlement())
@@ -63,6 +64,21 @@ void MarketTab::build() {
         _build_wilds(list);
     UI::spacer(list, 12);
     UI::add(make_scroll(this), list);
+    // A sale rebuilds the tab with the list at the top, and the reader's place comes back only
+    // once it is laid out: the cards around that place are the ones to build.
+    if (_sell) _sell->follow(scroll_area(), [this] { return pending_offset(); });
+}
+
+int MarketTab::sell_rows() const {
+    return _sell ? _sell->count() : 0;
+}
+
+int MarketTab::filled_sell_rows() const {
+    return _sell ? _sell->filled() : 0;
+}
+
+void MarketTab::fill_visible() {
+    if (_sell) _sell->fill_visible();
 }
 
 void MarketTab::_build_settlement(QWidget* list, const Settlement& st) {
@@ -148,14 +164,25 @@ void MarketTab::_build_sell_items(QWidget* list) {
                               UI::DIM, true));
         return;
     }
-    for (const Item& it : items) _build_item_card(list, it);
+    // A card with a price and buttons, and the shorter one that says nobody here buys it.
+    enum Kind { priced, unsold };
+    _sell = new LazyColumn(UI::px(10));
+    for (const Item& it : items) {
+        const std::string uid = it.uid;
+        _sell->add(game.market.sale_price(it) > 0 ? priced : unsold,
+                   [this, uid] { return _make_item_card(uid); });
+    }
+    UI::add(list, _sell.data());
 }
 
-void MarketTab::_build_item_card(QWidget* list, const Item& it) {
+QWidget* MarketTab::_make_item_card(const std::string& id) {
+    const Item* found = game.items.find(id);
+    if (!found) return nullptr;
+    const Item& it = *found;
     const int64_t price = game.market.sale_price(it);
     const QString uid = qs(it.uid);
     Panel* card =
-        UI::card(list, price > 0 ? GameLook::kind_color(Market::price_kind(it)) : UI::CLEAR);
+        UI::card(nullptr, price > 0 ? GameLook::kind_color(Market::price_kind(it)) : UI::CLEAR);
     card->setObjectName(QStringLiteral("item_") + uid);
     const QString title =
         QStringLiteral("%1  x%2   Q%3%4")
@@ -170,7 +197,7 @@ void MarketTab::_build_item_card(QWidget* list, const Item& it) {
             card, UI::lbl(QStringLiteral("No buyer for %1 here").arg(qs(Market::price_kind(it))),
                           UI::TINY, UI::DIM));
         none->setObjectName(QStringLiteral("price_") + uid);
-        return;
+        return card;
     }
     const int64_t base = game.market.item_price(it);
     Label* line = UI::add(
@@ -179,7 +206,6 @@ void MarketTab::_build_item_card(QWidget* list, const Item& it) {
     line->setObjectName(QStringLiteral("price_") + uid);
 
     QWidget* row = UI::hbox(card, 8);
-    const std::string id = it.uid;
     Button* one =
         UI::add(row, UI::btn(
                          QStringLiteral("Sell 1"),
@@ -195,6 +221,7 @@ void MarketTab::_build_item_card(QWidget* list, const Item& it) {
         all->setObjectName(QStringLiteral("sellall_") + uid);
         UI::expand(all);
     }
+    return card;
 }
 
 // ---------------------------------------------------------------- selling resources
