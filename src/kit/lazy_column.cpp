@@ -5,8 +5,12 @@
 #include <QTimer>
 
 LazyColumn::LazyColumn(int spacing, QWidget* parent) : QWidget(parent), _spacing(spacing) {
+    // The stack that holds the column gives it the height it asks for, no more and no less.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(0);
+}
+
+int LazyColumn::_total_height() const {
+    return _slots.empty() ? 0 : _next_y - _spacing;
 }
 
 void LazyColumn::add(int kind, Maker make) {
@@ -25,7 +29,9 @@ void LazyColumn::add(int kind, Maker make) {
     _next_y += h + _spacing;
     _slots.push_back(std::move(slot));
     if (_slots.back().w) _fill(_slots.back());
-    setFixedHeight(_next_y - _spacing);
+    // A column is usually filled before it joins its stack; one that is already in a stack tells
+    // it that it grew.
+    if (parentWidget()) updateGeometry();
 }
 
 QWidget* LazyColumn::row(int i) const {

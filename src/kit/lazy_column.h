@@ -43,8 +43,8 @@ class LazyColumn : public QWidget {
     // The row in place i, or null while it is not made.
     QWidget* row(int i) const;
 
-    QSize sizeHint() const override { return {0, height()}; }
-    QSize minimumSizeHint() const override { return {0, height()}; }
+    QSize sizeHint() const override { return {0, _total_height()}; }
+    QSize minimumSizeHint() const override { return {0, _total_height()}; }
 
   protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -61,6 +61,8 @@ class LazyColumn : public QWidget {
 
     void _fill(Slot& slot);
     void _queue_fill();
+    // The rows and the gaps between them.
+    int _total_height() const;
 
     std::vector<Slot> _slots;
     // The height of each kind's rows, from the first of the kind made; 0 until then.

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "kit/game_look.h"
 #include "kit/shell.h"
@@ -164,25 +165,33 @@ void MarketTab::_build_sell_items(QWidget* list) {
                               UI::DIM, true));
         return;
     }
-    // A card with a price and buttons, and the shorter one that says nobody here buys it.
-    enum Kind { priced, unsold };
+    // The two heights of card: one with a price and buttons, and the shorter one that says nobody
+    // here buys the item.
+    enum Kind { PRICED, UNSOLD };
+    // Whether anyone here buys an item is a matter of its kind, so it is asked once a kind: a
+    // thousand items are a handful of kinds.
+    std::map<std::string, bool> bought;
     _sell = new LazyColumn(UI::px(10));
     for (const Item& it : items) {
+        const std::string& kind = Market::price_kind(it);
+        auto known = bought.find(kind);
+        if (known == bought.end())
+            known = bought.emplace(kind, game.market.vendor_buy_mult(kind) > 0.0).first;
+        const bool priced = known->second;
         const std::string uid = it.uid;
-        _sell->add(game.market.sale_price(it) > 0 ? priced : unsold,
-                   [this, uid] { return _make_item_card(uid); });
+        _sell->add(priced ? PRICED : UNSOLD,
+                   [this, uid, priced] { return _make_item_card(uid, priced); });
     }
     UI::add(list, _sell.data());
 }
 
-QWidget* MarketTab::_make_item_card(const std::string& id) {
+QWidget* MarketTab::_make_item_card(const std::string& id, bool priced) {
     const Item* found = game.items.find(id);
     if (!found) return nullptr;
     const Item& it = *found;
-    const int64_t price = game.market.sale_price(it);
     const QString uid = qs(it.uid);
     Panel* card =
-        UI::card(nullptr, price > 0 ? GameLook::kind_color(Market::price_kind(it)) : UI::CLEAR);
+        UI::card(nullptr, priced ? GameLook::kind_color(Market::price_kind(it)) : UI::CLEAR);
     card->setObjectName(QStringLiteral("item_") + uid);
     const QString title =
         QStringLiteral("%1  x%2   Q%3%4")
@@ -192,13 +201,14 @@ QWidget* MarketTab::_make_item_card(const std::string& id) {
             .arg(game.gear.is_equipped(it.uid) ? QStringLiteral("  [EQUIPPED]") : QString());
     UI::add(card,
             UI::lbl(title, UI::SMALL, UI::lightened(GameLook::quality_color(it.quality), 0.15)));
-    if (price <= 0) {
+    if (!priced) {
         Label* none = UI::add(
             card, UI::lbl(QStringLiteral("No buyer for %1 here").arg(qs(Market::price_kind(it))),
                           UI::TINY, UI::DIM));
         none->setObjectName(QStringLiteral("price_") + uid);
         return card;
     }
+    const int64_t price = game.market.sale_price(it);
     const int64_t base = game.market.item_price(it);
     Label* line = UI::add(
         card, UI::lbl(QStringLiteral("%1 cr each%2").arg(price).arg(qs(price_note(price, base))),

@@ -41,8 +41,9 @@ class MarketTab : public TabBase {
   private:
     void _build_settlement(QWidget* list, const Settlement& st);
     void _build_sell_items(QWidget* list);
-    // The card of one item; null when the item is gone.
-    QWidget* _make_item_card(const std::string& uid);
+    // The card of one item, with its price and buttons when someone here buys its kind; null when
+    // the item is gone.
+    QWidget* _make_item_card(const std::string& uid, bool priced);
     void _build_resources(QWidget* list);
     void _build_buy(QWidget* list);
     void _build_wilds(QWidget* list);
