@@ -34,12 +34,6 @@ void LazyColumn::add(int kind, Maker make) {
     if (parentWidget()) updateGeometry();
 }
 
-QWidget* LazyColumn::row(int i) const {
-    if (i < 0 || i >= count()) return nullptr;
-    const Slot& slot = _slots[static_cast<std::size_t>(i)];
-    return slot.filled ? slot.w.data() : nullptr;
-}
-
 void LazyColumn::follow(QScrollArea* area, std::function<int()> view_top) {
     _area = area;
     _view_top = std::move(view_top);

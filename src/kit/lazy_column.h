@@ -40,8 +40,6 @@ class LazyColumn : public QWidget {
     // How many places the column has, and how many of their rows are made so far.
     int count() const { return static_cast<int>(_slots.size()); }
     int filled() const { return _filled; }
-    // The row in place i, or null while it is not made.
-    QWidget* row(int i) const;
 
     QSize sizeHint() const override { return {0, _total_height()}; }
     QSize minimumSizeHint() const override { return {0, _total_height()}; }
