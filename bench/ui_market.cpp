@@ -97,7 +97,8 @@ void BM_MarketRebuildInACity(benchmark::State& state, const char* section, int i
         s.tab->refresh();
         drain_events();
     }
-    state.SetLabel(std::to_string(scene.state().items.size()) + " items");
+    state.SetLabel(std::to_string(scene.state().items.size()) + " items, " +
+                   std::to_string(s.tab->filled_sell_rows()) + " cards built");
 }
 BENCHMARK_CAPTURE(BM_MarketRebuildInACity, sell_new_game, "sell", 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MarketRebuildInACity, sell_40_items, "sell", 36)

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "kit/game_look.h"
 #include "kit/shell.h"
@@ -55,6 +56,7 @@ void MarketTab::_done(const std::string& message) {
 // ---------------------------------------------------------------- the two views
 
 void MarketTab::build() {
+    _sell = nullptr;
     // Put together off screen and shown at once, so the list lays itself out once.
     QWidget* list = UI::vbox(nullptr, 10);
     if (const Settlement* st = game.market.serving_settlement())
@@ -63,6 +65,21 @@ void MarketTab::build() {
         _build_wilds(list);
     UI::spacer(list, 12);
     UI::add(make_scroll(this), list);
+    // A sale rebuilds the tab with the list at the top, and the reader's place comes back only
+    // once it is laid out: the cards around that place are the ones to build.
+    if (_sell) _sell->follow(scroll_area(), [this] { return pending_offset(); });
+}
+
+int MarketTab::sell_rows() const {
+    return _sell ? _sell->count() : 0;
+}
+
+int MarketTab::filled_sell_rows() const {
+    return _sell ? _sell->filled() : 0;
+}
+
+void MarketTab::fill_visible() {
+    if (_sell) _sell->fill_visible();
 }
 
 void MarketTab::_build_settlement(QWidget* list, const Settlement& st) {
@@ -148,14 +165,33 @@ void MarketTab::_build_sell_items(QWidget* list) {
                               UI::DIM, true));
         return;
     }
-    for (const Item& it : items) _build_item_card(list, it);
+    // The two heights of card: one with a price and buttons, and the shorter one that says nobody
+    // here buys the item.
+    enum Kind { PRICED, UNSOLD };
+    // Whether anyone here buys an item is a matter of its kind, so it is asked once a kind: a
+    // thousand items are a handful of kinds.
+    std::map<std::string, bool> bought;
+    _sell = new LazyColumn(UI::px(10));
+    for (const Item& it : items) {
+        const std::string& kind = Market::price_kind(it);
+        auto known = bought.find(kind);
+        if (known == bought.end())
+            known = bought.emplace(kind, game.market.vendor_buy_mult(kind) > 0.0).first;
+        const bool priced = known->second;
+        const std::string uid = it.uid;
+        _sell->add(priced ? PRICED : UNSOLD,
+                   [this, uid, priced] { return _make_item_card(uid, priced); });
+    }
+    UI::add(list, _sell.data());
 }
 
-void MarketTab::_build_item_card(QWidget* list, const Item& it) {
-    const int64_t price = game.market.sale_price(it);
+QWidget* MarketTab::_make_item_card(const std::string& id, bool priced) {
+    const Item* found = game.items.find(id);
+    if (!found) return nullptr;
+    const Item& it = *found;
     const QString uid = qs(it.uid);
     Panel* card =
-        UI::card(list, price > 0 ? GameLook::kind_color(Market::price_kind(it)) : UI::CLEAR);
+        UI::card(nullptr, priced ? GameLook::kind_color(Market::price_kind(it)) : UI::CLEAR);
     card->setObjectName(QStringLiteral("item_") + uid);
     const QString title =
         QStringLiteral("%1  x%2   Q%3%4")
@@ -165,13 +201,14 @@ void MarketTab::_build_item_card(QWidget* list, const Item& it) {
             .arg(game.gear.is_equipped(it.uid) ? QStringLiteral("  [EQUIPPED]") : QString());
     UI::add(card,
             UI::lbl(title, UI::SMALL, UI::lightened(GameLook::quality_color(it.quality), 0.15)));
-    if (price <= 0) {
+    if (!priced) {
         Label* none = UI::add(
             card, UI::lbl(QStringLiteral("No buyer for %1 here").arg(qs(Market::price_kind(it))),
                           UI::TINY, UI::DIM));
         none->setObjectName(QStringLiteral("price_") + uid);
-        return;
+        return card;
     }
+    const int64_t price = game.market.sale_price(it);
     const int64_t base = game.market.item_price(it);
     Label* line = UI::add(
         card, UI::lbl(QStringLiteral("%1 cr each%2").arg(price).arg(qs(price_note(price, base))),
@@ -179,7 +216,6 @@ void MarketTab::_build_item_card(QWidget* list, const Item& it) {
     line->setObjectName(QStringLiteral("price_") + uid);
 
     QWidget* row = UI::hbox(card, 8);
-    const std::string id = it.uid;
     Button* one =
         UI::add(row, UI::btn(
                          QStringLiteral("Sell 1"),
@@ -195,6 +231,7 @@ void MarketTab::_build_item_card(QWidget* list, const Item& it) {
         all->setObjectName(QStringLiteral("sellall_") + uid);
         UI::expand(all);
     }
+    return card;
 }
 
 // ---------------------------------------------------------------- selling resources

@@ -1,9 +1,6 @@
 #include "screens/stores_tab.h"
 
 #include <QBoxLayout>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QTimer>
 #include <algorithm>
 
 #include "kit/game_look.h"
@@ -36,24 +33,6 @@ bool wearable(const std::string& kind) {
 
 // A blueprint that cannot run: the stripe of a row whose materials are short.
 const QColor SHORT_RED = UI::darkened(UI::RED, 0.35);
-
-// The list's rows at places fixed by hand rather than by a layout, so a row that is not built yet
-// needs no widget; the rows take the column's width whenever it changes.
-class SlotColumn : public QWidget {
-  public:
-    explicit SlotColumn(int height) {
-        setFixedHeight(height);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-    QSize sizeHint() const override { return {0, height()}; }
-    QSize minimumSizeHint() const override { return {0, height()}; }
-
-  protected:
-    void resizeEvent(QResizeEvent*) override {
-        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            w->resize(width(), w->height());
-    }
-};
 
 }  // namespace
 
@@ -114,10 +93,6 @@ std::string StoresTab::blueprint_row_text(const Blueprint& bp) const {
 // ---------------------------------------------------------------- building
 
 void StoresTab::build() {
-    _slots.clear();
-    _heights[0] = _heights[1] = _heights[2] = _heights[3] = 0;
-    _next_y = 0;
-
     UI::segments(this,
                  {{"res", QStringLiteral("Resources")},
                   {"items", QStringLiteral("Items")},
@@ -127,29 +102,23 @@ void StoresTab::build() {
     // The list is put together off screen and shown at once: every widget added to a shown stack
     // would post its own events and relayout its parents.
     const int spacing = 10;
-    _spacing = UI::px(spacing);
     QWidget* list = UI::vbox(nullptr, spacing);
+    _column = new LazyColumn(UI::px(spacing));
     if (_section == "items")
         _build_items(list);
     else if (_section == "bp")
         _build_blueprints(list);
     else
         _build_resources(list);
-    if (!_slots.empty()) {
-        _column = UI::add(list, new SlotColumn(_next_y - _spacing));
-        for (Slot& slot : _slots)
-            if (slot.w) _fill(slot);
-    }
+    if (_column->count() > 0)
+        UI::add(list, _column.data());
+    else
+        delete _column;
     UI::spacer(list, 12);
     UI::add(make_scroll(this), list);
-
-    if (QScrollArea* area = scroll_area()) {
-        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
-                &StoresTab::_queue_fill);
-        connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this,
-                &StoresTab::_queue_fill);
-        _queue_fill();
-    }
+    // Right after a rebuild the list stands at the top, and the reader's place comes back only
+    // once it is laid out: the rows around that place are the ones to build.
+    if (_column) _column->follow(scroll_area(), [this] { return pending_offset(); });
 }
 
 void StoresTab::_build_resources(QWidget* list) {
@@ -166,13 +135,12 @@ void StoresTab::_build_resources(QWidget* list) {
             ->setObjectName(QStringLiteral("stores_empty"));
         return;
     }
-    _slots.reserve(stacks.size() + 16);
     std::string group;
     for (const std::string& id : stacks) {
         const ResourceSpawn* sp = game.world.find_spawn(id);
         if (!sp) continue;
         const std::string caption = group_caption(game.db.class_path(sp->cls));
-        if (caption != group || _slots.empty()) {
+        if (caption != group || _column->count() == 0) {
             group = caption;
             _add_slot(RowKind::caption, caption);
         }
@@ -190,7 +158,6 @@ void StoresTab::_build_items(QWidget* list) {
             ->setObjectName(QStringLiteral("stores_empty"));
         return;
     }
-    _slots.reserve(items.size());
     for (const Item& it : items) _add_slot(RowKind::item, it.uid);
 }
 
@@ -205,63 +172,23 @@ void StoresTab::_build_blueprints(QWidget* list) {
             ->setObjectName(QStringLiteral("stores_empty"));
         return;
     }
-    _slots.reserve(bps.size());
     for (const Blueprint& bp : bps) _add_slot(RowKind::blueprint, bp.id);
 }
 
 void StoresTab::_add_slot(RowKind kind, const std::string& id) {
-    Slot slot;
-    slot.kind = kind;
-    slot.id = id;
-    slot.y = _next_y;
-    int& h = _heights[static_cast<int>(kind)];
-    if (h == 0) {
-        // Rows of one kind have the same number of lines, so the first gives every row its height.
-        slot.w = _make_row(kind, id);
-        if (slot.w) h = slot.w->sizeHint().height();
-    }
-    slot.h = h;
-    _next_y += h + _spacing;
-    _slots.push_back(std::move(slot));
+    _column->add(static_cast<int>(kind), [this, kind, id] { return _make_row(kind, id); });
+}
+
+int StoresTab::rows() const {
+    return _column ? _column->count() : 0;
 }
 
 int StoresTab::filled_rows() const {
-    return static_cast<int>(
-        std::count_if(_slots.begin(), _slots.end(), [](const Slot& s) { return s.filled; }));
-}
-
-void StoresTab::_queue_fill() {
-    if (_fill_queued) return;
-    _fill_queued = true;
-    QTimer::singleShot(0, this, [this] {
-        _fill_queued = false;
-        fill_visible();
-    });
+    return _column ? _column->filled() : 0;
 }
 
 void StoresTab::fill_visible() {
-    QScrollArea* area = scroll_area();
-    if (!area || !area->widget() || !_column || _slots.empty()) return;
-    const int top = area->verticalScrollBar()->value();
-    const int view = area->viewport()->height();
-    // A screen's worth above and below is ready before it scrolls into view.
-    const int lo = top - view, hi = top + 2 * view;
-    const int y0 = _column->mapTo(area->widget(), QPoint(0, 0)).y();
-    for (Slot& slot : _slots) {
-        const int y = y0 + slot.y;
-        if (y > hi) break;
-        if (!slot.filled && y + slot.h >= lo) _fill(slot);
-    }
-}
-
-void StoresTab::_fill(Slot& slot) {
-    if (slot.filled || !_column) return;
-    if (!slot.w) slot.w = _make_row(slot.kind, slot.id);
-    if (!slot.w) return;
-    slot.filled = true;
-    slot.w->setParent(_column);
-    slot.w->setGeometry(0, slot.y, _column->width(), slot.h);
-    slot.w->show();
+    if (_column) _column->fill_visible();
 }
 
 QWidget* StoresTab::_make_row(RowKind kind, const std::string& id) {

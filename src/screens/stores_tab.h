@@ -5,14 +5,14 @@
 // blueprint.
 //
 // A player who has harvested for weeks holds hundreds of stacks and items, and a full row costs
-// far more to make than a frame allows for hundreds. So the rows stand in one column whose height
+// far more to make than a frame allows for hundreds. So the rows stand in a LazyColumn: its height
 // is known from the rows' exact heights, and a row is built and put in its place only when its
 // place comes within a screen of the view; a row not built yet costs no widget at all.
 
 #include <QPointer>
 #include <string>
-#include <vector>
 
+#include "kit/lazy_column.h"
 #include "screens/tab_base.h"
 
 class QWidget;
@@ -42,40 +42,24 @@ class StoresTab : public TabBase {
     std::string item_row_text(const Item& it) const;
     std::string blueprint_row_text(const Blueprint& bp) const;
 
-    // How many slots the last build laid out, and how many are built so far.
-    int rows() const { return static_cast<int>(_slots.size()); }
+    // How many rows the last build laid out, and how many are built so far.
+    int rows() const;
     int filled_rows() const;
     // Builds every row that is on screen or within a screen of it.
     void fill_visible();
 
   private:
+    // Rows of one kind have the same number of lines, so they share one height.
     enum class RowKind { caption, stack, item, blueprint };
-    // The place of one row in the column; `id` names what it shows (a caption's text, a spawn
-    // id, an item uid, a blueprint id).
-    struct Slot {
-        RowKind kind = RowKind::caption;
-        std::string id;
-        int y = 0;
-        int h = 0;
-        QPointer<QWidget> w;  // the row, once built
-        bool filled = false;  // built and in its place
-    };
 
     void _build_resources(QWidget* list);
     void _build_items(QWidget* list);
     void _build_blueprints(QWidget* list);
-    // Adds a place for a row of the kind below the last; the first row of each kind is built at
-    // once to give the others their height.
+    // Adds a place for a row of the kind below the last; `id` names what it shows (a caption's
+    // text, a spawn id, an item uid, a blueprint id).
     void _add_slot(RowKind kind, const std::string& id);
-    void _fill(Slot& slot);
     QWidget* _make_row(RowKind kind, const std::string& id);
-    void _queue_fill();
 
     std::string _section = "res";
-    std::vector<Slot> _slots;
-    QPointer<QWidget> _column;
-    int _heights[4] = {0, 0, 0, 0};
-    int _spacing = 0;
-    int _next_y = 0;
-    bool _fill_queued = false;
+    QPointer<LazyColumn> _column;
 };

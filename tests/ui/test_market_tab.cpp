@@ -1,6 +1,9 @@
 // The Market tab on the offscreen platform: the settlement and wilds views, the three sections and
-// their cards, price notes, the demand board, and a trade loop played through with the top bar.
+// their cards, price notes, the demand board, a long sell list whose cards are built as they near
+// the view, and a trade loop played through with the top bar.
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 
@@ -321,4 +324,98 @@ TEST_F(MarketTabTest, ATradeLoopIsPlayedThrough) {
     // A purchase the balance no longer covers is disabled.
     EXPECT_EQ(find<Button>(QStringLiteral("buy_carbine"))->isEnabled(),
               game->state().credits >= 2500);
+}
+
+TEST_F(MarketTabTest, ALongSellListBuildsCardsNearTheViewAndASaleKeepsThePlace) {
+    make_game();
+    // Carbines, which the outpost's Armorer buys, among components, which nobody there buys:
+    // the two kinds of card are of different heights.
+    for (int i = 0; i < 300; ++i) {
+        Item it = game->market.make_basic_gear("carbine");
+        it.name = "Crate " + std::to_string(i);
+        if (i % 3 == 1) it.kind = "component";
+        it.stack_key.clear();
+        it.count = 3;
+        game->items.add_item(it, false);
+    }
+    open();
+    stand_in("kessra", "sunscar");
+    const auto& items = game->state().items;
+    const int rows = static_cast<int>(items.size());
+    EXPECT_EQ(tab->sell_rows(), rows);
+    EXPECT_LT(tab->filled_sell_rows(), rows / 4);
+    auto card = [&](const Item& it) {
+        return find(QStringLiteral("item_") + QString::fromStdString(it.uid));
+    };
+    EXPECT_EQ(card(items.back()), nullptr);
+    // The demand board still follows the whole list.
+    ASSERT_NE(find(QStringLiteral("demand_header")), nullptr);
+    // A rebuild makes a new scrolling area.
+    QScrollArea* area = tab->scroll_area();
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->verticalScrollBar();
+    EXPECT_GT(find(QStringLiteral("demand_header"))->mapTo(area->widget(), QPoint(0, 0)).y(),
+              bar->maximum());
+
+    // Scrolled to the middle, the cards in view are built, each at its own height, none over the
+    // next, and a carbine there can be sold.
+    bar->setValue(bar->maximum() / 2);
+    end_frame();
+    const int place = bar->value();
+    const QRect view(0, place, area->viewport()->width(), area->viewport()->height());
+    auto in_view = [&](QWidget* w) {
+        return w && view.intersects(QRect(w->mapTo(area->widget(), QPoint(0, 0)), w->size()));
+    };
+    std::vector<QWidget*> seen;
+    const Item* pick = nullptr;
+    for (const Item& it : items) {
+        QWidget* c = card(it);
+        if (!in_view(c)) continue;
+        seen.push_back(c);
+        if (!pick && it.kind == "weapon" && c->mapTo(area->widget(), QPoint(0, 0)).y() > place)
+            pick = &it;
+    }
+    ASSERT_GE(seen.size(), 4u);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i]->height(), seen[i]->sizeHint().height()) << i;
+        if (i > 0) {
+            EXPECT_GT(seen[i]->y(), seen[i - 1]->geometry().bottom()) << i;
+        }
+    }
+    ASSERT_NE(pick, nullptr);
+    const std::string uid = pick->uid;
+    const QString quid = QString::fromStdString(uid);
+    // Near the top, but not the first card of its kind (those are built to measure the rest).
+    const QString early = QString::fromStdString(items[10].uid);
+    const int64_t before = game->state().credits;
+    click(find(QStringLiteral("sell1_") + quid));
+    EXPECT_EQ(game->items.find(uid)->count, 2);
+    EXPECT_GT(game->state().credits, before);
+
+    // The rebuilt list stands where it stood, the sold card shows the new count, and the top of
+    // the list, a screen and more away, is not built again.
+    area = tab->scroll_area();
+    ASSERT_NE(area, nullptr);
+    bar = area->verticalScrollBar();
+    EXPECT_EQ(bar->value(), place);
+    QWidget* sold = find(QStringLiteral("item_") + quid);
+    ASSERT_NE(sold, nullptr);
+    EXPECT_TRUE(in_view(sold));
+    EXPECT_TRUE(labels_in(sold).front().startsWith(QStringLiteral("Crate ")));
+    EXPECT_TRUE(labels_in(sold).front().contains(QStringLiteral("  x2 ")));
+    EXPECT_EQ(find(QStringLiteral("item_") + early), nullptr);
+    EXPECT_LT(tab->filled_sell_rows(), rows / 4);
+
+    // The last card is built once it is scrolled into view, and its buttons sell.
+    bar->setValue(bar->maximum());
+    end_frame();
+    const std::string last = items.back().uid;
+    ASSERT_EQ(items.back().kind, "weapon");
+    QWidget* end = find(QStringLiteral("item_") + QString::fromStdString(last));
+    ASSERT_NE(end, nullptr);
+    EXPECT_GT(end->visibleRegion().boundingRect().height(), 0);
+    const int64_t held = game->state().credits;
+    click(find(QStringLiteral("sellall_") + QString::fromStdString(last)));
+    EXPECT_EQ(game->items.find(last), nullptr);
+    EXPECT_GT(game->state().credits, held);
 }

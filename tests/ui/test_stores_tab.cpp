@@ -258,4 +258,18 @@ TEST_F(StoresTabTest, RowsAreBuiltAsTheyNearTheScreen) {
     ASSERT_NE(row, nullptr);
     EXPECT_TRUE(row->visibleRegion().boundingRect().height() > 0);
     EXPECT_EQ(row->height(), tab->findChildren<RowButton*>().front()->height());
+
+    // A rebuild (a discard, a harvest) keeps the place, builds the rows there and leaves the top
+    // of the list, screens away, unbuilt; only the first row, which gives the others their
+    // height, is made at once.
+    const int place = area->verticalScrollBar()->value();
+    tab->refresh();
+    end_frame();
+    area = tab->scroll_area();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->verticalScrollBar()->value(), place);
+    EXPECT_NE(find(QStringLiteral("item_") + QString::fromStdString(last)), nullptr);
+    const std::string early = game->state().items[10].uid;
+    EXPECT_EQ(find(QStringLiteral("item_") + QString::fromStdString(early)), nullptr);
+    EXPECT_LT(tab->filled_rows(), rows / 2);
 }
