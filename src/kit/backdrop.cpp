@@ -40,6 +40,16 @@ QRegion unite(const QRect* boxes, std::size_t n) {
     return unite(boxes, n / 2) | unite(boxes + n / 2, n - n / 2);
 }
 
+// What a kit face drawn in this rectangle hides: the fill inside its borders.
+SkyFace face_of(const QRect& r, const BoxStyle& box) {
+    SkyFace face;
+    face.inside =
+        r.adjusted(box.border_left, box.border_top, -box.border_right, -box.border_bottom);
+    face.corner = int(std::ceil(box.corner));
+    face.through = 1.0 - box.fill.alphaF();
+    return face;
+}
+
 }  // namespace
 
 Backdrop::Backdrop(QWidget* parent) : QWidget(parent) {
@@ -90,26 +100,21 @@ void Backdrop::_find_veils() {
         if (w->isHidden() || w->isWindow() || w->graphicsEffect()) return;
         const QRect area = QRect(at, w->size()) & clip;
         if (area.isEmpty()) return;
-        const BoxStyle* face = nullptr;
-        QRect face_rect;
+        SkyFace face;
         if (auto* panel = qobject_cast<Panel*>(w)) {
-            face = &panel->box();
-            face_rect = panel->face_rect();
+            face = face_of(panel->face_rect(), panel->box());
         } else if (auto* button = qobject_cast<Button*>(w)) {
-            face = &button->face(button->state());
-            face_rect = button->rect();
+            face = face_of(button->rect(), button->face(button->state()));
+        } else if (auto* veil = dynamic_cast<const SkyVeil*>(w)) {
+            face = veil->sky_face();
         }
-        if (face && face->fill.alpha() > 0) {
-            const QRect inside = face_rect
-                                     .adjusted(face->border_left, face->border_top,
-                                               -face->border_right, -face->border_bottom)
-                                     .translated(at);
-            // The corners are cut away: a box in one of these two bands is under the fill.
-            const int c = int(std::ceil(face->corner));
+        if (face.through < 1.0 && !face.inside.isEmpty()) {
+            // The corners are cut away: a box in one of these two bands is under the face.
+            const QRect inside = face.inside.translated(at);
+            const int c = face.corner;
             const QRect wide = inside.adjusted(0, c, 0, -c) & area;
             const QRect tall = inside.adjusted(c, 0, -c, 0) & area;
-            if (!wide.isEmpty() || !tall.isEmpty())
-                _veils.push_back({wide, tall, 1.0 - face->fill.alphaF()});
+            if (!wide.isEmpty() || !tall.isEmpty()) _veils.push_back({wide, tall, face.through});
         }
         for (QObject* o : w->children())
             if (auto* child = qobject_cast<QWidget*>(o)) look(child, at + child->pos(), area);
@@ -249,6 +254,7 @@ void Backdrop::_make_layers() {
     // gain that the size and the tint fix.
     _glows.clear();
     _gain.clear();
+    _under_stars.clear();
     for (std::size_t i = 0; i < _stars.size(); ++i) {
         const Star& st = _stars[i];
         if (star_hidden(st)) continue;
@@ -277,12 +283,14 @@ void Backdrop::_make_layers() {
             const auto* d = reinterpret_cast<const QRgb*>(disc.constScanLine(y));
             const auto* u = reinterpret_cast<const QRgb*>(under.constScanLine(dev.top() + y));
             const auto* o = reinterpret_cast<const QRgb*>(over.constScanLine(dev.top() + y));
+            const auto* still = reinterpret_cast<const QRgb*>(_still.constScanLine(dev.top() + y));
             for (int x = 0; x < dev.width(); ++x) {
                 const QRgb under_px = u[dev.left() + x];
                 const float k = qAlpha(d[x]) / 255.0f * (1.0f - qAlpha(o[dev.left() + x]) / 255.0f);
                 _gain.push_back(k * float(255 - qRed(under_px)));
                 _gain.push_back(k * float(255 - qGreen(under_px)));
                 _gain.push_back(k * float(255 - qBlue(under_px)));
+                _under_stars.push_back(still[dev.left() + x]);
             }
         }
         Glow& g = _glows.back();
@@ -301,14 +309,18 @@ void Backdrop::_make_layers() {
 void Backdrop::_light(const Glow& g) {
     const QRect& box = g.pixels;
     auto lift = [](int v, float by) { return std::min(255, int(float(v) + by + 0.5f)); };
+    // The still sky under the box is read from the glow's own copy: a twinkle lights stars all
+    // over the window, and rows of the whole picture would each be a trip to memory.
+    const QRgb* from = &_under_stars[g.gain / 3];
+    uchar* bits = _lit.bits();
+    const qsizetype stride = _lit.bytesPerLine();
     if (g.near.empty()) {
         const float a = g.lit;
         const float* gain = &_gain[g.gain];
         for (int y = box.top(); y <= box.bottom(); ++y) {
-            const auto* from = reinterpret_cast<const QRgb*>(_still.constScanLine(y));
-            auto* to = reinterpret_cast<QRgb*>(_lit.scanLine(y));
-            for (int x = box.left(); x <= box.right(); ++x, gain += 3) {
-                const QRgb c = from[x];
+            auto* to = reinterpret_cast<QRgb*>(bits + y * stride) + box.left();
+            for (int x = 0; x < box.width(); ++x, ++from, gain += 3) {
+                const QRgb c = *from;
                 to[x] = qRgb(lift(qRed(c), a * gain[0]), lift(qGreen(c), a * gain[1]),
                              lift(qBlue(c), a * gain[2]));
             }
@@ -333,10 +345,9 @@ void Backdrop::_light(const Glow& g) {
     for (const std::size_t n : g.near) add(_glows[n]);
     const float* sum = _sum.data();
     for (int y = box.top(); y <= box.bottom(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(_still.constScanLine(y));
-        auto* to = reinterpret_cast<QRgb*>(_lit.scanLine(y));
-        for (int x = box.left(); x <= box.right(); ++x, sum += 3) {
-            const QRgb c = from[x];
+        auto* to = reinterpret_cast<QRgb*>(bits + y * stride) + box.left();
+        for (int x = 0; x < box.width(); ++x, ++from, sum += 3) {
+            const QRgb c = *from;
             to[x] = qRgb(lift(qRed(c), sum[0]), lift(qGreen(c), sum[1]), lift(qBlue(c), sum[2]));
         }
     }

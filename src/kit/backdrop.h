@@ -8,6 +8,24 @@
 #include <QWidget>
 #include <vector>
 
+// What a face over the sky hides of it: the part of a widget it covers wholly, in the widget's
+// pixels with its corners cut by `corner` along each edge, and the share of the sky that shows
+// through there.
+struct SkyFace {
+    QRect inside;
+    int corner = 0;
+    double through = 1.0;
+};
+
+// A widget that draws a face of its own over the sky says what it hides (the kit's panels and
+// buttons are known to the sky), so that the stars behind it are repainted only as often as what
+// shows of them changes.
+class SkyVeil {
+  public:
+    virtual ~SkyVeil() = default;
+    virtual SkyFace sky_face() const = 0;
+};
+
 class Backdrop : public QWidget {
     Q_OBJECT
   public:
@@ -75,6 +93,8 @@ class Backdrop : public QWidget {
     // Writes a star's box into the lit sky, with the light of the stars whose boxes overlap it.
     void _light(const Glow& g);
     std::vector<float> _gain;
+    // The still sky under each glow's box, pixel for pixel as its gains.
+    std::vector<QRgb> _under_stars;
     std::vector<float> _sum;
     // The inside of a face over the sky (window pixels) and the share of the sky it lets through.
     // The face's corners are cut, so its inside is a cross of two bands.
