@@ -183,7 +183,7 @@ void Backdrop::resizeEvent(QResizeEvent* e) {
 
 void Backdrop::_make_layers() {
     const QSize sz = size();
-    if (sz == _layers_for && _tint == _layers_tint && !_still.isNull()) return;
+    if (sz == _layers_for && _tint == _layers_tint && !_lit.isNull()) return;
     _layers_for = sz;
     _layers_tint = _tint;
     const qreal dpr = devicePixelRatioF();
@@ -242,12 +242,6 @@ void Backdrop::_make_layers() {
         }
     }
 
-    _still = under.copy();
-    {
-        QPainter p(&_still);
-        p.drawImage(0, 0, over);
-    }
-
     // A star is a soft white disc laid over the under layer at its opacity a, then covered by
     // the over layer: a channel u under it becomes u + a * cover * (255 - u), and the over
     // layer keeps (1 - its alpha) of that. So the lit pixel is the still sky's plus a times a
@@ -261,7 +255,7 @@ void Backdrop::_make_layers() {
         const QRect box = star_box(st, w, h);
         const QRect dev =
             QRectF(QPointF(box.topLeft()) * dpr, QSizeF(box.size()) * dpr).toAlignedRect() &
-            _still.rect();
+            under.rect();
         if (dev.isEmpty()) continue;
         QImage disc(dev.size(), QImage::Format_ARGB32_Premultiplied);
         disc.fill(Qt::transparent);
@@ -283,14 +277,12 @@ void Backdrop::_make_layers() {
             const auto* d = reinterpret_cast<const QRgb*>(disc.constScanLine(y));
             const auto* u = reinterpret_cast<const QRgb*>(under.constScanLine(dev.top() + y));
             const auto* o = reinterpret_cast<const QRgb*>(over.constScanLine(dev.top() + y));
-            const auto* still = reinterpret_cast<const QRgb*>(_still.constScanLine(dev.top() + y));
             for (int x = 0; x < dev.width(); ++x) {
                 const QRgb under_px = u[dev.left() + x];
                 const float k = qAlpha(d[x]) / 255.0f * (1.0f - qAlpha(o[dev.left() + x]) / 255.0f);
                 _gain.push_back(k * float(255 - qRed(under_px)));
                 _gain.push_back(k * float(255 - qGreen(under_px)));
                 _gain.push_back(k * float(255 - qBlue(under_px)));
-                _under_stars.push_back(still[dev.left() + x]);
             }
         }
         Glow& g = _glows.back();
@@ -300,7 +292,19 @@ void Backdrop::_make_layers() {
         for (std::size_t j = 0; j < _glows.size(); ++j)
             if (i != j && _glows[i].pixels.intersects(_glows[j].pixels))
                 _glows[i].near.push_back(j);
-    _lit = _still.copy();
+    // The still sky is the under layer with the over layer laid on it; the pixels under each
+    // star are kept beside its gains.
+    {
+        QPainter p(&under);
+        p.drawImage(0, 0, over);
+    }
+    for (const Glow& g : _glows)
+        for (int y = g.pixels.top(); y <= g.pixels.bottom(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(under.constScanLine(y));
+            _under_stars.insert(_under_stars.end(), row + g.pixels.left(),
+                                row + g.pixels.right() + 1);
+        }
+    _lit = std::move(under);
     for (Glow& g : _glows) g.asked = g.lit = star_opacity(_stars[g.star], _t);
     for (Glow& g : _glows) _light(g);
     _last_veils.clear();

@@ -1,6 +1,10 @@
 #pragma once
 // The slowly twinkling sky behind every screen: a gradient tinted by the current planet, a fixed
 // field of stars, the planet itself looming in the top-right corner, scan lines and a dark floor.
+// The stars are lit into one picture of the sky, and a twinkle asks the window to repaint a
+// star's box only once the change the player can see there has reached a level of brightness:
+// every widget over a box repaints with it, and behind a card's face, which lets a tenth of the
+// sky through, that is seldom.
 
 #include <QColor>
 #include <QImage>
@@ -70,10 +74,10 @@ class Backdrop : public QWidget {
     double _gathered = 0;
     int _redraws = 0;
     int _stars_redrawn = 0;
-    // The sky without its stars, redrawn only on a resize or a new tint, and the sky with its
-    // stars lit. A paint copies the lit sky, so a twinkle costs a few thousand pixels of
-    // arithmetic and one copy per box asked for.
-    QImage _still, _lit;
+    // The sky with its stars lit, its still parts redrawn only on a resize or a new tint. A
+    // paint copies it, so a twinkle costs a few thousand pixels of arithmetic and one copy per
+    // box asked for.
+    QImage _lit;
     // A star brightens the pixels of its box in proportion to its opacity: what each channel of
     // each pixel gains at full opacity, worked out once from the layers under and over the star
     // (the planet and the scan lines stay on top of it), so lighting a star is a multiply-add.
@@ -93,7 +97,7 @@ class Backdrop : public QWidget {
     // Writes a star's box into the lit sky, with the light of the stars whose boxes overlap it.
     void _light(const Glow& g);
     std::vector<float> _gain;
-    // The still sky under each glow's box, pixel for pixel as its gains.
+    // The still sky (without stars) under each glow's box, pixel for pixel as its gains.
     std::vector<QRgb> _under_stars;
     std::vector<float> _sum;
     // The inside of a face over the sky (window pixels) and the share of the sky it lets through.
