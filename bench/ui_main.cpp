@@ -244,10 +244,7 @@ void BM_SkyTwinkle(benchmark::State& state) {
     state.counters["stars_redrawn"] = boxes / double(state.iterations());
     state.SetLabel(tab);
 }
-BENCHMARK(BM_SkyTwinkle)
-    ->DenseRange(0, 5)
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SkyTwinkle)->DenseRange(0, 5)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // The longest frame the player sees while the Survey map animates its sweep and the game saves a
 // large state (a thousand items, three hundred deposits, five hundred harvesters) at once: the
