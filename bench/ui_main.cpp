@@ -128,6 +128,23 @@ void BM_IconPaint(benchmark::State& state, QString name) {
     }
 }
 
+// Lets the tab switch (its fade and slide) finish, so that what follows sees the tab at rest.
+void settle(int ms = 400) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    drain();
+}
+
+// Counts the paints a widget gets.
+struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
 // CPU time the open window uses over ten real seconds with the frame loop running and nothing
 // happening but what each screen animates by itself.
 // Arg 0..5: each tab on screen, as a new game shows it; 6: the Survey tab holding a survey, whose
@@ -137,16 +154,22 @@ void BM_IdleWindow(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     const std::string tab = which < 6 ? MainScreen::TABS[std::size_t(which)].id : "survey";
     w.screen->show_tab(tab);
-    drain();
+    settle();
     if (which == 6) w.survey_first_spawn();
+    PaintCount map_paints;
+    auto* survey = dynamic_cast<SurveyTab*>(w.screen->tab_nodes.at("survey"));
+    if (which == 6 && survey) survey->map()->installEventFilter(&map_paints);
     w.screen->start_frame_loop();
     for (auto _ : state) {
         const int redraws0 = w.screen->backdrop()->redraws();
+        map_paints.paints = 0;
         const LoopCost c = run_loop_for(10000);
         state.SetIterationTime(c.real);
         state.counters["cpu_percent_of_one_core"] = c.percent_of_one_core();
         state.counters["sky_redraws_per_s"] = (w.screen->backdrop()->redraws() - redraws0) / c.real;
+        if (which == 6) state.counters["map_paints_per_s"] = map_paints.paints / c.real;
     }
+    if (which == 6 && survey) survey->map()->removeEventFilter(&map_paints);
     state.SetLabel(which < 6 ? tab : "survey with a survey on the map");
 }
 BENCHMARK(BM_IdleWindow)
@@ -154,6 +177,75 @@ BENCHMARK(BM_IdleWindow)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
+
+// The limits of an idle window: what Qt itself costs over the same ten seconds for a bare window
+// of the design size. Arg 0: a 16 ms timer and nothing else, as the frame loop with nothing to
+// draw; 1: a 484 px square (the survey map's size at the design width) drawn again 60 times a
+// second from one picture made once, as an animation whose every frame is one copy.
+void BM_IdleBareWindow(benchmark::State& state) {
+    const bool square = state.range(0) == 1;
+    struct Bare : QWidget {
+        QImage picture;
+        QRect at{118, 400, 484, 484};
+        void paintEvent(QPaintEvent*) override {
+            if (picture.isNull()) return;
+            QPainter p(this);
+            p.drawImage(at.topLeft(), picture);
+        }
+    } bare;
+    bare.resize(720, 1280);
+    if (square) {
+        bare.picture = QImage(bare.at.size(), QImage::Format_ARGB32_Premultiplied);
+        bare.picture.fill(QColor(0x10, 0x42, 0x4a));
+        QPainter p(&bare.picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0xe6, 0xbe, 0x45), 3));
+        p.drawEllipse(bare.picture.rect().adjusted(20, 20, -20, -20));
+    }
+    bare.show();
+    drain();
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    int ticks = 0;
+    QObject::connect(&timer, &QTimer::timeout, &bare, [&] {
+        ++ticks;
+        if (square) bare.update(bare.at);
+    });
+    timer.start(16);
+    for (auto _ : state) {
+        ticks = 0;
+        const LoopCost c = run_loop_for(10000);
+        state.SetIterationTime(c.real);
+        state.counters["cpu_percent_of_one_core"] = c.percent_of_one_core();
+        state.counters["frames_per_s"] = ticks / c.real;
+    }
+    state.SetLabel(square ? "limit: bare window, 484 px square at 60 frames a second"
+                          : "limit: bare window, 16 ms timer");
+}
+BENCHMARK(BM_IdleBareWindow)
+    ->DenseRange(0, 1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+// One twinkle of the sky as the window paints it, on each tab at rest: the stars that changed and
+// whatever of the tab lies over them. The idle window pays this about a dozen times a second.
+void BM_SkyTwinkle(benchmark::State& state) {
+    OpenWindow w;
+    const std::string tab = MainScreen::TABS[std::size_t(state.range(0))].id;
+    w.screen->show_tab(tab);
+    settle();
+    Backdrop* sky = w.screen->backdrop();
+    double boxes = 0;
+    for (auto _ : state) {
+        sky->advance(0.07);
+        boxes += sky->stars_redrawn();
+        QCoreApplication::sendPostedEvents(w.screen.get(), QEvent::UpdateRequest);
+    }
+    state.counters["stars_redrawn"] = boxes / double(state.iterations());
+    state.SetLabel(tab);
+}
+BENCHMARK(BM_SkyTwinkle)->DenseRange(0, 5)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // The longest frame the player sees while the Survey map animates its sweep and the game saves a
 // large state (a thousand items, three hundred deposits, five hundred harvesters) at once: the

@@ -1,12 +1,34 @@
 #pragma once
 // The slowly twinkling sky behind every screen: a gradient tinted by the current planet, a fixed
 // field of stars, the planet itself looming in the top-right corner, scan lines and a dark floor.
+// The stars are lit into one picture of the sky, and a twinkle asks the window to repaint a
+// star's box only once the change the player can see there has reached a level of brightness:
+// every widget over a box repaints with it, and behind a card's face, which lets a tenth of the
+// sky through, that is seldom.
 
 #include <QColor>
-#include <QPixmap>
+#include <QImage>
 #include <QRegion>
 #include <QWidget>
 #include <vector>
+
+// What a face over the sky hides of it: the part of a widget it covers wholly, in the widget's
+// pixels with its corners cut by `corner` along each edge, and the share of the sky that shows
+// through there.
+struct SkyFace {
+    QRect inside;
+    int corner = 0;
+    double through = 1.0;
+};
+
+// A widget that draws a face of its own over the sky says what it hides (the kit's panels and
+// buttons are known to the sky), so that the stars behind it are repainted only as often as what
+// shows of them changes.
+class SkyVeil {
+  public:
+    virtual ~SkyVeil() = default;
+    virtual SkyFace sky_face() const = 0;
+};
 
 class Backdrop : public QWidget {
     Q_OBJECT
@@ -16,10 +38,17 @@ class Backdrop : public QWidget {
     QColor tint() const { return _tint; }
     void set_tint(const QColor& tint);
     // Called every frame with the real seconds since the last one. Redraws at most 15 times a
-    // second, and then only the stars, since nothing else in the sky moves.
+    // second, and then only the stars whose light has changed where it can be seen: a star
+    // behind a card shows a tenth of its twinkle through the card's face, so it is redrawn when
+    // that tenth has moved by a level of brightness, not every time.
     void advance(double dt);
     double clock() const { return _t; }
     int redraws() const { return _redraws; }
+    // How many star boxes the last redraw asked for, for the tests and the benchmarks.
+    int stars_redrawn() const { return _stars_redrawn; }
+    // The share of a star's change that shows through the faces laid over the sky at this box
+    // (window pixels): 1 for the bare sky, the product of what each face lets through.
+    double seen_through(const QRect& box);
 
     struct Star {
         double x, y, radius, phase, rate;
@@ -35,20 +64,53 @@ class Backdrop : public QWidget {
   private:
     void _make_stars();
     void _make_layers();
-    QRegion _star_region() const;
+    // Lays out what covers the sky now: every visible face over it with its opacity.
+    void _find_veils();
+    double _through(const QRect& box) const;
 
     QColor _tint{0xd9, 0xa0, 0x66};
     std::vector<Star> _stars;
     double _t = 0;
     double _gathered = 0;
     int _redraws = 0;
-    // The still parts of the sky, redrawn only on a resize or a new tint: what lies under the
-    // stars and what lies over them.
-    QPixmap _under, _over;
-    // Both still layers in one opaque picture, for everything that is not a star.
-    QPixmap _sky;
-    // One soft white disc per star, drawn at its twinkling opacity.
-    std::vector<QPixmap> _sprites;
+    int _stars_redrawn = 0;
+    // The sky with its stars lit, its still parts redrawn only on a resize or a new tint. A
+    // paint copies it, so a twinkle costs a few thousand pixels of arithmetic and one copy per
+    // box asked for.
+    QImage _lit;
+    // A star brightens the pixels of its box in proportion to its opacity: what each channel of
+    // each pixel gains at full opacity, worked out once from the layers under and over the star
+    // (the planet and the scan lines stay on top of it), so lighting a star is a multiply-add.
+    struct Glow {
+        QRect box;     // in the widget's pixels, for the repaint
+        QRect pixels;  // in device pixels, in the pictures
+        std::size_t star = 0;
+        std::size_t gain = 0;  // first of pixels.width() * pixels.height() * 3 entries in _gain
+        float most = 0;        // the largest of those gains: levels per unit of opacity
+        float lit = 0;         // the opacity the star has in the lit sky
+        float asked = 0;       // the opacity it had when its box was last asked to be repainted
+        float through = 1;     // the share of its change that shows through what covers it
+        bool stale = false;    // lit at an older opacity than its own now
+        std::vector<std::size_t> near;  // the glows whose boxes overlap this one
+    };
+    std::vector<Glow> _glows;
+    // Writes a star's box into the lit sky, with the light of the stars whose boxes overlap it.
+    void _light(const Glow& g);
+    std::vector<float> _gain;
+    // The still sky (without stars) under each glow's box, pixel for pixel as its gains.
+    std::vector<QRgb> _under_stars;
+    std::vector<float> _sum;
+    // The inside of a face over the sky (window pixels) and the share of the sky it lets through.
+    // The face's corners are cut, so its inside is a cross of two bands.
+    struct Veil {
+        QRect wide, tall;
+        double through;
+        bool operator==(const Veil&) const = default;
+    };
+    // What covers the sky now, and what covered it at the last twinkle: the stars weigh what
+    // covers them again only when that has changed.
+    std::vector<Veil> _veils, _last_veils;
+    std::vector<QRect> _boxes;
     QSize _layers_for;
     QColor _layers_tint;
 };

@@ -129,7 +129,6 @@ void SurveyMap::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     // A new size (or a new scale with it) draws every still picture again at the next paint.
     _layer_dirty = true;
-    _moved = QRegion();
 }
 
 QRectF SurveyMap::square() const {
@@ -173,38 +172,78 @@ void SurveyMap::_update_animation() {
 }
 
 void SurveyMap::_frame() {
+    // Every paint draws the map at its clock, so what the screen shows is the last frame's clock:
+    // only what moves is drawn again, where the sweep and the pulses were and where they are now.
+    // Everything else on the map is copied from the still pictures when a neighbour asks.
+    const double was = _clock;
     _clock = _since.elapsed() / 1000.0;
-    // Only what moves is drawn again: where the sweep and the pulses were and where they are now.
-    // Everything else on the map is copied from the still pictures when a neighbour asks. One
-    // rectangle round it all costs less than the exact region: under a rectangular clip the
-    // painter copies pictures row by row instead of cutting every row into spans.
-    const QRegion now = moving_region();
-    update((now | _moved).boundingRect());
-    _moved = now;
+    update(_moving(was, _clock));
 }
 
-QRegion SurveyMap::moving_region() const {
+QRegion SurveyMap::_moving(double from, double to) const {
     if (!has_survey()) return {};
     const QRectF sq = square();
     const QRect bounds = _drawn_rect();
     QRegion r;
-    // The sweep's wedge, from the player out past the square's edge.
+    // The sweep's wedges of both clocks are one wedge from the trailing edge of the first to the
+    // leading line of the second, from the player out past the square's edge.
     const QPointF at = to_map(_player);
     const double reach = sq.width() * 1.5;
-    QPolygonF wedge;
-    wedge << at;
-    const double angle = sweep_angle(_clock);
-    for (int k = 0; k <= 6; ++k) {
-        const double a = (angle - SWEEP_TRAIL * k / 6.0) * PI / 180.0;
-        wedge << at + QPointF(std::cos(a), std::sin(a)) * reach;
+    const double lead = sweep_angle(to);
+    double turn = lead - sweep_angle(from);
+    turn -= 360.0 * std::floor(turn / 360.0);
+    const double span = SWEEP_TRAIL + turn;
+    if (span > 170.0) {
+        r += bounds;
+    } else {
+        auto far = [&](double degrees) {
+            const double a = degrees * PI / 180.0;
+            return at + QPointF(std::cos(a), std::sin(a)) * reach;
+        };
+        // The leading line is 2 units wide and smoothed: a band of room ahead of it, the way the
+        // sweep turns.
+        const double a0 = lead * PI / 180.0;
+        const QPointF ahead = QPointF(-std::sin(a0), std::cos(a0)) * (UI::pxf(2) + 2);
+        constexpr int ARC = 8;
+        std::array<QPointF, ARC + 4> wedge;
+        wedge[0] = at;
+        wedge[1] = at + ahead;
+        wedge[2] = far(lead) + ahead;
+        for (int k = 0; k <= ARC; ++k) wedge[std::size_t(3 + k)] = far(lead - span * k / ARC);
+        // The wedge is drawn again in bands that follow its slant: each band as wide as the
+        // wedge is within it. One rectangle round the whole wedge would be twice its area.
+        double top = at.y(), bottom = at.y();
+        for (const QPointF& q : wedge) {
+            top = std::min(top, q.y());
+            bottom = std::max(bottom, q.y());
+        }
+        const int y0 = std::max(bounds.top(), int(std::floor(top)) - 1);
+        const int y1 = std::min(bounds.bottom() + 1, int(std::ceil(bottom)) + 1);
+        constexpr int BANDS = 8;
+        for (int b = 0; b < BANDS && y1 > y0; ++b) {
+            const int ya = y0 + (y1 - y0) * b / BANDS, yb = y0 + (y1 - y0) * (b + 1) / BANDS;
+            if (yb <= ya) continue;
+            // The widest the wedge is between the band's edges: at a corner inside the band or
+            // where an edge crosses the band's top or bottom.
+            double lo = 1e300, hi = -1e300;
+            for (std::size_t i = 0; i < wedge.size(); ++i) {
+                const QPointF a = wedge[i], c = wedge[(i + 1) % wedge.size()];
+                if (a.y() >= ya && a.y() <= yb) {
+                    lo = std::min(lo, a.x());
+                    hi = std::max(hi, a.x());
+                }
+                for (const double y : {double(ya), double(yb)}) {
+                    if ((a.y() - y) * (c.y() - y) > 0 || a.y() == c.y()) continue;
+                    const double x = a.x() + (y - a.y()) * (c.x() - a.x()) / (c.y() - a.y());
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+            }
+            if (lo > hi) continue;
+            const int left = int(std::floor(lo)) - 1, right = int(std::ceil(hi)) + 1;
+            r += QRect(left, ya, right - left, yb - ya) & bounds;
+        }
     }
-    // The leading line is 2 units wide and smoothed: a band of room ahead of it, the way the
-    // sweep turns.
-    const double a0 = angle * PI / 180.0;
-    const QPointF ahead = QPointF(-std::sin(a0), std::cos(a0)) * (UI::pxf(2) + 2);
-    wedge.insert(1, at + ahead);
-    wedge.insert(2, at + QPointF(std::cos(a0), std::sin(a0)) * reach + ahead);
-    r += QRegion(wedge.toPolygon()) & bounds;
     // The pulse around the player and the player's own dot, which lies over the sweep.
     const double pr = _player_radius(sq) * 5.0 + UI::pxf(4);
     r += QRectF(at.x() - pr, at.y() - pr, 2 * pr, 2 * pr).toAlignedRect() & bounds;
@@ -216,6 +255,18 @@ QRegion SurveyMap::moving_region() const {
         r += cell.adjusted(-g, -g, g, g).toAlignedRect() & bounds;
     }
     return r;
+}
+
+SkyFace SurveyMap::sky_face() const {
+    const QRectF sq = square();
+    SkyFace face;
+    // The whole pixels within the square.
+    face.inside = QRect(QPoint(int(std::ceil(sq.left())), int(std::ceil(sq.top()))),
+                        QPoint(int(std::floor(sq.right())) - 1, int(std::floor(sq.bottom())) - 1));
+    face.corner = int(std::ceil(_bevel()));
+    // The cells are opaque; the prompt's face lets a little of the sky through.
+    face.through = has_survey() ? 0.0 : 1.0 - IDLE_FILL;
+    return face;
 }
 
 double SurveyMap::sweep_angle(double clock) {
@@ -306,10 +357,6 @@ void SurveyMap::paintEvent(QPaintEvent* e) {
     }
     // The picture of the idle prompt is not needed while a survey shows.
     _idle = QImage();
-    p.save();
-    // A rectangular clip is cheap for every frame's drawing; the bevelled corners are cut out of
-    // the cached cells once and out of the sweep's slices by geometry.
-    p.setClipRect(sq);
     // The cells, their numbers and the markers change only with the survey, the markers or
     // the size: they are drawn once into a layer and copied every frame.
     const QSize cells(static_cast<int>(std::ceil(sq.width() * dpr)),
@@ -327,15 +374,139 @@ void SurveyMap::paintEvent(QPaintEvent* e) {
         _layer_dirty = false;
         ++_layers_made;
     }
-    p.drawImage(sq.topLeft(), _layer);
-    _paint_peak(p, sq);
-    _paint_decor(p, sq, e->region().boundingRect());
-    _paint_player(p, sq);
-    p.restore();
-    _paint_outline(p, frame);
+    _make_pulses(sq);
+    // A frame asks for a few rectangles: each is drawn on its own under a rectangular clip,
+    // which copies pictures row by row, where one clip of them all would cut every row into
+    // spans. A paint cut into many pieces (stars twinkling over the bands) is drawn in one.
+    const QRegion& region = e->region();
+    const QRegion parts = region.rectCount() <= 16 ? region : QRegion(region.boundingRect());
+    for (const QRect& part : parts) _paint_moving(p, sq, part);
+    p.setClipping(false);
+    for (const QRect& part : parts) _paint_outline(p, frame, part);
 }
 
-void SurveyMap::_paint_outline(QPainter& p, const QPainterPath& frame) {
+void SurveyMap::_paint_moving(QPainter& p, const QRectF& sq, const QRect& part) {
+    // The bevelled corners are cut out of the cached cells once and out of the sweep's slices
+    // by geometry, so the square is the clip.
+    const QRectF inside = QRectF(part) & sq;
+    if (inside.isEmpty()) return;
+    p.setClipRect(inside);
+    p.drawImage(sq.topLeft(), _layer);
+    if (_peak >= 0 && _peak_rect.intersects(part)) {
+        const double pulse = 0.5 + 0.5 * std::sin(_clock * 4.0);
+        const int step = static_cast<int>(std::lround(pulse * (PEAK_STEPS - 1)));
+        p.drawImage(QPointF(_peak_rect.topLeft()), _peak_picture(step));
+    }
+    _paint_sweep(p, sq, part);
+    if (_ring_rect.intersects(part)) {
+        const double cycles = _clock / 1.6;
+        const int step =
+            static_cast<int>(std::lround((cycles - std::floor(cycles)) * RING_STEPS)) % RING_STEPS;
+        p.drawImage(QPointF(_ring_rect.topLeft()), _ring_picture(step));
+    }
+    if (_dot_rect.intersects(part)) p.drawImage(QPointF(_dot_rect.topLeft()), _dot);
+}
+
+namespace {
+
+// A transparent picture of a rectangle of the widget, at the widget's pixel ratio.
+QImage canvas(const QRect& r, qreal dpr) {
+    QImage img(static_cast<int>(std::ceil(r.width() * dpr)),
+               static_cast<int>(std::ceil(r.height() * dpr)), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::transparent);
+    return img;
+}
+
+}  // namespace
+
+void SurveyMap::_make_pulses(const QRectF& sq) {
+    const qreal dpr = devicePixelRatioF();
+    const double u = UI::scale();
+    const bool same_look = _pulses_scale == u && _pulses_dpr == dpr;
+    _pulses_scale = u;
+    _pulses_dpr = dpr;
+    if (!same_look || _peak_for != _peak || _peak_square != sq) {
+        _peak_for = _peak;
+        _peak_square = sq;
+        _peak_steps.assign(PEAK_STEPS, QImage());
+        _peak_rect = QRect();
+        if (_peak >= 0) {
+            const double c = sq.width() / N;
+            const QRectF cell(sq.left() + (_peak % N) * c, sq.top() + (_peak / N) * c, c, c);
+            // A corner cell's outline follows the map's bevel.
+            const double a = UI::pxf(3), b = UI::pxf(6);
+            _peak_box = QPolygonF(cell.adjusted(a, a, -a, -a))
+                            .intersected(UI::bevel_rect(sq.adjusted(a, a, -a, -a), UI::pxf(12)));
+            _peak_inner = QPolygonF(cell.adjusted(b, b, -b, -b))
+                              .intersected(UI::bevel_rect(sq.adjusted(b, b, -b, -b), UI::pxf(10)));
+            // The glow reaches half its widest pen outside the box.
+            const double g = UI::pxf(6);
+            _peak_rect = cell.adjusted(-g, -g, g, g).toAlignedRect();
+        }
+    }
+    const QPointF at = to_map(_player);
+    if (!same_look || _player_at != at || _player_color != _tool_color || _player_square != sq) {
+        _player_at = at;
+        _player_color = _tool_color;
+        _player_square = sq;
+        _ring_steps.assign(RING_STEPS, QImage());
+        const double r = _player_radius(sq);
+        // The widest ring and half its pen, and the smoothing round it.
+        const double ring = r * 5.0 + 1.25 * u + 2;
+        _ring_rect = QRectF(at.x() - ring, at.y() - ring, 2 * ring, 2 * ring).toAlignedRect();
+        const double dot = r * 1.9 + 1.5 * u + 2;
+        _dot_rect = QRectF(at.x() - dot, at.y() - dot, 2 * dot, 2 * dot).toAlignedRect();
+        _dot = canvas(_dot_rect, dpr);
+        QPainter dp(&_dot);
+        dp.setRenderHint(QPainter::Antialiasing);
+        dp.translate(-_dot_rect.topLeft());
+        dp.setPen(QPen(_tool_color, 3 * u));
+        dp.setBrush(QColor(0, 0, 0, 120));
+        dp.drawEllipse(at, r * 1.9, r * 1.9);
+        dp.setPen(Qt::NoPen);
+        dp.setBrush(Qt::white);
+        dp.drawEllipse(at, r, r);
+    }
+}
+
+const QImage& SurveyMap::_peak_picture(int step) {
+    QImage& img = _peak_steps[std::size_t(std::clamp(step, 0, PEAK_STEPS - 1))];
+    if (!img.isNull()) return img;
+    const double pulse = double(step) / (PEAK_STEPS - 1);
+    const double u = UI::scale();
+    img = canvas(_peak_rect, devicePixelRatioF());
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-_peak_rect.topLeft());
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(UI::with_alpha(UI::ACCENT, 0.35 + 0.25 * pulse), (6 + 3 * pulse) * u));
+    p.drawPolygon(_peak_box);
+    p.setPen(QPen(UI::lightened(UI::ACCENT, 0.2 * pulse), 2.5 * u));
+    p.drawPolygon(_peak_box);
+    // A dark inner edge keeps the gold apart from warm cells.
+    p.setPen(QPen(QColor(0, 0, 0, 150), std::max(1.0, 1.5 * u)));
+    p.drawPolygon(_peak_inner);
+    return img;
+}
+
+const QImage& SurveyMap::_ring_picture(int step) {
+    QImage& img = _ring_steps[std::size_t(std::clamp(step, 0, RING_STEPS - 1))];
+    if (!img.isNull()) return img;
+    // The ring grows out of the dot and fades as it goes.
+    const double phase = double(step) / RING_STEPS;
+    const double r = _player_radius(_player_square) * (1.6 + 3.4 * phase);
+    img = canvas(_ring_rect, devicePixelRatioF());
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-_ring_rect.topLeft());
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(UI::with_alpha(_player_color, 0.7 * (1.0 - phase)), 2.5 * UI::scale()));
+    p.drawEllipse(_player_at, r, r);
+    return img;
+}
+
+void SurveyMap::_paint_outline(QPainter& p, const QPainterPath& frame, const QRect& part) {
     // The outline lies over the sweep, so it is drawn every frame; it is still, so it is stroked
     // once into a picture and laid as four strips along the edges, which skips the empty middle.
     const qreal dpr = devicePixelRatioF();
@@ -359,8 +530,13 @@ void SurveyMap::_paint_outline(QPainter& p, const QPainterPath& frame) {
     const int band = static_cast<int>(std::ceil(_bevel() + _outline_pen() + 2));
     const int w = held.width(), h = held.height();
     auto strip = [&](const QRect& r) {
-        p.drawImage(QRectF(r.translated(held.topLeft())), _outline,
-                    QRectF(r.left() * dpr, r.top() * dpr, r.width() * dpr, r.height() * dpr));
+        // Only the part of the strip within the paint's rectangle.
+        const QRect in = r.translated(held.topLeft()) & part;
+        if (in.isEmpty()) return;
+        const QRect from = in.translated(-held.topLeft());
+        p.drawImage(
+            QRectF(in), _outline,
+            QRectF(from.left() * dpr, from.top() * dpr, from.width() * dpr, from.height() * dpr));
     };
     if (w <= 2 * band || h <= 2 * band) {
         strip(QRect(0, 0, w, h));
@@ -373,7 +549,7 @@ void SurveyMap::_paint_outline(QPainter& p, const QPainterPath& frame) {
 }
 
 void SurveyMap::_paint_idle(QPainter& p, const QRectF& sq) {
-    p.fillRect(sq, UI::with_alpha(UI::PANEL, 0.92));
+    p.fillRect(sq, UI::with_alpha(UI::PANEL, IDLE_FILL));
     const QPointF c = sq.center();
     p.setBrush(Qt::NoBrush);
     for (int k = 1; k <= 4; ++k) {
@@ -474,58 +650,14 @@ void SurveyMap::_paint_grid(QPainter& p, const QRectF& sq) {
     }
 }
 
-void SurveyMap::_paint_peak(QPainter& p, const QRectF& sq) {
-    const double c = sq.width() / N;
-    if (_peak >= 0) {
-        const int i = _peak % N, j = _peak / N;
-        const double pulse = 0.5 + 0.5 * std::sin(_clock * 4.0);
-        // A corner cell's outline follows the map's bevel.
-        if (_peak_for != _peak || _peak_square != sq) {
-            // Cutting the outlines to the bevel is a shape operation: done once per peak and size.
-            const QRectF cell(sq.left() + i * c, sq.top() + j * c, c, c);
-            const double a = UI::pxf(3), b = UI::pxf(6);
-            _peak_box = QPolygonF(cell.adjusted(a, a, -a, -a))
-                            .intersected(UI::bevel_rect(sq.adjusted(a, a, -a, -a), UI::pxf(12)));
-            _peak_inner = QPolygonF(cell.adjusted(b, b, -b, -b))
-                              .intersected(UI::bevel_rect(sq.adjusted(b, b, -b, -b), UI::pxf(10)));
-            _peak_for = _peak;
-            _peak_square = sq;
-        }
-        const QPolygonF& box = _peak_box;
-        p.setBrush(Qt::NoBrush);
-        const double u = UI::scale();
-        p.setPen(QPen(UI::with_alpha(UI::ACCENT, 0.35 + 0.25 * pulse), (6 + 3 * pulse) * u));
-        p.drawPolygon(box);
-        p.setPen(QPen(UI::lightened(UI::ACCENT, 0.2 * pulse), 2.5 * u));
-        p.drawPolygon(box);
-        // A dark inner edge keeps the gold apart from warm cells.
-        p.setPen(QPen(QColor(0, 0, 0, 150), std::max(1.0, 1.5 * u)));
-        p.drawPolygon(_peak_inner);
-    }
-}
-
-void SurveyMap::_paint_decor(QPainter& p, const QRectF& sq, const QRect& asked) {
-    const QPointF at = to_map(_player);
-    const double side = sq.width();
-
+void SurveyMap::_paint_sweep(QPainter& p, const QRectF& sq, const QRect& part) {
     // The sweep turns clockwise once every four seconds, a lit wedge fading behind its leading
-    // edge. The wedge is a fan of flat slices: a conical gradient would cost an arctangent per
-    // pixel every frame.
-    const double angle = sweep_angle(_clock);
-    const QColor lit = UI::lightened(_tool_color, 0.3);
-    const double reach = side * 1.5;
-    _paint_sweep(p, sq, at, angle, reach, lit, asked);
-    const double rad = angle * PI / 180.0;
-    p.setPen(QPen(UI::with_alpha(lit, 0.55), std::max(1.5, UI::pxf(2))));
-    p.drawLine(at, at + QPointF(std::cos(rad), std::sin(rad)) * reach);
-}
-
-void SurveyMap::_paint_sweep(QPainter& p, const QRectF& sq, QPointF at, double angle, double reach,
-                             const QColor& lit, const QRect& asked) {
-    // The slices are faint and tile each other, so they need no smoothing. They are laid row by
-    // row into a picture of the square, which is copied once: drawn as a dozen shapes, each would
-    // be a fill of its own that the painter hands out to its helper threads and waits for, and
-    // that hand-over costs more than the pixels.
+    // line. The wedge is a fan of flat slices: a conical gradient would cost an arctangent per
+    // pixel every frame. The slices are faint and tile each other, so they need no smoothing;
+    // they and the smoothed leading line are laid row by row into a picture of the square, which
+    // is copied once: drawn as a dozen shapes and a line, each would be a fill of its own that
+    // the painter hands out to its helper threads and waits for, and that hand-over costs more
+    // than the pixels.
     constexpr int SLICES = 12;
     constexpr double TRAIL = SWEEP_TRAIL;
     const qreal dpr = devicePixelRatioF();
@@ -535,6 +667,10 @@ void SurveyMap::_paint_sweep(QPainter& p, const QRectF& sq, QPointF at, double a
         _sweep = QImage(dev.size(), QImage::Format_ARGB32_Premultiplied);
         _sweep.setDevicePixelRatio(dpr);
     }
+    const QPointF at = to_map(_player);
+    const double angle = sweep_angle(_clock);
+    const QColor lit = UI::lightened(_tool_color, 0.3);
+    const double reach = sq.width() * 1.5;
     // Everything below is in the picture's pixels.
     auto px = [&](QPointF q) { return QPointF(q.x() * dpr - dev.left(), q.y() * dpr - dev.top()); };
     const QPointF apex = px(at);
@@ -552,12 +688,25 @@ void SurveyMap::_paint_sweep(QPainter& p, const QRectF& sq, QPointF at, double a
         if (k < SLICES)
             colour[k] = qPremultiply(UI::with_alpha(lit, 0.3 * (1.0 - double(k) / SLICES)).rgba());
     }
+    // The leading line: its half width and its colour, and the smoothing reaches half a pixel
+    // further.
+    const double half = std::max(1.5, UI::pxf(2)) * dpr / 2;
+    const QColor line = UI::with_alpha(lit, 0.55);
+    const float line_rgba[4] = {float(line.redF() * line.alphaF()),
+                                float(line.greenF() * line.alphaF()),
+                                float(line.blueF() * line.alphaF()), float(line.alphaF())};
+    const double a0 = angle * PI / 180.0;
+    const double along_x = std::cos(a0), along_y = std::sin(a0);
+    left -= half + 1;
+    right += half + 1;
+    top -= half + 1;
+    bottom += half + 1;
     QPointF frame[8];
     const QPolygonF bevel = UI::bevel_rect(sq, _bevel());
     for (int i = 0; i < 8 && i < bevel.size(); ++i) frame[i] = px(bevel[i]);
     // Only the rows and columns the paint was asked for: the rest of the picture is not shown.
     const QRect want =
-        QRectF(QPointF(asked.topLeft()) * dpr - QPointF(dev.topLeft()), QSizeF(asked.size()) * dpr)
+        QRectF(QPointF(part.topLeft()) * dpr - QPointF(dev.topLeft()), QSizeF(part.size()) * dpr)
             .toAlignedRect();
     const QRect box =
         QRectF(QPointF(left, top), QPointF(right, bottom)).toAlignedRect() & _sweep.rect() & want;
@@ -568,37 +717,48 @@ void SurveyMap::_paint_sweep(QPainter& p, const QRectF& sq, QPointF at, double a
         std::fill(row + box.left(), row + box.right() + 1, QRgb(0));
         const double yc = y + 0.5;
         double fl = 0, fr = 0;
-        if (bevel.size() != 8 || !row_span(frame, 8, yc, &fl, &fr)) continue;
-        for (int k = 0; k < SLICES; ++k) {
-            const QPointF tri[3] = {apex, far[k], far[k + 1]};
-            double l = 0, r = 0;
-            if (!row_span(tri, 3, yc, &l, &r)) continue;
-            // The pixels whose centres lie in [l, r) within the frame.
-            const int x0 = std::max(box.left(), int(std::ceil(std::max(l, fl) - 0.5)));
-            const int x1 = std::min(box.right() + 1, int(std::ceil(std::min(r, fr) - 0.5)));
-            if (x0 < x1) std::fill(row + x0, row + x1, colour[k]);
+        if (bevel.size() == 8 && row_span(frame, 8, yc, &fl, &fr)) {
+            for (int k = 0; k < SLICES; ++k) {
+                const QPointF tri[3] = {apex, far[k], far[k + 1]};
+                double l = 0, r = 0;
+                if (!row_span(tri, 3, yc, &l, &r)) continue;
+                // The pixels whose centres lie in [l, r) within the frame.
+                const int x0 = std::max(box.left(), int(std::ceil(std::max(l, fl) - 0.5)));
+                const int x1 = std::min(box.right() + 1, int(std::ceil(std::min(r, fr) - 0.5)));
+                if (x0 < x1) std::fill(row + x0, row + x1, colour[k]);
+            }
+        }
+        // The line covers a pixel as far as its centre lies within the half width and half a
+        // pixel of the line's axis: the pixels of this row within that reach of it, ahead of
+        // the player. The line runs to the square's edge, corners and all, as a pen would.
+        const double dy = yc - apex.y();
+        const double reach_off = half + 0.5;
+        double xa = box.left(), xb = box.right() + 1;
+        if (std::abs(along_y) > 1e-9) {
+            // Distance from the axis: |(x - apex.x) * sin - dy * cos|.
+            const double m = dy * along_x / along_y;
+            const double w = reach_off / std::abs(along_y);
+            xa = std::max(xa, apex.x() + m - w);
+            xb = std::min(xb, apex.x() + m + w);
+        } else if (std::abs(dy) >= reach_off) {
+            continue;
+        }
+        for (int x = std::max(box.left(), int(std::floor(xa))); x <= box.right() && x < xb + 1;
+             ++x) {
+            const double dx = x + 0.5 - apex.x();
+            if (dx * along_x + dy * along_y < 0) continue;
+            const double off = std::abs(dx * along_y - dy * along_x);
+            const double cover = std::clamp(reach_off - off, 0.0, 1.0);
+            if (cover <= 0) continue;
+            const QRgb under = row[x];
+            const float c = float(cover), keep = 1.0f - c * line_rgba[3];
+            auto mix = [&](int ch, float src) {
+                return std::min(255, int(src * 255.0f * c + float(ch) * keep + 0.5f));
+            };
+            row[x] = qRgba(mix(qRed(under), line_rgba[0]), mix(qGreen(under), line_rgba[1]),
+                           mix(qBlue(under), line_rgba[2]), mix(qAlpha(under), line_rgba[3]));
         }
     }
     p.drawImage(QRectF(QPointF(dev.topLeft() + box.topLeft()) / dpr, QSizeF(box.size()) / dpr),
                 _sweep, box);
-}
-
-void SurveyMap::_paint_player(QPainter& p, const QRectF& sq) {
-    const QPointF at = to_map(_player);
-    const double r = _player_radius(sq);
-    const double u = UI::scale();
-    if (has_survey()) {
-        const double cycles = _clock / 1.6;
-        const double phase = cycles - std::floor(cycles);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(UI::with_alpha(_tool_color, 0.7 * (1.0 - phase)), 2.5 * u));
-        const double pr = r * (1.6 + 3.4 * phase);
-        p.drawEllipse(at, pr, pr);
-    }
-    p.setPen(QPen(_tool_color, 3 * u));
-    p.setBrush(QColor(0, 0, 0, 120));
-    p.drawEllipse(at, r * 1.9, r * 1.9);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawEllipse(at, r, r);
 }

@@ -15,13 +15,14 @@
 #include <QWidget>
 #include <vector>
 
+#include "kit/backdrop.h"
 #include "kit/ui.h"
 #include "model/game_state.h"
 
 class QPainter;
 class QPainterPath;
 
-class SurveyMap : public QWidget {
+class SurveyMap : public QWidget, public SkyVeil {
     Q_OBJECT
   public:
     // A harvester drawn on the map.
@@ -63,9 +64,12 @@ class SurveyMap : public QWidget {
     void set_clock(double t) { _clock = t; }
     // The sweep's direction in degrees (screen angles, clockwise) at an animation clock.
     static double sweep_angle(double clock);
-    // What the next frame draws again: the sweep's wedge, the pulse round the player and the
-    // peak's pulsing outline, within the drawn square.
-    QRegion moving_region() const;
+    // What a frame draws again: the sweep's wedge, in a few bands that follow its slant, the
+    // pulse round the player and the peak's pulsing outline, within the drawn square.
+    QRegion moving_region() const { return _moving(_clock, _clock); }
+
+    // The square hides the sky behind it: all of it under the cells, most of it under the prompt.
+    SkyFace sky_face() const override;
 
     // How many times the still pictures (the cells, the idle prompt) were drawn, for the tests.
     int layers_made() const { return _layers_made; }
@@ -81,6 +85,13 @@ class SurveyMap : public QWidget {
     // The animation runs at 30 frames a second: the sweep turns 3 degrees a frame and the pulses
     // are slow, which the eye takes as smooth, at half the cost of every display frame.
     static constexpr int FRAME_MS = 33;
+    // The pulses are drawn from pictures made once per place and size: this many steps of the
+    // peak's glow (a step is under 1 % of its brightness) and of the ring round the player (one
+    // per frame of its 1.6 s).
+    static constexpr int PEAK_STEPS = 32;
+    static constexpr int RING_STEPS = 48;
+    // How opaque the face of the prompt is, without a survey.
+    static constexpr double IDLE_FILL = 0.92;
     // How far the sweep's lit wedge trails its leading line, in degrees.
     static constexpr double SWEEP_TRAIL = 58.0;
 
@@ -99,16 +110,21 @@ class SurveyMap : public QWidget {
   private:
     void _paint_idle(QPainter& p, const QRectF& sq);
     void _paint_grid(QPainter& p, const QRectF& sq);
-    void _paint_peak(QPainter& p, const QRectF& sq);
-    void _paint_decor(QPainter& p, const QRectF& sq, const QRect& asked);
-    void _paint_sweep(QPainter& p, const QRectF& sq, QPointF at, double angle, double reach,
-                      const QColor& lit, const QRect& asked);
+    // What moves, drawn within one rectangle of the paint under a rectangular clip.
+    void _paint_moving(QPainter& p, const QRectF& sq, const QRect& part);
+    void _paint_sweep(QPainter& p, const QRectF& sq, const QRect& part);
     double _player_radius(const QRectF& sq) const;
     // The square's corner cut and outline pen, in pixels at the current scale.
     double _bevel() const;
     double _outline_pen() const;
-    void _paint_player(QPainter& p, const QRectF& sq);
-    void _paint_outline(QPainter& p, const QPainterPath& frame);
+    void _paint_outline(QPainter& p, const QPainterPath& frame, const QRect& part);
+    // The pictures of the peak's glow and of the player's ring and dot, made again when the
+    // peak, the player, the square, the scale or the tool's colour has changed.
+    void _make_pulses(const QRectF& sq);
+    const QImage& _peak_picture(int step);
+    const QImage& _ring_picture(int step);
+    // Where the sweep is and was between two clocks, the pulses and the peak.
+    QRegion _moving(double from, double to) const;
     void _update_animation();
     void _frame();
     // The part of the widget that the map draws on: the square and its outline.
@@ -120,8 +136,6 @@ class SurveyMap : public QWidget {
     QImage _layer;
     bool _layer_dirty = true;
     double _layer_scale = 0;
-    // What the last frame drew of the moving parts, which the next one must draw over.
-    QRegion _moved;
     // Without a survey nothing moves: the whole prompt, outline included, is one still picture.
     QImage _idle;
     QRectF _idle_square;
@@ -130,10 +144,21 @@ class SurveyMap : public QWidget {
     // The outline of the square, stroked once per size.
     QImage _outline;
     QRect _outline_for;
-    // The peak's outlines, cut to the bevel, for this peak and square.
+    // The peak's glow in its steps and where it lies, for this peak, square and scale.
+    std::vector<QImage> _peak_steps;
+    QRect _peak_rect;
     QPolygonF _peak_box, _peak_inner;
     int _peak_for = -1;
     QRectF _peak_square;
+    // The ring round the player in its steps, the player's dot, and where they lie.
+    std::vector<QImage> _ring_steps;
+    QImage _dot;
+    QRect _ring_rect, _dot_rect;
+    QPointF _player_at;
+    QColor _player_color;
+    QRectF _player_square;
+    double _pulses_scale = 0;
+    qreal _pulses_dpr = 0;
     int _peak = -1;
     Vec2 _player;
     std::vector<Marker> _markers;

@@ -1,8 +1,11 @@
 // The widget kit: colour bands, fonts, rich-text markup, list rows, gauges, faces and icons.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFontInfo>
+#include <QGraphicsOpacityEffect>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -10,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "kit/backdrop.h"
 #include "kit/game_look.h"
 #include "kit/icon.h"
 #include "kit/stat_bar.h"
@@ -289,6 +293,104 @@ TEST(Kit, RepaintsReuseTheirPictureUntilWhatTheyShowChanges) {
     EXPECT_EQ(label.paint_cache().made(), made + 1) << "a new size is drawn anew";
     delete button;
     delete row;
+}
+
+namespace {
+
+// A sky with a card laid over its middle, as a tab lays its cards over the window's sky.
+struct SkyUnderACard {
+    explicit SkyUnderACard(bool card) {
+        window.resize(360, 640);
+        sky = new Backdrop(&window);
+        sky->setGeometry(window.rect());
+        if (card) {
+            face = new Panel(&window);
+            face->setGeometry(20, 120, 320, 300);
+        }
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    QWidget window;
+    Backdrop* sky = nullptr;
+    Panel* face = nullptr;
+};
+
+// What the window shows: a picture drawn again only where the window repainted, as the window's
+// own buffer is.
+struct Screen : QObject {
+    explicit Screen(QWidget& window) : window(window), shown(window.grab().toImage()) {
+        window.findChild<Backdrop*>()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && !drawing) asked += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+    void update() {
+        if (asked.isEmpty()) return;
+        drawing = true;
+        // The region lands where it lies in the window.
+        window.render(&shown, asked.boundingRect().topLeft(), asked);
+        drawing = false;
+        asked = QRegion();
+    }
+    QWidget& window;
+    QImage shown;
+    QRegion asked;
+    bool drawing = false;
+};
+
+int worst_difference(const QImage& a, const QImage& b) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))});
+        }
+    return worst;
+}
+
+}  // namespace
+
+TEST(Kit, TheSkyTwinklesWithinALevelOfItsStarsWhereverTheyShow) {
+    // A twinkle repaints a star once the change the player can see has reached a level of
+    // brightness: behind a card's face, which lets a tenth of the sky through, that is far less
+    // often than over the bare sky. Whatever was repainted, what the window shows after four
+    // seconds of frames is within a level or two of a sky lit at that moment from scratch, and
+    // so is the sky once the card is gone.
+    int asked[2] = {0, 0};
+    for (const bool card : {false, true}) {
+        SCOPED_TRACE(card ? "under a card" : "bare sky");
+        SkyUnderACard sky(card);
+        Screen screen(sky.window);
+        for (int i = 0; i < 240; ++i) {
+            const int redraws = sky.sky->redraws();
+            sky.sky->advance(1.0 / 60);
+            if (sky.sky->redraws() != redraws) asked[card] += sky.sky->stars_redrawn();
+            QCoreApplication::processEvents();
+            screen.update();
+        }
+        SkyUnderACard fresh(card);
+        fresh.sky->advance(sky.sky->clock());
+        EXPECT_LE(worst_difference(screen.shown, fresh.window.grab().toImage()), 2);
+        if (card) {
+            delete sky.face;
+            SkyUnderACard bare(false);
+            bare.sky->advance(sky.sky->clock());
+            QCoreApplication::processEvents();
+            screen.update();
+            EXPECT_LE(worst_difference(screen.shown, bare.window.grab().toImage()), 1);
+        }
+    }
+    EXPECT_LT(asked[true], asked[false] * 3 / 4) << "the stars behind the card are repainted less";
+
+    SkyUnderACard sky(true);
+    const QRect inside(100, 200, 6, 6), beside(4, 500, 6, 6);
+    EXPECT_NEAR(sky.sky->seen_through(inside), 0.1, 1e-3);
+    EXPECT_DOUBLE_EQ(sky.sky->seen_through(beside), 1.0);
+    // A card fading in or out lets more through than its face says: it veils nothing.
+    sky.face->setGraphicsEffect(new QGraphicsOpacityEffect);
+    EXPECT_DOUBLE_EQ(sky.sky->seen_through(inside), 1.0);
 }
 
 TEST(Kit, AWrappingLabelKeepsTheRoomOfItsTallestReservedText) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "kit/backdrop.h"
 #include "kit/ui.h"
 #include "screens/survey_map.h"
 #include "screens/survey_tab.h"
@@ -523,7 +524,9 @@ TEST_F(SurveyTabTest, AFrameRedrawsOnlyWhatMovesAndLeavesNoTrail) {
                 behind.setClipRegion(before | now);
                 behind.fillRect(last.rect(), Qt::black);
             }
-            map.render(&last, QPoint(), before | now, QWidget::DrawChildren);
+            // A region is rendered with its top-left corner at the offset given.
+            const QRegion asked = before | now;
+            map.render(&last, asked.boundingRect().topLeft(), asked, QWidget::DrawChildren);
             before = now;
             QImage whole(600, 600, QImage::Format_ARGB32_Premultiplied);
             whole.fill(Qt::black);
@@ -549,6 +552,30 @@ TEST_F(SurveyTabTest, AFrameRedrawsOnlyWhatMovesAndLeavesNoTrail) {
             EXPECT_LT(area, 600LL * 600 / 2);
         }
     }
+}
+
+TEST_F(SurveyTabTest, TheMapHidesTheSkyBehindIt) {
+    // The stars behind the map need repainting only as often as what shows of them changes:
+    // nothing under the cells, a little under the prompt.
+    open();
+    settle();
+    SurveyMap* map = tab->map();
+    Backdrop* sky = screen->backdrop();
+    const QRectF sq = map->square();
+    auto box_at = [&](QPointF in_map) {
+        return QRect(map->mapTo(screen.get(), in_map.toPoint()) - QPoint(3, 3), QSize(6, 6));
+    };
+    const QRect middle = box_at(sq.center());
+    const QRect corner = box_at(sq.topLeft() + QPointF(2, 2));  // cut by the bevel
+    EXPECT_NEAR(sky->seen_through(middle), 1.0 - SurveyMap::IDLE_FILL, 1e-9);
+    EXPECT_DOUBLE_EQ(sky->seen_through(corner), 1.0);
+    const auto live = game->world.active_spawns(game->world.planet(), "mineral");
+    ASSERT_FALSE(live.empty());
+    tab->select_spawn(live.front().id);
+    end_frame();
+    ASSERT_TRUE(map->has_survey());
+    EXPECT_DOUBLE_EQ(sky->seen_through(middle), 0.0);
+    EXPECT_DOUBLE_EQ(sky->seen_through(corner), 1.0);
 }
 
 TEST_F(SurveyTabTest, HeatRunsFromColdToHot) {
