@@ -723,18 +723,12 @@ std::string Harvesting::service_all(double hours, const std::string& what) {
 
 void Harvesting::step(double t0, double dt) {
     if (s.harvesters.empty()) return;
-    // The steps of one catch-up follow each other with nothing else touching the harvesters or
-    // the deposits in between: the links made at its first step serve all the others. Any other
-    // step (a tick, a fast-forward) reads the records and the deposits afresh and keeps nothing.
-    const int at = game.quiet() ? game.catch_up_steps() : -1;
-    const bool follows = at > 0 && at == linked_step_ + 1 && links_.size() == s.harvesters.size();
-    linked_step_ = at;
-    if (!follows) _begin_harvest_step();
-    if (at < 0) {
-        for (auto& h : s.harvesters) _process_harvester(h, t0, dt);
-        return;
+    const StateStamp now = game.state_stamp();
+    if (!(now == linked_at_) || links_.size() != s.harvesters.size()) {
+        _begin_harvest_step();
+        _link_all();
+        linked_at_ = now;
     }
-    if (!follows) _link_all();
     for (std::size_t i = 0; i < links_.size(); ++i)
         _run(s.harvesters[i], links_[i], harvest_step_, t0, dt);
 }

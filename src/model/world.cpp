@@ -137,12 +137,18 @@ void World::cleanup_spawns() {
     for (const auto& bp : s.blueprints)
         for (const auto& ch : bp.choices)
             if (!ch.spawn.empty()) kept.insert(ch.spawn);
+    bool forgot = false;
     for (auto it = s.spawns.begin(); it != s.spawns.end();) {
-        if (!is_active(it->second) && !kept.count(it->first))
+        if (!is_active(it->second) && !kept.count(it->first)) {
             it = s.spawns.erase(it);
-        else
+            forgot = true;
+        } else {
             ++it;
+        }
     }
+    // Nobody is told (no screen shows an ended spawn nobody holds), but whatever pointed at a
+    // record must look again.
+    if (forgot) game.state_edited();
 }
 
 bool World::is_active(const ResourceSpawn& sp) const {
