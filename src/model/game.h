@@ -168,7 +168,8 @@ class Game {
     // Sends a change notice. Only the model announces: a screen asks for a change through an
     // operation, and the operation says what changed.
     void announce(Change kind) const {
-        ++edits_;
+        // Re-rolled demand is nothing a step keeps between ticks, and a catch-up rolls it often.
+        if (kind != Change::market) ++edits_;
         if (hold_ > 0)
             held_.add(kind);
         else

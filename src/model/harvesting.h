@@ -181,7 +181,11 @@ class Harvesting : public Subsystem {
     StateStamp linked_at_;
     Link _link(const Harvester& h) const;
     void _link_all();
-    static void _run(Harvester& h, Link& l, const HarvestStep& k, double t0, double dt);
+    // Runs n harvesters with their links over [t0, t0 + dt].
+    static void _run(Harvester* hs, Link* links, std::size_t n, bool auto_pickup, double t0,
+                     double dt);
+    // Writes the text of a status that changed (kept out of the pass: it is rare).
+    static void _set_status(Harvester& h, Link& l, Status st);
 
     // The deposits' end times, gathered once per linking so that a pass over hundreds of
     // harvesters doesn't walk the spawn map for each: an open-addressed table keyed by the

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <set>
 
 #include "model/formats.h"
 #include "model/game.h"
@@ -226,24 +225,70 @@ bool World::ensure_spawns(bool initial) {
 }
 
 void World::cleanup_spawns() {
-    std::set<std::string> kept;
-    for (const auto& [id, units] : s.inventory) kept.insert(id);
-    for (const auto& h : s.harvesters) kept.insert(h.spawn);
-    for (const auto& bp : s.blueprints)
-        for (const auto& ch : bp.choices)
-            if (!ch.spawn.empty()) kept.insert(ch.spawn);
-    bool forgot = false;
-    for (auto it = s.spawns.begin(); it != s.spawns.end();) {
-        if (!is_active(it->second) && !kept.count(it->first)) {
-            it = s.spawns.erase(it);
-            forgot = true;
-        } else {
-            ++it;
-        }
+    // Only ended spawns can go, and usually few have ended: those are listed, and everything
+    // that still refers to a spawn marks the one it names, until every ended one is marked.
+    ended_.clear();
+    ended_odd_.clear();
+    for (auto it = s.spawns.begin(); it != s.spawns.end(); ++it) {
+        if (is_active(it->second)) continue;
+        int64_t num;
+        if (spawn_number(it->first, num))
+            ended_.push_back({num, it, false});
+        else
+            ended_odd_.push_back({0, it, false});
     }
+    std::size_t unmarked = ended_.size() + ended_odd_.size();
+    if (unmarked == 0) return;
+    std::sort(ended_.begin(), ended_.end());
+    // False once every ended spawn is held, when nothing is left to look for.
+    auto keep = [&](const std::string& id) {
+        int64_t num;
+        Ended* e = nullptr;
+        if (spawn_number(id, num)) {
+            auto at = std::lower_bound(ended_.begin(), ended_.end(), Ended{num, {}, false});
+            if (at != ended_.end() && at->num == num) e = &*at;
+        } else {
+            for (Ended& odd : ended_odd_)
+                if (odd.it->first == id) e = &odd;
+        }
+        if (e && !e->kept) {
+            e->kept = true;
+            --unmarked;
+        }
+        return unmarked > 0;
+    };
+    auto mark_all = [&] {
+        for (const auto& [id, units] : s.inventory)
+            if (!keep(id)) return;
+        for (const auto& h : s.harvesters)
+            if (!keep(h.spawn)) return;
+        for (const auto& bp : s.blueprints)
+            for (const auto& ch : bp.choices)
+                if (!ch.spawn.empty() && !keep(ch.spawn)) return;
+    };
+    mark_all();
+    bool forgot = false;
+    for (const auto* list : {&ended_, &ended_odd_})
+        for (const Ended& e : *list) {
+            if (e.kept) continue;
+            s.spawns.erase(e.it);
+            forgot = true;
+        }
     // Nobody is told (no screen shows an ended spawn nobody holds), but whatever pointed at a
     // record must look again.
     if (forgot) game.state_edited();
+}
+
+bool World::spawn_number(const std::string& id, int64_t& num) {
+    if (id.size() < 2 || id.size() > 18 || id[0] != 'r') return false;
+    if (id[1] == '0' && id.size() > 2) return false;
+    num = 0;
+    for (std::size_t i = 1; i < id.size(); ++i) {
+        const char c = id[i];
+        if (c < '0' || c > '9') return false;
+        num = num * 10 + (c - '0');
+    }
+    return true;
 }
 
 bool World::is_active(const ResourceSpawn& sp) const {

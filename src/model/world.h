@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ class World : public Subsystem {
     // does not exist or a class that is not a leaf.
     ResourceSpawn create_spawn(const std::string& planet, const std::string& cls, bool initial);
     bool is_active(const ResourceSpawn& sp) const;
+    // The number of a spawn id written the way the id counter writes it ("r" and digits without
+    // a leading zero), for tables keyed by number; false for any other text, which is then
+    // looked up by name. Two such ids are equal exactly when their numbers are.
+    static bool spawn_number(const std::string& id, int64_t& num);
     bool ensure_spawns(bool initial);
     void cleanup_spawns();
     // The spawn record, live or ended; nullptr when no spawn has that id. Valid until the next
@@ -139,6 +144,17 @@ class World : public Subsystem {
     double _concentration(const ResourceSpawn& sp, const std::vector<Settlement>* towns, double x,
                           double y) const;
     double _civ_factor(const std::vector<Settlement>& towns, double x, double y) const;
+
+    // The ended spawns cleanup_spawns looks at, kept between calls for their room only: by the
+    // number of the id, sorted, and the few whose id is no counter's in `ended_odd_`.
+    struct Ended {
+        int64_t num;
+        std::map<std::string, ResourceSpawn>::iterator it;
+        bool kept;
+        bool operator<(const Ended& o) const { return num < o.num; }
+    };
+    std::vector<Ended> ended_;
+    std::vector<Ended> ended_odd_;
 
     double next_spawn_check_ = -1.0;
     bool naming_batch_ = false;
