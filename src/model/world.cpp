@@ -176,6 +176,8 @@ const ResourceSpawn* World::_create_spawn(const std::string& planet, const std::
     sp.name = _make_name();
     if (!naming_batch_) _trim_names();
     std::string id = sp.id;
+    // A harvester may name an id no record had until now (an edited save).
+    game.state_edited();
     return &s.spawns.insert_or_assign(std::move(id), std::move(sp)).first->second;
 }
 
