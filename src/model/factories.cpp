@@ -11,6 +11,7 @@
 #include "model/numbers.h"
 
 void Factories::step(double, double dt) {
+    if (s.factories.empty()) return;
     const double mult = game.dev_f("factory_mult");
     mult_ = mult > 0.0 ? mult : 1.0;
     if (bp_at_.size() < s.factories.size()) {

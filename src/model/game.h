@@ -141,6 +141,11 @@ class Game {
     // What the last catch-up did, for the developer menu and the tests.
     int catch_up_steps() const { return catch_up_steps_; }
     double catch_up_step() const { return catch_up_step_; }
+    // Moves whenever the state may have changed other than by the clock's own steps (see
+    // StateStamp).
+    StateStamp state_stamp() const { return {generation_, edits_}; }
+    // The state changed without a notice (forgotten spawns, a test setting it by hand).
+    void state_edited() const { ++edits_; }
 
     // ---- levels and formatters (game_levels.cpp) ----
     static const std::array<int, 10> LEVEL_XP;
@@ -163,6 +168,8 @@ class Game {
     // Sends a change notice. Only the model announces: a screen asks for a change through an
     // operation, and the operation says what changed.
     void announce(Change kind) const {
+        // Re-rolled demand is nothing a step keeps between ticks, and a catch-up rolls it often.
+        if (kind != Change::market) ++edits_;
         if (hold_ > 0)
             held_.add(kind);
         else
@@ -193,6 +200,7 @@ class Game {
     mutable ChangeSet held_;
     int catch_up_steps_ = 0;
     double catch_up_step_ = 0.0;
+    mutable uint64_t edits_ = 0;
     // Keys the loaded file (or the new-game map) did not hold. Migration adds exactly these and
     // never touches a key that exists.
     std::set<std::string> missing_;

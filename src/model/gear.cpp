@@ -231,8 +231,11 @@ double Gear::vehicle_mult() const {
 
 void Gear::step(double, double dt) {
     if (game.hunting.in_combat()) return;
-    const double hp_max = max_hp();
-    const double act_max = max_action();
+    if (const StateStamp now = game.state_stamp(); !(now == maxima_.at)) {
+        maxima_ = {now, max_hp(), max_action()};
+    }
+    const double hp_max = maxima_.hp;
+    const double act_max = maxima_.action;
     s.player.hp = std::min(hp_max, s.player.hp + hp_max * 0.01 * dt);
     s.player.action = std::min(act_max, s.player.action + act_max * 0.03 * dt);
 }

@@ -53,4 +53,13 @@ class Gear : public Subsystem {
     // The worn item under an equip key; nullptr when empty or gone. Do not keep it.
     const Item* _worn(const std::string& key) const;
     static bool _is_fists(const Item& w);
+
+    // The maxima the step regenerates towards, read from the worn gear and the hunter level only
+    // when the state stamp has moved since: nothing but a notice or a new state changes them.
+    struct Maxima {
+        StateStamp at;
+        double hp = 0.0;
+        double action = 0.0;
+    };
+    Maxima maxima_;
 };

@@ -189,20 +189,6 @@ bool Harvesting::has_text(const std::string& text, Status st) {
 
 namespace {
 
-// The number of a spawn id written the way the id counter writes it ("r" and digits without a
-// leading zero); false for any other text, which is then looked up by name.
-bool spawn_number(const std::string& id, int64_t& num) {
-    if (id.size() < 2 || id.size() > 18 || id[0] != 'r') return false;
-    if (id[1] == '0' && id.size() > 2) return false;
-    num = 0;
-    for (std::size_t i = 1; i < id.size(); ++i) {
-        const char c = id[i];
-        if (c < '0' || c > '9') return false;
-        num = num * 10 + (c - '0');
-    }
-    return true;
-}
-
 std::size_t slot_of(int64_t num, std::size_t mask) {
     return static_cast<std::size_t>(static_cast<uint64_t>(num) * 0x9E3779B97F4A7C15ull >> 17) &
            mask;
@@ -221,7 +207,7 @@ void Harvesting::_gather_spawn_ends() {
     const std::size_t mask = cap - 1;
     for (const auto& [id, sp] : s.spawns) {
         int64_t num;
-        if (!spawn_number(id, num)) continue;
+        if (!World::spawn_number(id, num)) continue;
         std::size_t i = slot_of(num, mask);
         while (spawn_ends_[i].num >= 0) i = (i + 1) & mask;
         spawn_ends_[i] = {num, sp.end};
@@ -236,7 +222,7 @@ void Harvesting::_begin_harvest_step(bool gather) {
 
 bool Harvesting::_step_spawn_end(const Harvester& h, double& end) const {
     int64_t num;
-    if (spawn_ends_live_ && spawn_number(h.spawn, num)) {
+    if (spawn_ends_live_ && World::spawn_number(h.spawn, num)) {
         const std::size_t mask = spawn_ends_.size() - 1;
         for (std::size_t k = slot_of(num, mask); spawn_ends_[k].num >= 0; k = (k + 1) & mask) {
             if (spawn_ends_[k].num == num) {
@@ -272,53 +258,69 @@ void Harvesting::_link_all() {
     for (std::size_t i = 0; i < links_.size(); ++i) links_[i] = _link(s.harvesters[i]);
 }
 
-void Harvesting::_run(Harvester& h, Link& l, const HarvestStep& k, double t0, double dt) {
-    Status st;
-    const bool depleted = !l.known || t0 >= l.end;
-    if (!h.active) {
-        st = !depleted ? Status::off : k.auto_pickup ? Status::pickup : Status::depleted;
-    } else if (depleted) {
-        h.active = false;
-        st = Status::depleted;
-    } else {
-        // Every supply drains in a straight line, so production runs until the first of them
-        // gives out; that is what makes one long step come out the same as many short ones. A
-        // limit is only divided out when it falls inside the step.
-        double t = std::min(dt, l.end - t0);
-        if (l.powered && l.power_drain > 0.0 && l.power_drain * t > h.power)
-            t = std::min(t, h.power / l.power_drain);
-        if (l.maint_drain > 0.0 && l.maint_drain * t > h.maint)
-            t = std::min(t, h.maint / l.maint_drain);
-        const double room = l.cap - h.hopper;
-        if (l.rate > 0.0 && l.rate * t > room) t = std::min(t, room / l.rate);
-        t = std::max(0.0, t);
+void Harvesting::_run(Harvester* hs, Link* links, std::size_t n, bool auto_pickup, double t0,
+                      double dt) {
+    for (std::size_t i = 0; i < n; ++i) {
+        Harvester& h = hs[i];
+        Link& l = links[i];
+        // Read into locals once: the records' and links' numbers could alias for all the
+        // compiler knows, and would be read again after every store.
+        const double end = l.end;
+        const bool depleted = !l.known || t0 >= end;
+        Status st;
+        if (!h.active) {
+            st = !depleted ? Status::off : auto_pickup ? Status::pickup : Status::depleted;
+        } else if (depleted) {
+            h.active = false;
+            st = Status::depleted;
+        } else {
+            const double rate = l.rate, power_drain = l.power_drain, maint_drain = l.maint_drain;
+            const double cap = l.cap;
+            const bool powered = l.powered;
+            double hopper = h.hopper, power = h.power, maint = h.maint;
+            // Every supply drains in a straight line, so production runs until the first of
+            // them gives out; that is what makes one long step come out the same as many short
+            // ones. A limit is only divided out when it falls inside the step.
+            double t = std::min(dt, end - t0);
+            if (powered && power_drain > 0.0 && power_drain * t > power)
+                t = std::min(t, power / power_drain);
+            if (maint_drain > 0.0 && maint_drain * t > maint) t = std::min(t, maint / maint_drain);
+            const double room = cap - hopper;
+            if (rate > 0.0 && rate * t > room) t = std::min(t, room / rate);
+            t = std::max(0.0, t);
 
-        h.hopper = std::min(l.cap, h.hopper + l.rate * t);
-        if (l.powered) h.power = std::max(0.0, h.power - l.power_drain * t);
-        h.maint = std::max(0.0, h.maint - l.maint_drain * t);
+            hopper = std::min(cap, hopper + rate * t);
+            if (powered) power = std::max(0.0, power - power_drain * t);
+            maint = std::max(0.0, maint - maint_drain * t);
+            h.hopper = hopper;
+            h.power = power;
+            h.maint = maint;
 
-        if (h.hopper >= l.cap - 0.01)
-            st = Status::full;
-        else if (l.powered && h.power <= 0.001)
-            st = Status::no_power;
-        else if (h.maint <= 0.001)
-            st = Status::no_maint;
-        else if (t0 + dt >= l.end)
-            st = Status::depleted;  // still on: the next step switches it off
-        else
-            st = Status::operating;
+            if (hopper >= cap - 0.01)
+                st = Status::full;
+            else if (powered && power <= 0.001)
+                st = Status::no_power;
+            else if (maint <= 0.001)
+                st = Status::no_maint;
+            else if (t0 + dt >= end)
+                st = Status::depleted;  // still on: the next step switches it off
+            else
+                st = Status::operating;
+        }
+        // Only a change writes the text, so a steady harvester never touches its string.
+        if (st != l.status) _set_status(h, l, st);
     }
-    // Only a change writes the text, so a steady harvester never touches its string. A link
-    // that does not know the status yet compares the text once.
-    if (st != l.status) {
-        if (l.status != Status::other || !has_text(h.status, st)) h.status.assign(status_text(st));
-        l.status = st;
-    }
+}
+
+void Harvesting::_set_status(Harvester& h, Link& l, Status st) {
+    // A link that does not know the status yet compares the text once.
+    if (l.status != Status::other || !has_text(h.status, st)) h.status.assign(status_text(st));
+    l.status = st;
 }
 
 void Harvesting::_process_harvester(Harvester& h, double t0, double dt) {
     Link l = _link(h);
-    _run(h, l, harvest_step_, t0, dt);
+    _run(&h, &l, 1, harvest_step_.auto_pickup, t0, dt);
 }
 
 std::string Harvesting::empty_hopper(const std::string& uid) {
@@ -723,18 +725,11 @@ std::string Harvesting::service_all(double hours, const std::string& what) {
 
 void Harvesting::step(double t0, double dt) {
     if (s.harvesters.empty()) return;
-    // The steps of one catch-up follow each other with nothing else touching the harvesters or
-    // the deposits in between: the links made at its first step serve all the others. Any other
-    // step (a tick, a fast-forward) reads the records and the deposits afresh and keeps nothing.
-    const int at = game.quiet() ? game.catch_up_steps() : -1;
-    const bool follows = at > 0 && at == linked_step_ + 1 && links_.size() == s.harvesters.size();
-    linked_step_ = at;
-    if (!follows) _begin_harvest_step();
-    if (at < 0) {
-        for (auto& h : s.harvesters) _process_harvester(h, t0, dt);
-        return;
+    const StateStamp now = game.state_stamp();
+    if (!(now == linked_at_) || links_.size() != s.harvesters.size()) {
+        _begin_harvest_step();
+        _link_all();
+        linked_at_ = now;
     }
-    if (!follows) _link_all();
-    for (std::size_t i = 0; i < links_.size(); ++i)
-        _run(s.harvesters[i], links_[i], harvest_step_, t0, dt);
+    _run(s.harvesters.data(), links_.data(), links_.size(), harvest_step_.auto_pickup, t0, dt);
 }

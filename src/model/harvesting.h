@@ -120,8 +120,8 @@ class Harvesting : public Subsystem {
 
     // The live record, for changing it; nullptr when none has the uid. Do not keep it.
     Harvester* _harvester(const std::string& uid);
-    // Reads what every harvester of one step shares; step calls it once before its pass of
-    // _process_harvester over the list. `gather` off keeps to plain lookups (for the tests).
+    // Reads what every harvester of a step shares; the linking calls it before it links the
+    // list. `gather` off keeps to plain lookups (for the tests).
     void _begin_harvest_step(bool gather = true);
     void _process_harvester(Harvester& h, double t0, double dt);
     // One harvester's horizon: t, or with `until` no later than its deposit's end.
@@ -135,7 +135,7 @@ class Harvesting : public Subsystem {
 
     // What every harvester of one step reads: the drains per game second of one unit of BER (and
     // of concentration, for the rate) with the developer multipliers in, and the auto pickup
-    // switch, looked up once per step rather than once per harvester.
+    // switch, looked up once per linking rather than once per harvester and step.
     struct HarvestStep {
         double rate = 0.0;
         double power = 0.0;
@@ -175,15 +175,19 @@ class Harvesting : public Subsystem {
         Status status;
     };
     std::vector<Link> links_;
-    // The catch-up's steps follow each other with nothing else touching the harvesters or the
-    // deposits in between, so the links made at its first step serve all of them; `linked_step_`
-    // is the catch-up step the links were last used for, -1 when they must be made afresh.
-    int linked_step_ = -1;
+    // Steps that follow each other with nothing but the clock in between (a run of ticks, the
+    // steps of a catch-up) share the links made at the first of them: they hold until the game's
+    // state stamp moves from where they were made.
+    StateStamp linked_at_;
     Link _link(const Harvester& h) const;
     void _link_all();
-    static void _run(Harvester& h, Link& l, const HarvestStep& k, double t0, double dt);
+    // Runs n harvesters with their links over [t0, t0 + dt].
+    static void _run(Harvester* hs, Link* links, std::size_t n, bool auto_pickup, double t0,
+                     double dt);
+    // Writes the text of a status that changed (kept out of the pass: it is rare).
+    static void _set_status(Harvester& h, Link& l, Status st);
 
-    // The deposits' end times, gathered once per step so that a pass over hundreds of
+    // The deposits' end times, gathered once per linking so that a pass over hundreds of
     // harvesters doesn't walk the spawn map for each: an open-addressed table keyed by the
     // number of an "r<n>" id. Only values are kept, never pointers into the map.
     struct SpawnEnd {

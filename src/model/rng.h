@@ -3,9 +3,55 @@
 // the conversions to reals and bounded integers are written out here: a seeded fight or flight
 // replays the same on every platform.
 
+#include <cstddef>
 #include <cstdint>
-#include <random>
 #include <vector>
+
+// The 64-bit Mersenne Twister, draw for draw the standard library's std::mt19937_64 from the same
+// seed. Written out because the library's refill picks the twist constant with a branch that goes
+// either way at random, which costs more than the arithmetic: here it is a mask.
+class Mt19937_64 {
+  public:
+    explicit Mt19937_64(uint64_t s = 5489u) { seed(s); }
+
+    void seed(uint64_t s) {
+        x_[0] = s;
+        for (std::size_t i = 1; i < N; ++i)
+            x_[i] = 6364136223846793005ull * (x_[i - 1] ^ (x_[i - 1] >> 62)) + i;
+        at_ = N;
+    }
+
+    uint64_t operator()() {
+        if (at_ >= N) refill();
+        uint64_t z = x_[at_++];
+        z ^= (z >> 29) & 0x5555555555555555ull;
+        z ^= (z << 17) & 0x71D67FFFEDA60000ull;
+        z ^= (z << 37) & 0xFFF7EEE000000000ull;
+        z ^= z >> 43;
+        return z;
+    }
+
+  private:
+    static constexpr std::size_t N = 312, M = 156;
+    static constexpr uint64_t UPPER = 0xFFFFFFFF80000000ull, LOWER = 0x7FFFFFFFull;
+    static constexpr uint64_t A = 0xB5026F5AA96619E9ull;
+
+    static uint64_t twist(uint64_t far, uint64_t hi, uint64_t lo) {
+        const uint64_t y = (hi & UPPER) | (lo & LOWER);
+        return far ^ (y >> 1) ^ ((0 - (y & 1)) & A);
+    }
+
+    void refill() {
+        std::size_t k = 0;
+        for (; k < N - M; ++k) x_[k] = twist(x_[k + M], x_[k], x_[k + 1]);
+        for (; k < N - 1; ++k) x_[k] = twist(x_[k + M - N], x_[k], x_[k + 1]);
+        x_[N - 1] = twist(x_[M - 1], x_[N - 1], x_[0]);
+        at_ = 0;
+    }
+
+    uint64_t x_[N];
+    std::size_t at_ = N;
+};
 
 class Rng {
   public:
@@ -43,5 +89,5 @@ class Rng {
     uint64_t next() { return eng_(); }
 
   private:
-    std::mt19937_64 eng_;
+    Mt19937_64 eng_;
 };

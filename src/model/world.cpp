@@ -5,12 +5,91 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
-#include <set>
 
 #include "model/formats.h"
 #include "model/game.h"
+
+namespace {
+
+// A name of up to 15 bytes packed with its length into two words, so that two names compare in
+// one go and hash without a walk over their bytes.
+struct NameWords {
+    uint64_t lo = 0, hi = 0;
+};
+
+bool name_words(const std::string& name, NameWords& w) {
+    if (name.size() > 15) return false;
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, name.data(), name.size());
+    bytes[15] = static_cast<unsigned char>(name.size());
+    std::memcpy(&w.lo, bytes, 8);
+    std::memcpy(&w.hi, bytes + 8, 8);
+    return true;
+}
+
+std::size_t name_slot(const NameWords& w, std::size_t mask) {
+    const uint64_t h = (w.lo ^ (w.hi * 0x9E3779B97F4A7C15ull)) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<std::size_t>(h >> 29) & mask;
+}
+
+}  // namespace
+
+void World::_index_recent_names() {
+    const std::size_t from = s.names.size() > NAMES_KEPT ? s.names.size() - NAMES_KEPT : 0;
+    // At most half full with the window and as many names again.
+    std::size_t cap = 64;
+    while (cap < 4 * (s.names.size() - from)) cap *= 2;
+    recent_.assign(cap, RecentName{});
+    recent_used_ = 0;
+    for (std::size_t i = from; i < s.names.size(); ++i) _count_recent(s.names[i], +1);
+    recent_ready_ = true;
+}
+
+std::size_t World::_recent_at(const std::string& name) const {
+    NameWords w;
+    // A name too long to be packed can't be one a spawn is given (they are 5 to 12 letters).
+    if (!name_words(name, w)) return SIZE_MAX;
+    const std::size_t mask = recent_.size() - 1;
+    std::size_t i = name_slot(w, mask);
+    while (recent_[i].count >= 0 && (recent_[i].lo != w.lo || recent_[i].hi != w.hi))
+        i = (i + 1) & mask;
+    return i;
+}
+
+void World::_count_recent(const std::string& name, int by) {
+    const std::size_t i = _recent_at(name);
+    if (i == SIZE_MAX) return;
+    if (recent_[i].count < 0) {
+        NameWords w;
+        name_words(name, w);
+        recent_[i] = {w.lo, w.hi, 0};
+        ++recent_used_;
+    }
+    recent_[i].count += by;
+}
+
+bool World::_name_recent(const std::string& name) {
+    if (naming_batch_) {
+        if (!recent_ready_) _index_recent_names();
+        const std::size_t i = _recent_at(name);
+        return i != SIZE_MAX && recent_[i].count > 0;
+    }
+    const auto recent = s.names.size() > NAMES_KEPT ? s.names.end() - NAMES_KEPT : s.names.begin();
+    return std::find(recent, s.names.end(), name) != s.names.end();
+}
+
+void World::_slide_recent(const std::string& name) {
+    // The oldest name of the window leaves it as the newest comes in.
+    const std::size_t n = s.names.size();
+    if (n > NAMES_KEPT) _count_recent(s.names[n - 1 - NAMES_KEPT], -1);
+    _count_recent(name, +1);
+    // Past half load the probes grow long: start again from the window as it stands.
+    if (2 * recent_used_ > recent_.size()) _index_recent_names();
+}
 
 std::string World::_make_name() {
     for (int attempt = 0; attempt < 40; ++attempt) {
@@ -26,17 +105,20 @@ std::string World::_make_name() {
         name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
         if (name.size() < 5 || name.size() > 12) continue;
         // Only the most recent names count; older ones wait at the front to be trimmed.
-        const auto recent =
-            s.names.size() > NAMES_KEPT ? s.names.end() - NAMES_KEPT : s.names.begin();
-        if (std::find(recent, s.names.end(), name) != s.names.end()) continue;
+        if (_name_recent(name)) continue;
         s.names.push_back(name);
+        if (naming_batch_) _slide_recent(name);
         return name;
     }
     return "Spawn" + std::to_string(s.next_id);
 }
 
 double World::spawn_lifetime(const std::string& cls) {
-    const auto& tiers = db.is_creature_res(cls) ? db.CREATURE_LIFE_TIERS : db.SPAWN_LIFE_TIERS;
+    return _lifetime(db.is_creature_res(cls));
+}
+
+double World::_lifetime(bool creature) {
+    const auto& tiers = creature ? db.CREATURE_LIFE_TIERS : db.SPAWN_LIFE_TIERS;
     double r = rng.random();
     for (const auto& tier : tiers) {
         if (r < tier.prob) return rng.uniform(tier.lo_h, tier.hi_h) * 3600.0;
@@ -47,10 +129,17 @@ double World::spawn_lifetime(const std::string& cls) {
 }
 
 ResourceSpawn World::create_spawn(const std::string& planet, const std::string& cls, bool initial) {
+    const ResourceSpawn* sp = _create_spawn(planet, cls, initial);
+    return sp ? *sp : ResourceSpawn{};
+}
+
+const ResourceSpawn* World::_create_spawn(const std::string& planet, const std::string& cls,
+                                          bool initial) {
     auto c = db.CLASSES.find(cls);
     // Only a leaf class on a real planet makes a deposit; anything else would be a spawn that no
     // list shows and no cleanup can explain.
-    if (!db.PLANETS.count(planet) || c == db.CLASSES.end() || c->second.attrs.empty()) return {};
+    if (!db.PLANETS.count(planet) || c == db.CLASSES.end() || c->second.attrs.empty())
+        return nullptr;
 
     ResourceSpawn sp;
     sp.cls = cls;
@@ -58,16 +147,20 @@ ResourceSpawn World::create_spawn(const std::string& planet, const std::string& 
     const bool great = rng.chance(0.12);
     for (const auto& [code, range] : c->second.attrs) {
         const double t = great ? rng.uniform(0.55, 1.0) : rng.random();
-        sp.attrs[code] = static_cast<int>(round_int(range.low + (range.high - range.low) * t));
+        // The codes come in order: each goes in at the end.
+        sp.attrs.emplace_hint(
+            sp.attrs.end(), code,
+            static_cast<int>(round_int(range.low + (range.high - range.low) * t)));
     }
 
-    const double life = spawn_lifetime(cls);
+    const double life = _lifetime(c->second.tool == "creature");
     sp.start = game.gt();
     // Spawns made together start partway through their lives so they don't all end at once.
     if (initial) sp.start -= rng.uniform(0.0, 0.7) * life;
     sp.end = sp.start + life;
 
     const int blobs = static_cast<int>(rng.randint(4, 8));
+    sp.blobs.reserve(static_cast<std::size_t>(blobs));
     const double reach = 0.9 * MAP_HALF;
     for (int i = 0; i < blobs; ++i) {
         const double bx = rng.uniform(-reach, reach);
@@ -82,8 +175,10 @@ ResourceSpawn World::create_spawn(const std::string& planet, const std::string& 
     sp.id = game.new_id("r");
     sp.name = _make_name();
     if (!naming_batch_) _trim_names();
-    s.spawns[sp.id] = sp;
-    return sp;
+    std::string id = sp.id;
+    // A harvester may name an id no record had until now (an edited save).
+    game.state_edited();
+    return &s.spawns.insert_or_assign(std::move(id), std::move(sp)).first->second;
 }
 
 void World::_trim_names() {
@@ -104,16 +199,17 @@ bool World::ensure_spawns(bool initial) {
     // The names list is trimmed once for the whole batch rather than once per name: with many
     // spawns made at once the front of the list would otherwise be moved for every one.
     naming_batch_ = true;
+    recent_ready_ = false;
     for (const auto& planet : db.PLANET_ORDER) {
         auto& counts = live[planet];
         auto top_up = [&](const std::string& cls, int wanted) {
             int& have = counts[cls];
             while (have < wanted) {
-                const ResourceSpawn sp = create_spawn(planet, cls, initial);
-                if (sp.id.empty()) return;
+                const ResourceSpawn* sp = _create_spawn(planet, cls, initial);
+                if (!sp) return;
                 ++have;
                 created = true;
-                earliest = std::min(earliest, sp.end);
+                earliest = std::min(earliest, sp->end);
             }
         };
         for (const auto& cls : db.PLANETS.at(planet).classes) top_up(cls, SPAWNS_PER_CLASS);
@@ -131,18 +227,70 @@ bool World::ensure_spawns(bool initial) {
 }
 
 void World::cleanup_spawns() {
-    std::set<std::string> kept;
-    for (const auto& [id, units] : s.inventory) kept.insert(id);
-    for (const auto& h : s.harvesters) kept.insert(h.spawn);
-    for (const auto& bp : s.blueprints)
-        for (const auto& ch : bp.choices)
-            if (!ch.spawn.empty()) kept.insert(ch.spawn);
-    for (auto it = s.spawns.begin(); it != s.spawns.end();) {
-        if (!is_active(it->second) && !kept.count(it->first))
-            it = s.spawns.erase(it);
+    // Only ended spawns can go, and usually few have ended: those are listed, and everything
+    // that still refers to a spawn marks the one it names, until every ended one is marked.
+    ended_.clear();
+    ended_odd_.clear();
+    for (auto it = s.spawns.begin(); it != s.spawns.end(); ++it) {
+        if (is_active(it->second)) continue;
+        int64_t num;
+        if (spawn_number(it->first, num))
+            ended_.push_back({num, it, false});
         else
-            ++it;
+            ended_odd_.push_back({0, it, false});
     }
+    std::size_t unmarked = ended_.size() + ended_odd_.size();
+    if (unmarked == 0) return;
+    std::sort(ended_.begin(), ended_.end());
+    // False once every ended spawn is held, when nothing is left to look for.
+    auto keep = [&](const std::string& id) {
+        int64_t num;
+        Ended* e = nullptr;
+        if (spawn_number(id, num)) {
+            auto at = std::lower_bound(ended_.begin(), ended_.end(), Ended{num, {}, false});
+            if (at != ended_.end() && at->num == num) e = &*at;
+        } else {
+            for (Ended& odd : ended_odd_)
+                if (odd.it->first == id) e = &odd;
+        }
+        if (e && !e->kept) {
+            e->kept = true;
+            --unmarked;
+        }
+        return unmarked > 0;
+    };
+    auto mark_all = [&] {
+        for (const auto& [id, units] : s.inventory)
+            if (!keep(id)) return;
+        for (const auto& h : s.harvesters)
+            if (!keep(h.spawn)) return;
+        for (const auto& bp : s.blueprints)
+            for (const auto& ch : bp.choices)
+                if (!ch.spawn.empty() && !keep(ch.spawn)) return;
+    };
+    mark_all();
+    bool forgot = false;
+    for (const auto* list : {&ended_, &ended_odd_})
+        for (const Ended& e : *list) {
+            if (e.kept) continue;
+            s.spawns.erase(e.it);
+            forgot = true;
+        }
+    // Nobody is told (no screen shows an ended spawn nobody holds), but whatever pointed at a
+    // record must look again.
+    if (forgot) game.state_edited();
+}
+
+bool World::spawn_number(const std::string& id, int64_t& num) {
+    if (id.size() < 2 || id.size() > 18 || id[0] != 'r') return false;
+    if (id[1] == '0' && id.size() > 2) return false;
+    num = 0;
+    for (std::size_t i = 1; i < id.size(); ++i) {
+        const char c = id[i];
+        if (c < '0' || c > '9') return false;
+        num = num * 10 + (c - '0');
+    }
+    return true;
 }
 
 bool World::is_active(const ResourceSpawn& sp) const {

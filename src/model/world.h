@@ -4,6 +4,8 @@
 // player stands - settlements, the civilisation around them, treks, shuttles and starship flights.
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,10 @@ class World : public Subsystem {
     // does not exist or a class that is not a leaf.
     ResourceSpawn create_spawn(const std::string& planet, const std::string& cls, bool initial);
     bool is_active(const ResourceSpawn& sp) const;
+    // The number of a spawn id written the way the id counter writes it ("r" and digits without
+    // a leading zero), for tables keyed by number; false for any other text, which is then
+    // looked up by name. Two such ids are equal exactly when their numbers are.
+    static bool spawn_number(const std::string& id, int64_t& num);
     bool ensure_spawns(bool initial);
     void cleanup_spawns();
     // The spawn record, live or ended; nullptr when no spawn has that id. Valid until the next
@@ -107,13 +113,48 @@ class World : public Subsystem {
     std::string travel(const std::string& dest);
 
   private:
+    // create_spawn's work: the record as stored, or nullptr when nothing was made.
+    const ResourceSpawn* _create_spawn(const std::string& planet, const std::string& cls,
+                                       bool initial);
+    double _lifetime(bool creature);
     std::string _make_name();
     // Keeps the NAMES_KEPT most recent spawn names.
     void _trim_names();
+    // True when `name` is among the NAMES_KEPT most recent names.
+    bool _name_recent(const std::string& name);
+
+    // While a batch of spawns is named, the recent names are also counted in an open-addressed
+    // table, so that a new name is checked against hundreds in one probe rather than a walk
+    // over the list. Built from the list at the batch's first name; not used past the batch.
+    struct RecentName {
+        uint64_t lo = 0, hi = 0;  // the packed name
+        int count = -1;           // how often the window holds it; -1 for an empty slot
+    };
+    std::vector<RecentName> recent_;
+    std::size_t recent_used_ = 0;
+    bool recent_ready_ = false;
+    void _index_recent_names();
+    // The slot of `name`, or of the empty one where it would go; SIZE_MAX for a name too long
+    // to be packed.
+    std::size_t _recent_at(const std::string& name) const;
+    void _count_recent(const std::string& name, int by);
+    // Counts the name just added to the list and lets go of the one the window lost.
+    void _slide_recent(const std::string& name);
     // concentration with the planet's settlements already looked up (nullptr: none).
     double _concentration(const ResourceSpawn& sp, const std::vector<Settlement>* towns, double x,
                           double y) const;
     double _civ_factor(const std::vector<Settlement>& towns, double x, double y) const;
+
+    // The ended spawns cleanup_spawns looks at, kept between calls for their room only: by the
+    // number of the id, sorted, and the few whose id is no counter's in `ended_odd_`.
+    struct Ended {
+        int64_t num;
+        std::map<std::string, ResourceSpawn>::iterator it;
+        bool kept;
+        bool operator<(const Ended& o) const { return num < o.num; }
+    };
+    std::vector<Ended> ended_;
+    std::vector<Ended> ended_odd_;
 
     double next_spawn_check_ = -1.0;
     bool naming_batch_ = false;

@@ -10,7 +10,14 @@
 #include "model/game.h"
 
 struct GameTestAccess {
-    static GameState& state(Game& g) { return g.s_; }
+    // A hand on the state is a change the game hears nothing of, so taking the state tells it
+    // that what its steps keep between ticks (deposit ends, a harvester's fixed numbers and
+    // status, multipliers, the player's maxima) must be read afresh. Take it again after the
+    // clock ran rather than keep the reference for changing those.
+    static GameState& state(Game& g) {
+        g.state_edited();
+        return g.s_;
+    }
     static Rng& rng(Game& g) { return g.rng_; }
     // A change notice as the model would send it, for screens under test.
     static void announce(Game& g, Change kind) { g.announce(kind); }
@@ -26,6 +33,7 @@ struct GameTestAccess {
         g.harvesting._process_harvester(h, t0, dt);
     }
     static Harvester* harvester(Game& g, const std::string& uid) {
+        g.state_edited();
         return g.harvesting._harvester(uid);
     }
     static double svc_t(const Game& g, const Harvester& h, double t, bool until) {

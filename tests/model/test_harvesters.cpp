@@ -1,6 +1,7 @@
 // Harvesters: the basic items, placing one, how it runs through ticks and catch-ups, and the
 // player's actions on it.
 
+#include <functional>
 #include <random>
 
 #include "harvester_fixture.h"
@@ -595,5 +596,73 @@ TEST_F(HarvesterTest, TheAwayReportCountsWhatHarvestersCollected) {
             EXPECT_NE(note.find(c.sentence), std::string::npos) << note;
         ASSERT_EQ(state_of(back).harvesters.size(), 1u);
         EXPECT_EQ(state_of(back).harvesters[0].active, c.deposit_hours > c.away_real / 3600.0);
+    }
+}
+
+// A tick keeps what it read at the last one (each harvester's deposit, drains and status, the
+// multipliers, the player's maxima) only until something else changes the game: after each change
+// below the next tick comes out as in a game that reads everything afresh.
+TEST_F(HarvesterTest, ATickSeesWhatChangedSinceTheLastOne) {
+    using Edit = std::function<void(Game&, const std::vector<std::string>&)>;
+    struct Case {
+        const char* what;
+        Edit change;
+    };
+    const Case cases[] = {
+        {"harvest multiplier", [](Game& g, const auto&) { g.dev_set("harvest_mult", 2.5); }},
+        {"auto pickup", [](Game& g, const auto&) { g.set_setting("auto_pickup", true); }},
+        {"switched on at an ended deposit",
+         [](Game& g, const auto& uids) { g.harvesting.toggle_harvester(uids[2]); }},
+        // The list keeps its length, but every harvester after the first moves up one place.
+        {"picked up and placed again",
+         [](Game& g, const auto& uids) {
+             const std::string spawn = g.harvesting.find(uids[0])->spawn;
+             g.harvesting.pickup_harvester(uids[0]);
+             const std::string item = g.harvesting.harvester_items("mineral").front().uid;
+             EXPECT_NE(g.harvesting.deploy_harvester(item, spawn).find("placed at"),
+                       std::string::npos);
+         }},
+        {"deposits rerolled", [](Game& g, const auto&) { g.dev.dev_reroll_spawns(); }},
+        {"armour with a health bonus",
+         [](Game& g, const auto&) {
+             const Item pants = g.items.add_item(g.market.make_basic_gear("canvas_pants"));
+             g.gear.equip(pants.uid);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_dir();
+        Game& g = start_game();
+        // All three stand on deposits around one spot; the third deposit ends within two seconds.
+        const std::vector<std::string> uids = {place(g, "mineral", "iron", 50.0),
+                                               place(g, "mineral", "iron", 60.0),
+                                               place(g, "mineral", "iron", 70.0, 1.5 / 3600.0)};
+        for (const auto& uid : uids) live(g, uid).power = 500.0;
+        state_of(g).player.hp = 1.0;
+        // Ticks with nothing in between: the third harvester runs out and is switched off.
+        for (int i = 0; i < 3; ++i) g.advance(1.0);
+        ASSERT_FALSE(g.state().harvesters[2].active);
+
+        c.change(g, uids);
+        // The same state in a game that has never ticked. Read through state(): taking the
+        // state by hand would itself tell `g` to read afresh.
+        Game cold(shared_db(), options(false));
+        state_of(cold) = g.state();
+        g.advance(10.0);
+        cold.advance(10.0);
+        const auto& warm = g.state().harvesters;
+        const auto& fresh = cold.state().harvesters;
+        ASSERT_EQ(warm.size(), fresh.size());
+        for (std::size_t i = 0; i < warm.size(); ++i) {
+            SCOPED_TRACE(warm[i].uid);
+            EXPECT_EQ(warm[i].uid, fresh[i].uid);
+            EXPECT_EQ(warm[i].hopper, fresh[i].hopper);
+            EXPECT_EQ(warm[i].power, fresh[i].power);
+            EXPECT_EQ(warm[i].maint, fresh[i].maint);
+            EXPECT_EQ(warm[i].active, fresh[i].active);
+            EXPECT_EQ(warm[i].status, fresh[i].status);
+        }
+        EXPECT_EQ(g.state().player.hp, cold.state().player.hp);
+        EXPECT_EQ(g.state().player.action, cold.state().player.action);
     }
 }

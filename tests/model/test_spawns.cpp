@@ -211,6 +211,95 @@ TEST_F(SpawnTest, CleanupKeepsEndedSpawnsThatSomethingRefersTo) {
     EXPECT_FALSE(state_of(g).spawns.count(ids[0]));
 }
 
+// Ids are matched whole, whether the id counter wrote them or an older or edited save did: "r07"
+// and "ore-3" are other spawns than "r7" and "ore-4".
+TEST_F(SpawnTest, CleanupMatchesEveryKindOfIdWhole) {
+    Game& g = start_game();
+    const std::vector<std::string> ids = {"r7", "r07", "ore-3", "ore-4", "r12", "r120"};
+    for (const auto& id : ids) {
+        hand_spawn(g, id, "kessra", {{0.0, 0.0, 500.0, 80.0}}, 1);
+        state_of(g).spawns[id].end = g.gt() - 1.0;
+    }
+    state_of(g).inventory["ore-3"] = 4;
+    Harvester h;
+    h.uid = "h900";
+    h.spawn = "r07";
+    state_of(g).harvesters.push_back(h);
+    Blueprint bp;
+    bp.id = "b901";
+    bp.choices.push_back({.type = "res", .spawn = "r120", .schem = "", .qty = 3});
+    state_of(g).blueprints.push_back(bp);
+
+    g.world.cleanup_spawns();
+    const std::set<std::string> kept = {"r07", "ore-3", "r120"};
+    for (const auto& id : ids) EXPECT_EQ(state_of(g).spawns.count(id), kept.count(id)) << id;
+}
+
+// A batch of new spawns (the top-up after an absence) checks each name against the recent ones
+// in a table of its own; the spawns and names it makes are those that making the same spawns one
+// by one makes. The list is set up so that the batch's first choice is fresh, its second is the
+// oldest recent name, which the first pushes out of the window, and its third is recent.
+TEST_F(SpawnTest, ABatchNamesSpawnsAsMakingThemOneByOneDoes) {
+    Game& g = start_game();
+    // Every spawn of the game ends, so the top-up makes a full set.
+    for (auto& [id, sp] : state_of(g).spawns) sp.end = g.gt() - 1.0;
+    const GameState ended = state_of(g);
+    const Rng rng = GameTestAccess::rng(g);
+    auto made_since = [&](const GameState& before) {
+        std::vector<ResourceSpawn> out;
+        for (const auto& [id, sp] : g.state().spawns)
+            if (!before.spawns.count(id)) out.push_back(sp);
+        std::sort(out.begin(), out.end(), [](const ResourceSpawn& a, const ResourceSpawn& b) {
+            return std::stoll(a.id.substr(1)) < std::stoll(b.id.substr(1));
+        });
+        return out;
+    };
+
+    // The names an unhindered top-up picks.
+    ASSERT_TRUE(g.world.ensure_spawns(true));
+    const std::vector<ResourceSpawn> free = made_since(ended);
+    ASSERT_GT(free.size(), 50u);
+
+    GameState start = ended;
+    start.names.clear();
+    start.names.push_back(free[2].name);  // old enough not to count
+    start.names.push_back(free[1].name);  // the oldest of the window
+    for (int i = 0; i < 599; ++i) {
+        // Fillers, one of them twice and one longer than any spawn's name.
+        start.names.push_back(i == 7 ? std::string("Filler1") : "Filler" + std::to_string(i));
+        if (i == 300) start.names.back() = "AVeryLongHandEditedName";
+    }
+    start.names[400] = free[3].name;  // recent
+    ASSERT_EQ(start.names.size(), World::NAMES_KEPT + 1);
+
+    state_of(g) = start;
+    GameTestAccess::rng(g) = rng;
+    ASSERT_TRUE(g.world.ensure_spawns(true));
+    const std::vector<ResourceSpawn> batch = made_since(start);
+    const std::vector<std::string> batch_names = g.state().names;
+    ASSERT_GT(batch.size(), 3u);
+    EXPECT_EQ(batch[0].name, free[0].name);
+    EXPECT_EQ(batch[1].name, free[1].name);
+    for (const auto& sp : batch) EXPECT_NE(sp.name, free[3].name);
+
+    state_of(g) = start;
+    GameTestAccess::rng(g) = rng;
+    for (const auto& sp : batch) g.world.create_spawn(sp.planet, sp.cls, true);
+    const std::vector<ResourceSpawn> single = made_since(start);
+    ASSERT_EQ(single.size(), batch.size());
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        SCOPED_TRACE(batch[i].id);
+        EXPECT_EQ(single[i].id, batch[i].id);
+        EXPECT_EQ(single[i].name, batch[i].name);
+        EXPECT_EQ(single[i].attrs, batch[i].attrs);
+        EXPECT_EQ(single[i].start, batch[i].start);
+        EXPECT_EQ(single[i].end, batch[i].end);
+        EXPECT_EQ(single[i].blobs, batch[i].blobs);
+        EXPECT_EQ(single[i].seed, batch[i].seed);
+    }
+    EXPECT_EQ(g.state().names, batch_names);
+}
+
 TEST_F(SpawnTest, TheOldestNameMakesRoomForTheSixHundredAndFirst) {
     Game& g = start_game();
     state_of(g).names.clear();
