@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
+#include <utility>
 
 #include "app/frame_loop.h"
 #include "app/menu.h"
@@ -102,8 +103,6 @@ MainScreen::MainScreen(Game& g, QWidget* parent) : QWidget(parent), game(g) {
 
     show_tab(HOME);
     refresh_top();
-
-    Notices::show_start_notes(game, *this);
 }
 
 MainScreen::~MainScreen() = default;
@@ -124,6 +123,9 @@ void MainScreen::_build_layers() {
     // so it also serves as the full-screen fill beneath everything, the sides of a landscape
     // window included.
     _backdrop = new Backdrop(this);
+    // The sky lies under everything and paints the whole window: its first paint is the first
+    // frame's.
+    _backdrop->installEventFilter(this);
 
     _frame = new QWidget(this);
     _column = new QVBoxLayout(_frame);
@@ -326,10 +328,30 @@ void MainScreen::refresh_top() {
 
 // ---------------------------------------------------------------- tabs
 
+bool MainScreen::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == _backdrop && e->type() == QEvent::Paint && !_first_frame_painted) {
+        _backdrop->removeEventFilter(this);
+        // Queued behind the rest of the frame, which is painted and shown first.
+        QMetaObject::invokeMethod(this, &MainScreen::_after_first_frame, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void MainScreen::_after_first_frame() {
+    _first_frame_painted = true;
+    show_tab(std::exchange(current, {}));
+    // A note fades in over the tab like any dialog, so the first frame would not show it either.
+    Notices::show_start_notes(game, *this);
+}
+
 void MainScreen::show_tab(const std::string& id) {
     if (!tab_nodes.count(id)) return;
     const bool changed = id != current;
     current = id;
+    if (!_first_frame_painted) {
+        for (auto& [tid, b] : tab_buttons) b->set_active(tid == id);
+        return;
+    }
     for (auto& [tid, tab] : tab_nodes) {
         if (tid != id) tab->hide();
     }

@@ -115,9 +115,13 @@ class MainScreen : public QWidget, public Shell {
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // Watches the sky for the first frame the window paints.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     void _build_layers();
+    // The first frame has been painted: the tab chosen so far and the notes of the start appear.
+    void _after_first_frame();
     // The top bar and the navigation bar around the tab area, made (again) at the current scale.
     void _build_chrome();
     void _apply_scale(double k);
@@ -137,6 +141,10 @@ class MainScreen : public QWidget, public Shell {
     Notices* _notices = nullptr;
     std::unique_ptr<ModalHost> _modals;
     QPointer<QParallelAnimationGroup> _tab_anim;
+    // A tab and a dialog fade in from nothing, so the first frame shows neither the first tab nor
+    // the notes the start left: they are made once that frame is on the screen, and fade in from
+    // then on.
+    bool _first_frame_painted = false;
 
     Button* _planet_btn = nullptr;
     Icon* _planet_icon = nullptr;
