@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
-#include <utility>
 
 #include "app/frame_loop.h"
 #include "app/menu.h"
@@ -339,7 +338,7 @@ bool MainScreen::eventFilter(QObject* watched, QEvent* e) {
 
 void MainScreen::_after_first_frame() {
     _first_frame_painted = true;
-    show_tab(std::exchange(current, {}));
+    _put_tab(current, true);
     // A note fades in over the tab like any dialog, so the first frame would not show it either.
     Notices::show_start_notes(game, *this);
 }
@@ -348,18 +347,18 @@ void MainScreen::show_tab(const std::string& id) {
     if (!tab_nodes.count(id)) return;
     const bool changed = id != current;
     current = id;
-    if (!_first_frame_painted) {
-        for (auto& [tid, b] : tab_buttons) b->set_active(tid == id);
-        return;
-    }
+    if (_first_frame_painted) _put_tab(id, changed);
+    for (auto& [tid, b] : tab_buttons) b->set_active(tid == id);
+}
+
+void MainScreen::_put_tab(const std::string& id, bool fade) {
     for (auto& [tid, tab] : tab_nodes) {
         if (tid != id) tab->hide();
     }
     TabBase* tab = tab_nodes[id];
     tab->setGeometry(0, 0, _tab_area->width(), _tab_area->height());
     tab->show();
-    for (auto& [tid, b] : tab_buttons) b->set_active(tid == id);
-    if (!changed) return;
+    if (!fade) return;
 
     if (_tab_anim) _tab_anim->stop();
     auto* group = new QParallelAnimationGroup(this);

@@ -120,6 +120,8 @@ class MainScreen : public QWidget, public Shell {
 
   private:
     void _build_layers();
+    // Shows the tab in the tab area, fading it in when it is new there.
+    void _put_tab(const std::string& id, bool fade);
     // The first frame has been painted: the tab chosen so far and the notes of the start appear.
     void _after_first_frame();
     // The top bar and the navigation bar around the tab area, made (again) at the current scale.
