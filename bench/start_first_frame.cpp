@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     mark("application");
     FirstPaint first;
     app.installEventFilter(&first);
-    StartUp::prepare_window();
+    start.prepare_window();
     mark("fonts loaded");
     Game& game = start.game();
     mark("game ready");

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     QuitSignals quit_signals;
     // The window saves and quits through its own close handling and the back action.
     QGuiApplication::setQuitOnLastWindowClosed(true);
-    StartUp::prepare_window();
+    start.prepare_window();
 
     MainScreen screen(start.game());
     // The design surface is 720 x 1280; on a smaller screen, the largest portrait size that fits.

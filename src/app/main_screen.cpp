@@ -198,6 +198,13 @@ TabBase* MainScreen::_make_tab(const std::string& id, const QString& caption) {
     return new TabBase(game, *this, caption);
 }
 
+std::vector<QFont> MainScreen::bar_fonts() {
+    // The planet's name and the credits, the place under the name, the levels, the captions of
+    // the navigation bar, and the window's own face.
+    return {UI::label_font(26),           UI::label_font(28),       UI::head_font(UI::TINY - 1),
+            UI::label_font(UI::TINY - 1), UI::label_font(UI::TINY), UI::body_font(UI::FONT)};
+}
+
 QWidget* MainScreen::_build_top_bar() {
     QWidget* bar = UI::hbox(nullptr, 10);
 

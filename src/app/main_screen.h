@@ -4,6 +4,7 @@
 // frame loop that drives the game. Over it the modal place (modal_host.h: the menu, a picker, a
 // dialog, the map or the space screen), and above everything the notices (notices.h).
 
+#include <QFont>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -47,6 +48,9 @@ class MainScreen : public QWidget, public Shell {
 
     explicit MainScreen(Game& game, QWidget* parent = nullptr);
     ~MainScreen() override;
+    // The faces the top bar and the navigation bar are drawn in, at the current scale: what the
+    // start can set up before the window is made.
+    static std::vector<QFont> bar_fonts();
 
     Game& game;
     std::map<std::string, TabBase*> tab_nodes;

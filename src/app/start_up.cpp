@@ -1,7 +1,9 @@
 #include "app/start_up.h"
 
+#include <QFontMetricsF>
 #include <utility>
 
+#include "app/main_screen.h"
 #include "kit/fonts.h"
 
 StartUp::StartUp(GameOptions opts) {
@@ -14,6 +16,7 @@ StartUp::StartUp(GameOptions opts) {
         } catch (...) {
             error_ = std::current_exception();
         }
+        done_ = true;
     });
 }
 
@@ -27,6 +30,12 @@ void StartUp::_join() {
 
 void StartUp::prepare_window() {
     Fonts::_load_fonts();
+    // Each face at each size is set up once, on its first measuring; until the game is ready
+    // that costs the start nothing.
+    for (const QFont& f : MainScreen::bar_fonts()) {
+        if (done_) return;
+        QFontMetricsF(f).horizontalAdvance(QStringLiteral("0"));
+    }
 }
 
 Game& StartUp::game() {

@@ -8,6 +8,7 @@
 // The program and the start-up benchmark both start this way, so the benchmark times the start a
 // player waits for.
 
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <optional>
@@ -29,8 +30,10 @@ class StartUp {
     StartUp& operator=(const StartUp&) = delete;
 
     // What the window's side gets ready while the model is made: the bundled fonts, which the
-    // first measuring of any text would otherwise load. Needs the application.
-    static void prepare_window();
+    // first measuring of any text would otherwise load, and then, for as long as the model is
+    // not ready, the faces the window's bars are drawn in at their sizes (each is set up once,
+    // and drawing takes that from the first frame). Needs the application.
+    void prepare_window();
 
     // Waits for the game; what making it threw is thrown here.
     Game& game();
@@ -46,6 +49,7 @@ class StartUp {
     // Made after the tables it reads and gone before them.
     std::optional<Game> game_;
     std::exception_ptr error_;
+    std::atomic<bool> done_{false};
     Clock::time_point tables_ready_, game_ready_;
     std::thread thread_;
 };
