@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // As the program starts: the game loads on the start's thread while Qt starts here.
+    // As the program starts: the tables, then the game, on the start's thread while Qt starts
+    // and the fonts load here.
     const std::filesystem::path dir = argv[2];
     const std::filesystem::path save = dir / Game::SAVE_NAME;
     std::filesystem::remove(save.string() + ".bak");
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     opts.save_path = save.string();
     StartUp start(std::move(opts));
     QApplication app(argc, argv);
+    start.load();
     mark("application");
     FirstPaint first;
     app.installEventFilter(&first);

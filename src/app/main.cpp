@@ -14,7 +14,7 @@
 int main(int argc, char** argv) {
     // Caught before anything else, so a signal during start-up waits for the window.
     QuitSignals::catch_early();
-    // The name and the folder need no application yet: the game starts loading before Qt does.
+    // The name and the folder need no application yet: the game's tables are made while Qt starts.
     QCoreApplication::setApplicationName(QStringLiteral("Ferrovane"));
     QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (dir.isEmpty()) dir = QDir::homePath() + QStringLiteral("/.ferrovane");
@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
     StartUp start(std::move(opts));
 
     QApplication app(argc, argv);
+    // Only a program that has its application reads the save (start_up.h).
+    start.load();
     QuitSignals quit_signals;
     // The window saves and quits through its own close handling and the back action.
     QGuiApplication::setQuitOnLastWindowClosed(true);

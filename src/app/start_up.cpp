@@ -11,8 +11,14 @@ StartUp::StartUp(GameOptions opts) {
         try {
             db_.emplace();
             tables_ready_ = Clock::now();
-            game_.emplace(*db_, std::move(opts));
-            game_ready_ = Clock::now();
+            std::unique_lock lock(mutex_);
+            let_.wait(lock, [this] { return load_.has_value(); });
+            const bool go = *load_;
+            lock.unlock();
+            if (go) {
+                game_.emplace(*db_, std::move(opts));
+                game_ready_ = Clock::now();
+            }
         } catch (...) {
             error_ = std::current_exception();
         }
@@ -21,7 +27,21 @@ StartUp::StartUp(GameOptions opts) {
 }
 
 StartUp::~StartUp() {
+    _let(false);
     _join();
+}
+
+void StartUp::_let(bool load) {
+    {
+        std::lock_guard lock(mutex_);
+        if (load_) return;
+        load_ = load;
+    }
+    let_.notify_one();
+}
+
+void StartUp::load() {
+    _let(true);
 }
 
 void StartUp::_join() {
@@ -39,6 +59,7 @@ void StartUp::prepare_window() {
 }
 
 Game& StartUp::game() {
+    _let(true);
     _join();
     if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
     return *game_;
