@@ -198,11 +198,17 @@ TabBase* MainScreen::_make_tab(const std::string& id, const QString& caption) {
     return new TabBase(game, *this, caption);
 }
 
-std::vector<QFont> MainScreen::bar_fonts() {
-    // The planet's name and the credits, the place under the name, the levels, the captions of
-    // the navigation bar, and the window's own face.
-    return {UI::label_font(26),           UI::label_font(28),       UI::head_font(UI::TINY - 1),
-            UI::label_font(UI::TINY - 1), UI::label_font(UI::TINY), UI::body_font(UI::FONT)};
+std::vector<std::pair<QFont, QString>> MainScreen::bar_faces() {
+    // The planet's name, the place under it (a settlement's diamond is in none of the game's
+    // faces, so it comes from a fallback face), the credits, the levels, the buttons' face, the
+    // captions of the navigation bar and the window's own face.
+    return {{UI::label_font(26), QStringLiteral("Kessra")},
+            {UI::head_font(UI::TINY - 1), QStringLiteral("◆ PORT")},
+            {UI::label_font(28), QStringLiteral("3,000")},
+            {UI::label_font(UI::TINY - 1), QStringLiteral("SRV 1  ·  ART 1")},
+            {UI::bold_font(UI::FONT), QStringLiteral("0")},
+            {UI::label_font(UI::TINY), QStringLiteral("Survey")},
+            {UI::body_font(UI::FONT), QStringLiteral("0")}};
 }
 
 QWidget* MainScreen::_build_top_bar() {

@@ -48,9 +48,9 @@ class MainScreen : public QWidget, public Shell {
 
     explicit MainScreen(Game& game, QWidget* parent = nullptr);
     ~MainScreen() override;
-    // The faces the top bar and the navigation bar are drawn in, at the current scale: what the
-    // start can set up before the window is made.
-    static std::vector<QFont> bar_fonts();
+    // The faces the top bar and the navigation bar are drawn in, at the current scale, each with
+    // a line of what it shows there: what the start can set up before the window is made.
+    static std::vector<std::pair<QFont, QString>> bar_faces();
 
     Game& game;
     std::map<std::string, TabBase*> tab_nodes;

@@ -1,6 +1,10 @@
 #include "app/start_up.h"
 
 #include <QFontMetricsF>
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <pthread.h>
+#include <sched.h>
+#endif
 #include <utility>
 
 #include "app/main_screen.h"
@@ -24,6 +28,24 @@ StartUp::StartUp(GameOptions opts) {
         }
         done_ = true;
     });
+    _keep_off_this_core();
+}
+
+void StartUp::_keep_off_this_core() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Linux puts a new thread on the core of the thread that made it, where it waits up to a
+    // scheduler tick while the window's thread keeps that core busy: most of the time the two
+    // could share. Kept off this core, the start's thread runs elsewhere at once, and so does the
+    // save it starts.
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (::sched_getaffinity(0, sizeof cores, &cores) != 0) return;
+    const int here = ::sched_getcpu();
+    if (here < 0 || here >= CPU_SETSIZE || !CPU_ISSET(here, &cores) || CPU_COUNT(&cores) < 2)
+        return;
+    CPU_CLR(here, &cores);
+    ::pthread_setaffinity_np(thread_.native_handle(), sizeof cores, &cores);
+#endif
 }
 
 StartUp::~StartUp() {
@@ -50,11 +72,11 @@ void StartUp::_join() {
 
 void StartUp::prepare_window() {
     Fonts::_load_fonts();
-    // Each face at each size is set up once, on its first measuring; until the game is ready
-    // that costs the start nothing.
-    for (const QFont& f : MainScreen::bar_fonts()) {
+    // Each face at each size is set up once, on its first measuring, and so is a fallback face
+    // on the first mark the face lacks; until the game is ready that costs the start nothing.
+    for (const auto& [face, line] : MainScreen::bar_faces()) {
         if (done_) return;
-        QFontMetricsF(f).horizontalAdvance(QStringLiteral("0"));
+        QFontMetricsF(face).horizontalAdvance(line);
     }
 }
 

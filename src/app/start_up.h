@@ -54,6 +54,7 @@ class StartUp {
     Clock::time_point game_ready() const { return game_ready_; }
 
   private:
+    void _keep_off_this_core();
     void _let(bool load);
     void _join();
 
