@@ -33,10 +33,10 @@ StartUp::StartUp(GameOptions opts) {
 
 void StartUp::_keep_off_this_core() {
 #if defined(__linux__) && !defined(__ANDROID__)
-    // Linux puts a new thread on the core of the thread that made it, where it waits up to a
-    // scheduler tick while the window's thread keeps that core busy: most of the time the two
-    // could share. Kept off this core, the start's thread runs elsewhere at once, and so does the
-    // save it starts.
+    // Linux often leaves a new thread queued on the core of the thread that made it until the
+    // next scheduler tick, while the window's thread keeps that core busy: about as long as the
+    // two could have run side by side. Kept off this core, the start's thread runs on another at
+    // once, and so does the save it starts (a thread takes its maker's cores).
     cpu_set_t cores;
     CPU_ZERO(&cores);
     if (::sched_getaffinity(0, sizeof cores, &cores) != 0) return;
