@@ -72,7 +72,8 @@ TEST_F(StartUpTest, TheFirstTabAndTheNotesAppearOnceTheFirstFrameIsPainted) {
     ASSERT_NE(screen->modal(), nullptr);
     EXPECT_TRUE(game->pending_notes().empty());
     for (const auto& [id, tab] : screen->tab_nodes) {
-        if (id != MainScreen::HOME) EXPECT_FALSE(tab->isVisible()) << id;
+        if (id == MainScreen::HOME) continue;
+        EXPECT_FALSE(tab->isVisible()) << id;
     }
 }
 
