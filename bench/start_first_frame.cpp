@@ -102,7 +102,10 @@ int main(int argc, char** argv) {
     // and the fonts load here.
     const std::filesystem::path dir = argv[2];
     const std::filesystem::path save = dir / Game::SAVE_NAME;
-    std::filesystem::remove(save.string() + ".bak");
+    // The last run ended at its first frame, which may have cut short the save its start was
+    // still writing and left the load mark of that start: no player's start finds either.
+    for (const char* left : {".bak", ".loading", ".tmp"})
+        std::filesystem::remove(save.string() + left);
     std::filesystem::copy_file(dir / PRISTINE, save,
                                std::filesystem::copy_options::overwrite_existing);
     GameOptions opts;
