@@ -15,11 +15,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "app/main_screen.h"
+#include "app/start_up.h"
 #include "bench_fixture.h"
 
 namespace {
@@ -51,6 +53,7 @@ struct FirstPaint : QObject {
 };
 
 constexpr const char* PRISTINE = "pristine_save.json";
+const QSize SIZE(720, 1280);
 
 int prepare(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);
@@ -67,21 +70,26 @@ int prepare(const std::filesystem::path& dir) {
     return 0;
 }
 
+// The time since main began at a milestone of the start's own thread.
+void mark_at(const char* what, StartUp::Clock::time_point at, StartUp::Clock::time_point begun) {
+    std::fprintf(stderr, "%-24s %8.2f ms\n", what,
+                 std::chrono::duration<double, std::milli>(at - begun).count());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     since_main.start();
+    const auto begun = StartUp::Clock::now();
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "--prepare" && argc > 2) return prepare(argv[2]);
-
-    QApplication app(argc, argv);
-    mark("application");
-    FirstPaint first;
-    app.installEventFilter(&first);
-    const QSize size(720, 1280);
     if (mode == "--bare") {
+        QApplication app(argc, argv);
+        mark("application");
+        FirstPaint first;
+        app.installEventFilter(&first);
         QWidget w;
-        w.resize(size);
+        w.resize(SIZE);
         w.show();
         return app.exec();
     }
@@ -89,20 +97,34 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s --prepare DIR | --game DIR | --bare\n", argv[0]);
         return 2;
     }
+
+    // As the program starts: the tables, then the game, on the start's thread while Qt starts
+    // and the fonts load here.
     const std::filesystem::path dir = argv[2];
     const std::filesystem::path save = dir / Game::SAVE_NAME;
-    std::filesystem::remove(save.string() + ".bak");
+    // The last run ended at its first frame, which may have cut short the save its start was
+    // still writing and left the load mark of that start: no player's start finds either.
+    for (const char* left : {".bak", ".loading", ".tmp"})
+        std::filesystem::remove(save.string() + left);
     std::filesystem::copy_file(dir / PRISTINE, save,
                                std::filesystem::copy_options::overwrite_existing);
-    const DB db;
-    mark("tables");
     GameOptions opts;
     opts.save_path = save.string();
-    Game game(db, std::move(opts));
-    mark("game loaded, caught up");
+    StartUp start(std::move(opts));
+    QApplication app(argc, argv);
+    start.load();
+    mark("application");
+    FirstPaint first;
+    app.installEventFilter(&first);
+    start.prepare_window();
+    mark("fonts loaded");
+    Game& game = start.game();
+    mark("game ready");
+    mark_at("  tables (start thread)", start.tables_ready(), begun);
+    mark_at("  game loaded, caught up", start.game_ready(), begun);
     MainScreen screen(game);
     mark("main screen built");
-    screen.resize(size);
+    screen.resize(SIZE);
     screen.show();
     screen.setFocus();
     screen.start_frame_loop();

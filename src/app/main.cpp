@@ -8,27 +8,30 @@
 
 #include "app/main_screen.h"
 #include "app/quit_signals.h"
-#include "model/db.h"
+#include "app/start_up.h"
 #include "model/game.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    // Installed before anything else, so a signal during start-up waits for the window.
-    QuitSignals quit_signals;
+    // Caught before anything else, so a signal during start-up waits for the window.
+    QuitSignals::catch_early();
+    // The name and the folder need no application yet: the game's tables are made while Qt starts.
     QCoreApplication::setApplicationName(QStringLiteral("Ferrovane"));
-    // The window saves and quits through its own close handling and the back action.
-    QGuiApplication::setQuitOnLastWindowClosed(true);
-
     QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (dir.isEmpty()) dir = QDir::homePath() + QStringLiteral("/.ferrovane");
     QDir().mkpath(dir);
-
-    const DB db;
     GameOptions opts;
     opts.save_path = QDir(dir).filePath(QString::fromLatin1(Game::SAVE_NAME)).toStdString();
-    Game game(db, std::move(opts));
+    StartUp start(std::move(opts));
 
-    MainScreen screen(game);
+    QApplication app(argc, argv);
+    // Only a program that has its application reads the save (start_up.h).
+    start.load();
+    QuitSignals quit_signals;
+    // The window saves and quits through its own close handling and the back action.
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    start.prepare_window();
+
+    MainScreen screen(start.game());
     // The design surface is 720 x 1280; on a smaller screen, the largest portrait size that fits.
     QSize size(720, 1280);
     if (QScreen* scr = QGuiApplication::primaryScreen()) {

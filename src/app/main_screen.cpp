@@ -102,8 +102,6 @@ MainScreen::MainScreen(Game& g, QWidget* parent) : QWidget(parent), game(g) {
 
     show_tab(HOME);
     refresh_top();
-
-    Notices::show_start_notes(game, *this);
 }
 
 MainScreen::~MainScreen() = default;
@@ -124,6 +122,9 @@ void MainScreen::_build_layers() {
     // so it also serves as the full-screen fill beneath everything, the sides of a landscape
     // window included.
     _backdrop = new Backdrop(this);
+    // The sky lies under everything and paints the whole window: its first paint is the first
+    // frame's.
+    _backdrop->installEventFilter(this);
 
     _frame = new QWidget(this);
     _column = new QVBoxLayout(_frame);
@@ -195,6 +196,19 @@ TabBase* MainScreen::_make_tab(const std::string& id, const QString& caption) {
     if (id == "stores") return new StoresTab(game, *this);
     if (id == "market") return new MarketTab(game, *this);
     return new TabBase(game, *this, caption);
+}
+
+std::vector<std::pair<QFont, QString>> MainScreen::bar_faces() {
+    // The planet's name, the place under it (a settlement's diamond is in none of the game's
+    // faces, so it comes from a fallback face), the credits, the levels, the buttons' face, the
+    // captions of the navigation bar and the window's own face.
+    return {{UI::label_font(26), QStringLiteral("Kessra")},
+            {UI::head_font(UI::TINY - 1), QStringLiteral("◆ PORT")},
+            {UI::label_font(28), QStringLiteral("3,000")},
+            {UI::label_font(UI::TINY - 1), QStringLiteral("SRV 1  ·  ART 1")},
+            {UI::bold_font(UI::FONT), QStringLiteral("0")},
+            {UI::label_font(UI::TINY), QStringLiteral("Survey")},
+            {UI::body_font(UI::FONT), QStringLiteral("0")}};
 }
 
 QWidget* MainScreen::_build_top_bar() {
@@ -326,18 +340,38 @@ void MainScreen::refresh_top() {
 
 // ---------------------------------------------------------------- tabs
 
+bool MainScreen::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == _backdrop && e->type() == QEvent::Paint && !_first_frame_painted) {
+        _backdrop->removeEventFilter(this);
+        // Queued behind the rest of the frame, which is painted and shown first.
+        QMetaObject::invokeMethod(this, &MainScreen::_after_first_frame, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void MainScreen::_after_first_frame() {
+    _first_frame_painted = true;
+    _put_tab(current, true);
+    // A note fades in over the tab like any dialog, so the first frame would not show it either.
+    Notices::show_start_notes(game, *this);
+}
+
 void MainScreen::show_tab(const std::string& id) {
     if (!tab_nodes.count(id)) return;
     const bool changed = id != current;
     current = id;
+    if (_first_frame_painted) _put_tab(id, changed);
+    for (auto& [tid, b] : tab_buttons) b->set_active(tid == id);
+}
+
+void MainScreen::_put_tab(const std::string& id, bool fade) {
     for (auto& [tid, tab] : tab_nodes) {
         if (tid != id) tab->hide();
     }
     TabBase* tab = tab_nodes[id];
     tab->setGeometry(0, 0, _tab_area->width(), _tab_area->height());
     tab->show();
-    for (auto& [tid, b] : tab_buttons) b->set_active(tid == id);
-    if (!changed) return;
+    if (!fade) return;
 
     if (_tab_anim) _tab_anim->stop();
     auto* group = new QParallelAnimationGroup(this);

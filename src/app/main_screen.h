@@ -4,6 +4,7 @@
 // frame loop that drives the game. Over it the modal place (modal_host.h: the menu, a picker, a
 // dialog, the map or the space screen), and above everything the notices (notices.h).
 
+#include <QFont>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -47,6 +48,9 @@ class MainScreen : public QWidget, public Shell {
 
     explicit MainScreen(Game& game, QWidget* parent = nullptr);
     ~MainScreen() override;
+    // The faces the top bar and the navigation bar are drawn in, at the current scale, each with
+    // a line of what it shows there: what the start can set up before the window is made.
+    static std::vector<std::pair<QFont, QString>> bar_faces();
 
     Game& game;
     std::map<std::string, TabBase*> tab_nodes;
@@ -115,9 +119,15 @@ class MainScreen : public QWidget, public Shell {
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // Watches the sky for the first frame the window paints.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     void _build_layers();
+    // Shows the tab in the tab area, fading it in when it is new there.
+    void _put_tab(const std::string& id, bool fade);
+    // The first frame has been painted: the tab chosen so far and the notes of the start appear.
+    void _after_first_frame();
     // The top bar and the navigation bar around the tab area, made (again) at the current scale.
     void _build_chrome();
     void _apply_scale(double k);
@@ -137,6 +147,10 @@ class MainScreen : public QWidget, public Shell {
     Notices* _notices = nullptr;
     std::unique_ptr<ModalHost> _modals;
     QPointer<QParallelAnimationGroup> _tab_anim;
+    // A tab and a dialog fade in from nothing, so the first frame shows neither the first tab nor
+    // the notes the start left: they are made once that frame is on the screen, and fade in from
+    // then on.
+    bool _first_frame_painted = false;
 
     Button* _planet_btn = nullptr;
     Icon* _planet_icon = nullptr;

@@ -25,15 +25,25 @@ void on_signal(int) {
 
 }  // namespace
 
-QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
-    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    _notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
-    connect(_notifier, &QSocketNotifier::activated, this, &QuitSignals::_drain);
+void QuitSignals::catch_early() {
+    if (g_pipe[0] >= 0) return;
+    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        g_pipe[0] = g_pipe[1] = -1;
+        return;
+    }
     struct sigaction sa = {};
     sa.sa_handler = on_signal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART | SA_RESETHAND;
     for (int sig : SIGNALS) ::sigaction(sig, &sa, nullptr);
+}
+
+QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
+    catch_early();
+    if (g_pipe[0] < 0) return;
+    // A byte already in the pipe (a signal before the application) wakes the loop at once.
+    _notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+    connect(_notifier, &QSocketNotifier::activated, this, &QuitSignals::_drain);
 }
 
 QuitSignals::~QuitSignals() {
@@ -55,6 +65,7 @@ void QuitSignals::_drain() {
 #else
 
 // Elsewhere the platform's own lifecycle events save the game.
+void QuitSignals::catch_early() {}
 QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {}
 QuitSignals::~QuitSignals() = default;
 void QuitSignals::_drain() {}

@@ -13,6 +13,9 @@ class QSocketNotifier;
 class QuitSignals : public QObject {
     Q_OBJECT
   public:
+    // Catches the signals from here on, before there is an application to tell: one that comes
+    // meanwhile waits in the pipe for the first QuitSignals. The constructor does it too.
+    static void catch_early();
     // One at a time: the handlers are the process's own.
     explicit QuitSignals(QObject* parent = nullptr);
     ~QuitSignals() override;

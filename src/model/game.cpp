@@ -89,13 +89,18 @@ void Game::_log(const char* level, const std::string& line) const {
 }
 
 void Game::start() {
-    // The loaded game is written out at once: until a start has loaded and saved, the load mark
-    // stays, so a file that crashes the game in either is kept aside at the next start. A save
-    // that fails without a crash (a full disk) proves as much, so the mark goes either way.
-    if (load_game())
-        save_game();
-    else
-        new_game();
+    // The loaded game is written out at once: until a start has loaded and made the save's text
+    // of what it loaded, the load mark stays, so a file that crashes the game in either is kept
+    // aside at the next start. A save that fails without a crash (a full disk) proves as much, so
+    // the mark goes either way. A large game takes a while to save, so the writer's thread does
+    // it while the window opens; the copy is taken here, before the player can change anything,
+    // and lands before any later save (save_writer.h).
+    if (load_game()) {
+        s_.last_real = now();
+        writer_.submit_loaded(s_);
+        return;
+    }
+    new_game();
     save_.clear_loading_mark();
 }
 

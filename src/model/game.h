@@ -91,7 +91,8 @@ class Game {
     // ---- state, save file, settings (game.cpp) ----
     static constexpr int SAVE_VERSION = 1;
     static constexpr const char* SAVE_NAME = "ferrovane_save.json";
-    // Loads the save, or starts a new game when there is no usable one.
+    // Loads the save, or starts a new game when there is no usable one. The loaded game is saved
+    // again on the writer's thread: it may still be under way when this returns.
     void start();
     void new_game();
     // Writes the state; false (and a logged warning) when the file could not be written. Waits for

@@ -5,9 +5,10 @@
 // replaces is kept beside it as "<name>.bak".
 //
 // Loading leaves a mark beside the save ("<name>.loading") naming the file it is reading, and the
-// start-up takes it away once the loaded game has been written out. A mark found at start-up means
-// the last start never got that far: the file it names crashed the game, and is kept aside rather
-// than read again, so one bad file costs one crash and not every start from then on.
+// start-up takes it away once the loaded game has been turned into a save's text again (writing
+// that text out reads nothing of the file). A mark found at start-up means the last start never
+// got that far: the file it names crashed the game, and is kept aside rather than read again, so
+// one bad file costs one crash and not every start from then on.
 
 #include <functional>
 #include <optional>

@@ -17,9 +17,20 @@ SaveWriter::~SaveWriter() {
 }
 
 void SaveWriter::submit(GameState snapshot) {
+    _queue(Job{std::move(snapshot), false});
+}
+
+void SaveWriter::submit_loaded(GameState snapshot) {
+    _queue(Job{std::move(snapshot), true});
+}
+
+void SaveWriter::_queue(Job job) {
     {
         std::lock_guard lock(mutex_);
-        waiting_ = std::move(snapshot);
+        if (!waiting_.empty() && !waiting_.back().loaded)
+            waiting_.back() = std::move(job);
+        else
+            waiting_.push_back(std::move(job));
         if (!thread_.joinable()) thread_ = std::thread([this] { _run(); });
     }
     wake_.notify_one();
@@ -27,7 +38,7 @@ void SaveWriter::submit(GameState snapshot) {
 
 void SaveWriter::wait() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return !busy_ && !waiting_; });
+    idle_.wait(lock, [this] { return !busy_ && waiting_.empty(); });
 }
 
 std::vector<std::string> SaveWriter::take_errors() {
@@ -38,25 +49,42 @@ std::vector<std::string> SaveWriter::take_errors() {
 void SaveWriter::_run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || waiting_; });
+        wake_.wait(lock, [this] { return stop_ || !waiting_.empty(); });
         // A copy still waiting is written before the thread ends.
-        if (!waiting_) return;
-        std::optional<GameState> job = std::exchange(waiting_, std::nullopt);
+        if (waiting_.empty()) return;
+        std::optional<Job> job(std::move(waiting_.front()));
+        waiting_.pop_front();
         busy_ = true;
         lock.unlock();
 
         std::string error;
-        try {
-            file_.write(save_text(*job), error);
-        } catch (const std::exception& e) {
-            error = e.what();
+        {
+            std::string text;
+            try {
+                text = save_text(job->state);
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+            // The copy and the text are freed before the lock is taken again, so the game never
+            // waits on that.
+            const bool loaded = job->loaded;
+            job.reset();
+            // Making the text was the last step that reads what the loaded file held; writing it
+            // out cannot fail on that, so a kill from here on is no sign of a bad file. A text
+            // that could not be made proves as much as one that could: no crash.
+            if (loaded) file_.clear_loading_mark();
+            if (error.empty()) {
+                try {
+                    file_.write(text, error);
+                } catch (const std::exception& e) {
+                    error = e.what();
+                }
+            }
         }
-        // The copy is freed before the lock is taken again, so the game never waits on that.
-        job.reset();
 
         lock.lock();
         if (!error.empty()) errors_.push_back(std::move(error));
         busy_ = false;
-        if (!waiting_) idle_.notify_all();
+        if (waiting_.empty()) idle_.notify_all();
     }
 }

@@ -6,11 +6,18 @@
 // another in the order they were handed over; a copy still waiting when a newer one arrives is
 // replaced by it, so the file always ends with the newest state and no write overtakes another.
 //
+// The save a start makes of the game it has just loaded is written here too, so the window opens
+// without waiting for it. It is never replaced by a later copy: it lands first, and makes the
+// loaded file the backup, before any state the player has touched is written. Once its text has
+// been made, the last step that reads what the loaded file held, the writer takes the load mark
+// away (save_file.h).
+//
 // Only the writer touches the save file while it is busy: the game waits for it (`wait`) before
 // it writes, reads, removes or moves a save itself, and before it closes. Failures are kept for the
 // game thread, which logs them: nothing from here calls back into the game.
 
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -33,19 +40,28 @@ class SaveWriter {
 
     // Hands a copy of the state over to be written.
     void submit(GameState snapshot);
+    // Hands over the copy of a game a start has just loaded: written before anything handed over
+    // later, and the load mark taken away once its text is made, whether that worked or not.
+    void submit_loaded(GameState snapshot);
     // Returns once nothing is being written or waiting.
     void wait();
     // Why the writes since the last call failed, oldest first.
     std::vector<std::string> take_errors();
 
   private:
+    struct Job {
+        GameState state;
+        bool loaded = false;
+    };
+    void _queue(Job job);
     void _run();
 
     SaveFile& file_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::optional<GameState> waiting_;
+    // At most two: a start's copy, which is never replaced, and the newest copy after it.
+    std::deque<Job> waiting_;
     bool busy_ = false;
     bool stop_ = false;
     std::vector<std::string> errors_;

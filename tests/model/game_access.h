@@ -21,6 +21,8 @@ struct GameTestAccess {
     static Rng& rng(Game& g) { return g.rng_; }
     // A change notice as the model would send it, for screens under test.
     static void announce(Game& g, Change kind) { g.announce(kind); }
+    // Returns once no save is under way in the background, a start's own included.
+    static void finish_saves(Game& g) { g.writer_.wait(); }
     // Puts the next autosave a whole period away (for timing frames without it).
     static void hold_autosave(Game& g) { g.save_accum_ = 0.0; }
     // Makes the next frame autosave.

@@ -73,10 +73,13 @@ class GameFixture : public ::testing::Test {
         return o;
     }
 
-    // Starts (or restarts, as after closing the program) a game on the fixture's save folder.
+    // Starts (or restarts, as after closing the program) a game on the fixture's save folder. A
+    // start saves what it loaded on the writer's thread; the test goes on once that has landed,
+    // since what most tests look at next is the folder a start leaves.
     Game& start_game(bool start = true) {
         game.reset();
         game = std::make_unique<Game>(shared_db(), options(start));
+        GameTestAccess::finish_saves(*game);
         return *game;
     }
 

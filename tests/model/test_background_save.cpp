@@ -3,12 +3,41 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "game_fixture.h"
 #include "save_files.h"
 
 namespace {
+
+// Holds a write at its first stage until the test lets it go, and lets the test know when one has
+// got there: the game's thread goes on meanwhile, at a point the test chooses.
+class Gate {
+  public:
+    void hold() {
+        std::unique_lock lock(m_);
+        reached_ = true;
+        cv_.notify_all();
+        cv_.wait(lock, [this] { return open_; });
+    }
+    void wait_reached() {
+        std::unique_lock lock(m_);
+        cv_.wait(lock, [this] { return reached_; });
+    }
+    void release() {
+        std::lock_guard lock(m_);
+        open_ = true;
+        cv_.notify_all();
+    }
+
+  private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool reached_ = false, open_ = false;
+};
 
 class BackgroundSaveTest : public GameFixture {
   protected:
@@ -24,6 +53,19 @@ class BackgroundSaveTest : public GameFixture {
     }
     int64_t saved_credits() const {
         return json::parse(save_files::read(save_path()))["credits"].get<int64_t>();
+    }
+    // Holds the first write at the gate; records the credits of every text that reaches the
+    // rename, in the order the writes were made.
+    static std::function<bool(SaveStage)> held_first(Gate& gate, const std::string& path,
+                                                     std::vector<int64_t>& written) {
+        auto first = std::make_shared<bool>(true);
+        return [&gate, path, &written, first](SaveStage st) {
+            if (st == SaveStage::open && std::exchange(*first, false)) gate.hold();
+            if (st == SaveStage::rename)
+                written.push_back(
+                    json::parse(save_files::read(path + ".tmp"))["credits"].get<int64_t>());
+            return false;
+        };
     }
 };
 
@@ -100,6 +142,76 @@ TEST_F(BackgroundSaveTest, TheAutosaveRunsOnTheWriterAndStartingOverWaitsForIt) 
     game.reset();
     EXPECT_EQ(saved_credits(), 3000);
     EXPECT_FALSE(std::filesystem::exists(save_path() + ".bak"));
+}
+
+// A start saves the game it loaded on the writer's thread while the window opens. That save makes
+// the loaded file the backup before anything the player changes is written, and the load mark is
+// gone by the time its file is written: a kill from there on finds a good save and no mark.
+TEST_F(BackgroundSaveTest, AStartSavesWhatItLoadedFirstWhilePlayGoesOn) {
+    {
+        Game& g = start_game();
+        state_of(g).credits = 4242;
+        ASSERT_TRUE(g.save_game());
+    }
+    const std::string loaded_file = save_files::read(save_path());
+    const std::string mark = save_path() + ".loading";
+    clock += 3600.0;
+
+    Gate gate;
+    std::vector<int64_t> written;
+    bool mark_at_write = true;
+    Game& g = start_game(false);
+    g.save_file().fault = [inner = held_first(gate, save_path(), written), &mark_at_write,
+                           mark](SaveStage st) {
+        if (st == SaveStage::open && mark_at_write) mark_at_write = std::filesystem::exists(mark);
+        return inner(st);
+    };
+    g.start();
+    gate.wait_reached();
+    EXPECT_FALSE(mark_at_write);
+    EXPECT_EQ(save_files::read(save_path()), loaded_file);
+
+    // The player plays on and two autosaves come while the start's save is held.
+    for (int credits : {5555, 6666}) {
+        state_of(g).credits = credits;
+        g.save_in_background();
+    }
+    gate.release();
+    g.save_file();
+    EXPECT_EQ(written, (std::vector<int64_t>{4242, 6666}));
+    const json backup = json::parse(save_files::read(save_path() + ".bak"));
+    EXPECT_EQ(backup["credits"], 4242);
+    EXPECT_EQ(backup["last_real"], clock);
+    EXPECT_EQ(saved_credits(), 6666);
+    EXPECT_FALSE(std::filesystem::exists(mark));
+    for (const auto& [level, line] : logs) EXPECT_NE(level, "warning") << line;
+}
+
+// A copy waiting behind a write under way is replaced by a newer one, except a start's copy of
+// what it loaded, which is written whatever comes after it.
+TEST_F(BackgroundSaveTest, TheStartsCopyIsNeverReplacedByANewerOne) {
+    SaveFile file(save_path());
+    Gate gate;
+    std::vector<int64_t> written;
+    file.fault = held_first(gate, save_path(), written);
+    {
+        SaveWriter writer(file);
+        GameState s;
+        auto hand = [&](int64_t credits, bool loaded) {
+            s.credits = credits;
+            loaded ? writer.submit_loaded(s) : writer.submit(s);
+        };
+        hand(1, false);
+        gate.wait_reached();
+        hand(2, false);
+        hand(3, true);
+        hand(4, false);
+        hand(5, false);
+        gate.release();
+        writer.wait();
+        EXPECT_TRUE(writer.take_errors().empty());
+    }
+    EXPECT_EQ(written, (std::vector<int64_t>{1, 3, 5}));
 }
 
 }  // namespace

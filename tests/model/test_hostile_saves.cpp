@@ -256,6 +256,7 @@ TEST_F(HostileSaveTest, EveryStartTakesItsLoadMarkAwayEvenWhenItsSaveFails) {
     Game& g = start_game(false);
     g.save_file().fault = [](SaveStage st) { return st == SaveStage::write; };
     g.start();
+    GameTestAccess::finish_saves(g);
     EXPECT_FALSE(fs::exists(mark));
     Game& again = restart_after(1.0);
     EXPECT_EQ(state_of(again).credits, 5151);
