@@ -145,6 +145,26 @@ inline std::string leaf_of(const Game& g, const std::string& cls) {
     return cls;
 }
 
+// A basic harvester of `tool` on the first patch of live deposit `sp`, operating at `conc`; the
+// caller gives it its supplies and hopper.
+inline Harvester basic_harvester_on(Game& g, const std::string& planet, const std::string& tool,
+                                    const ResourceSpawn& sp, double conc) {
+    Harvester h;
+    h.uid = g.new_id("h");
+    h.item = g.harvesting.make_basic_harvester(tool);
+    h.name = h.item.name;
+    h.tool = tool;
+    h.ber = h.item.ber;
+    h.hopper_cap = h.item.hopper_cap;
+    h.planet = planet;
+    h.x = sp.blobs.front()[0];
+    h.y = sp.blobs.front()[1];
+    h.spawn = sp.id;
+    h.conc = conc;
+    h.status = Harvesting::ST_OPERATING;
+    return h;
+}
+
 // `n` harvesters on the game's live deposits, drawn from a fixed seed, each with `supplies` of
 // power and maintenance and a hopper of `hopper_cap`: the network the catch-up benchmarks run.
 inline void add_harvester_network(Game& g, int n, int hopper_cap, double supplies) {

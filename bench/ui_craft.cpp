@@ -163,21 +163,9 @@ struct FactoryScene : BenchGame {
                     const ResourceSpawn& sp = live[n % live.size()];
                     // The two stacks made above have no ground of their own.
                     if (sp.blobs.empty()) continue;
-                    Harvester h;
-                    h.uid = game->new_id("h");
-                    h.item = game->harvesting.make_basic_harvester(tool);
-                    h.name = h.item.name;
-                    h.tool = tool;
-                    h.ber = h.item.ber;
-                    h.hopper_cap = h.item.hopper_cap;
-                    h.planet = planet;
-                    h.x = sp.blobs.front()[0];
-                    h.y = sp.blobs.front()[1];
-                    h.spawn = sp.id;
-                    h.conc = 40 + n % 50;
+                    Harvester h = basic_harvester_on(*game, planet, tool, sp, 40 + n % 50);
                     h.power = tool == "energy" ? 0 : 1e6;
                     h.maint = 1e6;
-                    h.status = Harvesting::ST_OPERATING;
                     state().harvesters.push_back(std::move(h));
                     ++n;
                 }

@@ -27,22 +27,10 @@ struct OpsScene : BenchGame {
                     const auto live = game->world.active_spawns(planet, tool);
                     if (live.empty() || n >= count) continue;
                     const ResourceSpawn& sp = live[n % live.size()];
-                    Harvester h;
-                    h.uid = game->new_id("h");
-                    h.item = game->harvesting.make_basic_harvester(tool);
-                    h.name = h.item.name;
-                    h.tool = tool;
-                    h.ber = h.item.ber;
-                    h.hopper_cap = h.item.hopper_cap;
-                    h.planet = planet;
-                    h.x = sp.blobs.front()[0];
-                    h.y = sp.blobs.front()[1];
-                    h.spawn = sp.id;
-                    h.conc = 40 + n % 50;
+                    Harvester h = basic_harvester_on(*game, planet, tool, sp, 40 + n % 50);
                     h.hopper = (n * 37) % 1500;
                     h.power = tool == "energy" ? 0 : 100 + n * 3;
                     h.maint = 200 + n * 5;
-                    h.status = Harvesting::ST_OPERATING;
                     state_of(*game).harvesters.push_back(std::move(h));
                     ++n;
                 }
