@@ -96,9 +96,25 @@ void Arena::hit(Side side, const QString& text, const QColor& colour) {
     if (!gain && text != QLatin1String("miss") && text != QLatin1String("dodge"))
         _flash[side] = 1.0;
     if (!gain) _lunge[other] = 1.0;
-    _texts.push_back({side, text, colour, 0.0, _rng.uniform(-30.0, 30.0)});
+    // A blow, its critical number and the effect it left come in one step, and all texts rise
+    // at one speed: a new text starts at the lowest height a line clear of every text still
+    // rising over this side, and keeps that distance until it goes.
+    const double line = text_line();
+    double rises[64];
+    int n = 0;
+    for (const Floating& f : _texts)
+        if (f.side == side && n < 64) rises[n++] = rise_of(f);
+    std::sort(rises, rises + n);
+    double lift = 0.0;
+    for (int i = 0; i < n; ++i) {
+        if (rises[i] - lift >= line) break;  // the gap below this text is room enough
+        if (lift - rises[i] < line) lift = rises[i] + line;
+    }
+    _texts.push_back({side, text, colour, 0.0, _rng.uniform(-30.0, 30.0), lift});
     update();
 }
+
+double Arena::text_line() const { return 0.85 * QFontMetricsF(_crit_font).height(); }
 
 QPointF Arena::hunter_pos() const {
     const double k = this->k(), g = 0.66 * height();
@@ -238,7 +254,8 @@ void Arena::_draw_texts(QPainter& p, double k) const {
     const QPointF at[2] = {hunter_pos(), creature_pos()};
     for (const Floating& f : _texts) {
         const QFont& font = f.text.endsWith(u'!') ? _crit_font : _text_font;
-        const QPointF base = at[f.side] + QPointF(f.offset * k, -120 * k - 70 * f.age);
+        const QPointF base =
+            at[f.side] + QPointF(f.offset * k, -120 * k - rise_of(f));
         const double wtext = QFontMetricsF(font).horizontalAdvance(f.text);
         QPainterPath path;
         path.addText(base - QPointF(wtext / 2, 0), font, f.text);

@@ -34,6 +34,7 @@ class Arena : public QWidget {
         QColor color;
         double age;
         double offset;  // horizontal, in pixels at k = 1
+        double lift;    // pixels above the usual start, so texts never overlap (see `hit`)
     };
 
     explicit Arena(const DB& db, QWidget* parent = nullptr);
@@ -73,6 +74,10 @@ class Arena : public QWidget {
     static double stroke_x(int i, double t, double w);
 
     static constexpr double TEXT_LIFE = 1.1;
+    static constexpr double TEXT_RISE = 70.0;  // pixels a second
+    // How far a text stands above its usual start, and the room one text takes up and down.
+    double rise_of(const Floating& f) const { return TEXT_RISE * f.age + f.lift; }
+    double text_line() const;
 
   protected:
     void paintEvent(QPaintEvent*) override;

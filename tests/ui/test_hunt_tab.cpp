@@ -444,6 +444,39 @@ TEST(ArenaScene, NoticesFlashTheStruckSideAndLungeTheStriker) {
     }
 }
 
+// A blow, its critical number and the effect it left arrive in one step; drawn at one start they
+// would sit on top of each other.
+TEST(ArenaScene, TextsOverOneSideNeverOverlap) {
+    Arena a(ui_db());
+    a.resize(700, 470);
+    const double line = a.text_line();
+    const auto clear_of_each_other = [&](const char* when) {
+        const auto& t = a.floating();
+        for (size_t i = 0; i < t.size(); ++i)
+            for (size_t j = i + 1; j < t.size(); ++j)
+                if (t[i].side == t[j].side) {
+                    EXPECT_GE(std::abs(a.rise_of(t[i]) - a.rise_of(t[j])), line - 1e-9)
+                        << when << ": texts " << i << " and " << j;
+                }
+    };
+    a.hit(Arena::CREATURE, QStringLiteral("27"), UI::RED);
+    EXPECT_EQ(a.floating()[0].lift, 0.0);  // a lone text starts where it always did
+    a.hit(Arena::CREATURE, QStringLiteral("31!"), UI::RED);
+    a.hit(Arena::PLAYER, QStringLiteral("-9"), UI::RED);
+    EXPECT_EQ(a.floating()[2].lift, 0.0);  // the other side keeps its own heights
+    a.hit(Arena::CREATURE, QStringLiteral("bleed"), UI::RED);
+    clear_of_each_other("one step");
+    // A step later the first texts have risen part of a line: the next ones fit around them.
+    a.advance(0.3);
+    a.hit(Arena::CREATURE, QStringLiteral("12"), UI::RED);
+    a.hit(Arena::CREATURE, QStringLiteral("burn"), UI::RED);
+    clear_of_each_other("the next step");
+    // Once every text has risen clear, a new one starts at the bottom again.
+    a.advance(1.0);
+    a.hit(Arena::CREATURE, QStringLiteral("8"), UI::RED);
+    EXPECT_EQ(a.floating().back().lift, 0.0);
+}
+
 TEST(ArenaScene, TheFigureScaleFollowsTheHeightWithinItsBounds) {
     EXPECT_DOUBLE_EQ(Arena::k_for(470), 1.0);
     EXPECT_DOUBLE_EQ(Arena::k_for(300), 0.8);
