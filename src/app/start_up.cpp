@@ -85,19 +85,17 @@ void StartUp::_join() {
 
 void StartUp::prepare_window(const QSize& window, qreal dpr) {
     // The save names its planet a few milliseconds into the load, and the game is ready a good
-    // while after: the sky, most of the first frame's paint, is made in between on a thread of
-    // its own while the fonts load here. A start without a save makes it at the first paint.
+    // while after: the sky, most of the first frame's paint, is made on a thread of its own
+    // while the fonts load here, what the planet does not colour at once and the rest as soon as
+    // the save names it. A start without a save makes it at the first paint.
     sky_ = std::thread([this, window, dpr] {
-        std::optional<std::string> planet;
-        {
+        Backdrop::make_ahead(window, dpr, [this]() -> std::optional<QColor> {
             std::unique_lock lock(mutex_);
             read_.wait(lock, [this] { return planet_.has_value() || done_; });
-            planet = planet_;
-        }
-        // The tables were made before the planet was read.
-        if (planet)
-            if (const auto tint = MainScreen::planet_tint(*db_, *planet))
-                Backdrop::make_ahead(window, dpr, *tint);
+            // The tables were made before the planet was read.
+            if (!planet_) return std::nullopt;
+            return MainScreen::planet_tint(*db_, *planet_);
+        });
         sky_done_ = true;
     });
     _keep_off_this_core(sky_);

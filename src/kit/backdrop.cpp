@@ -310,8 +310,17 @@ std::optional<Backdrop::Layers>& Backdrop::_made_ahead() {
     return layers;
 }
 
-void Backdrop::make_ahead(const QSize& size, qreal dpr, const QColor& tint) {
-    _made_ahead() = _make_layers(size, dpr, tint, star_field());
+void Backdrop::make_ahead(const QSize& size, qreal dpr,
+                          const std::function<std::optional<QColor>()>& tint) {
+    // What covers the stars is the same for every opaque tint: it is worked out with any.
+    Layers l = _begin_layers(size, dpr, star_field(), Qt::white);
+    const std::optional<QColor> got = tint();
+    if (!got) return;
+    if (got->alpha() == 255)
+        _finish_layers(l, *got);
+    else
+        l = _make_layers(size, dpr, *got, star_field());
+    _made_ahead() = std::move(l);
 }
 
 void Backdrop::_ensure_layers() {
@@ -332,27 +341,25 @@ void Backdrop::_ensure_layers() {
 
 Backdrop::Layers Backdrop::_make_layers(const QSize& sz, qreal dpr, const QColor& tint,
                                         const std::vector<Star>& stars) {
+    Layers l = _begin_layers(sz, dpr, stars, tint);
+    _finish_layers(l, tint);
+    return l;
+}
+
+Backdrop::Layers Backdrop::_begin_layers(const QSize& sz, qreal dpr, const std::vector<Star>& stars,
+                                         const QColor& cover) {
     Layers l;
     l.size = sz;
     l.dpr = dpr;
-    l.tint = tint;
     const double w = sz.width(), h = sz.height();
     const QSize px = (QSizeF(sz) * dpr).toSize();
-
     // The sky is painted once, in place: the gradient first, then, once the stars have taken
     // what they need of the gradient, what lies over them. Full-window pictures of each layer
-    // would cost the first frame a fresh picture's worth of memory each.
+    // would cost the first frame a fresh picture's worth of memory each. The picture is
+    // touched here, so a sky made ahead has its memory in place before the planet is known.
     l.lit = QImage(px, QImage::Format_RGB32);
     l.lit.setDevicePixelRatio(dpr);
-    {
-        QPainter p(&l.lit);
-        const QColor top = Palette::darkened(tint, 0.84);
-        for (int i = 0; i < 32; ++i) {
-            const double k = i / 32.0;
-            p.fillRect(QRectF(0, k * h, w, h / 32 + 1),
-                       Palette::blend(top, Palette::BG, std::min(1.0, 1.6 * k)));
-        }
-    }
+    l.lit.fill(Qt::black);
 
     // A star is a soft white disc laid over the gradient at its opacity a, then covered by what
     // lies over it: a channel u under it becomes u + a * cover * (255 - u), and the cover keeps
@@ -393,7 +400,7 @@ Backdrop::Layers Backdrop::_make_layers(const QSize& sz, qreal dpr, const QColor
     };
     auto shows = [&](std::size_t k) { return l.glows[k].pixels.topLeft() - QPoint(0, row_of[k]); };
     for (std::size_t k = 0; k < l.glows.size(); ++k)
-        _lay_halo(over, scratch(k), shows(k), sz, dpr, tint);
+        _lay_halo(over, scratch(k), shows(k), sz, dpr, cover);
     {
         QPainter dp(&discs);
         dp.setRenderHint(QPainter::Antialiasing, true);
@@ -412,7 +419,7 @@ Backdrop::Layers Backdrop::_make_layers(const QSize& sz, qreal dpr, const QColor
             op.setTransform(QTransform(dpr, 0, 0, dpr, -at.x(), -at.y()));
             const QRect& dev = l.glows[k].pixels;
             _paint_cover(op, QRectF(QPointF(dev.topLeft()) / dpr, QSizeF(dev.size()) / dpr), sz,
-                         tint);
+                         cover);
         }
     }
     for (std::size_t k = 0; k < l.glows.size(); ++k) {
@@ -421,22 +428,48 @@ Backdrop::Layers Backdrop::_make_layers(const QSize& sz, qreal dpr, const QColor
         g.gain = l.gain.size();
         for (int y = 0; y < dev.height(); ++y) {
             const auto* d = reinterpret_cast<const QRgb*>(discs.constScanLine(row_of[k] + y));
-            const auto* u = reinterpret_cast<const QRgb*>(l.lit.constScanLine(dev.top() + y));
             const auto* o = reinterpret_cast<const QRgb*>(over.constScanLine(row_of[k] + y));
             for (int x = 0; x < dev.width(); ++x) {
-                const QRgb under_px = u[dev.left() + x];
-                const float kk = qAlpha(d[x]) / 255.0f * (1.0f - qAlpha(o[x]) / 255.0f);
-                l.gain.push_back(kk * float(255 - qRed(under_px)));
-                l.gain.push_back(kk * float(255 - qGreen(under_px)));
-                l.gain.push_back(kk * float(255 - qBlue(under_px)));
+                const float share = qAlpha(d[x]) / 255.0f * (1.0f - qAlpha(o[x]) / 255.0f);
+                l.gain.insert(l.gain.end(), 3, share);
             }
         }
-        g.most = *std::max_element(l.gain.begin() + std::ptrdiff_t(g.gain), l.gain.end());
     }
     for (std::size_t i = 0; i < l.glows.size(); ++i)
         for (std::size_t j = 0; j < l.glows.size(); ++j)
             if (i != j && l.glows[i].pixels.intersects(l.glows[j].pixels))
                 l.glows[i].near.push_back(j);
+    return l;
+}
+
+void Backdrop::_finish_layers(Layers& l, const QColor& tint) {
+    l.tint = tint;
+    const QSize sz = l.size;
+    const qreal dpr = l.dpr;
+    const double w = sz.width(), h = sz.height();
+    {
+        QPainter p(&l.lit);
+        const QColor top = Palette::darkened(tint, 0.84);
+        for (int i = 0; i < 32; ++i) {
+            const double k = i / 32.0;
+            p.fillRect(QRectF(0, k * h, w, h / 32 + 1),
+                       Palette::blend(top, Palette::BG, std::min(1.0, 1.6 * k)));
+        }
+    }
+    // What a star gains over each pixel is the share of it that shows there times the room the
+    // gradient leaves above each channel.
+    for (Glow& g : l.glows) {
+        float* gain = &l.gain[g.gain];
+        for (int y = g.pixels.top(); y <= g.pixels.bottom(); ++y) {
+            const auto* u = reinterpret_cast<const QRgb*>(l.lit.constScanLine(y));
+            for (int x = g.pixels.left(); x <= g.pixels.right(); ++x, gain += 3) {
+                gain[0] *= float(255 - qRed(u[x]));
+                gain[1] *= float(255 - qGreen(u[x]));
+                gain[2] *= float(255 - qBlue(u[x]));
+            }
+        }
+        g.most = *std::max_element(&l.gain[g.gain], gain);
+    }
     // The still sky is the gradient with what lies over the stars painted on it; the pixels
     // under each star are kept beside its gains.
     _lay_halo(l.lit, l.lit.rect(), QPoint(0, 0), sz, dpr, tint);
@@ -450,7 +483,6 @@ Backdrop::Layers Backdrop::_make_layers(const QSize& sz, qreal dpr, const QColor
             l.under_stars.insert(l.under_stars.end(), row + g.pixels.left(),
                                  row + g.pixels.right() + 1);
         }
-    return l;
 }
 
 void Backdrop::_light(const Glow& g) {

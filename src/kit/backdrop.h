@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -61,11 +62,14 @@ class Backdrop : public QWidget {
     bool star_hidden(const Star& s) const;
     const std::vector<Star>& stars();
 
-    // Makes the sky's pictures for a window of this size, pixel ratio and tint ahead of its
-    // first paint: a start that waits for the game anyway makes the sky meanwhile, on a thread of
-    // its own if it likes (it touches no widget), and the first backdrop to paint takes that sky
-    // when it asks for the same one instead of making it again. Done before the window is made.
-    static void make_ahead(const QSize& size, qreal dpr, const QColor& tint);
+    // Makes the sky's pictures for a window of this size and pixel ratio ahead of its first
+    // paint: a start that waits for the game anyway makes the sky meanwhile, on a thread of its
+    // own if it likes (it touches no widget). What does not depend on the planet is made at
+    // once, and the rest once `tint` has returned the planet's colour (it may wait for it;
+    // nothing means no sky is made ahead). The first backdrop to paint takes that sky when it
+    // asks for the same one instead of making it again. Done before the window is made.
+    static void make_ahead(const QSize& size, qreal dpr,
+                           const std::function<std::optional<QColor>()>& tint);
 
   protected:
     void paintEvent(QPaintEvent* e) override;
@@ -105,6 +109,12 @@ class Backdrop : public QWidget {
     static std::optional<Layers>& _made_ahead();
     static Layers _make_layers(const QSize& size, qreal dpr, const QColor& tint,
                                const std::vector<Star>& stars);
+    // The two halves of that: the picture and the stars' boxes with the share of each star that
+    // shows through what covers it (painted in `cover`, whose alpha alone counts), and then
+    // what the tint colours: the gradient, the gains, the halo and the planet.
+    static Layers _begin_layers(const QSize& size, qreal dpr, const std::vector<Star>& stars,
+                                const QColor& cover);
+    static void _finish_layers(Layers& l, const QColor& tint);
     // What lies over the stars, in two steps: the planet's halo, laid on the pixels of `rect` in
     // a picture that shows a sky of this size from `at` on (device pixels: pixel p of the
     // picture is pixel p + at of the sky), and then the planet itself, its rim, the scan lines

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "kit/backdrop.h"
 #include "kit/game_look.h"
@@ -401,15 +402,16 @@ TEST(Kit, ASkyMadeAheadIsTheSkyItsBackdropWouldHaveMade) {
     // made at that paint shows.
     const struct {
         const char* what;
-        QColor ahead;
+        std::optional<QColor> ahead;
     } cases[] = {
         {"the same planet", Backdrop().tint()},
         {"another planet", QColor(0x40, 0x90, 0xd0)},
+        {"no planet", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Backdrop::make_ahead(QSize(360, 640), QGuiApplication::primaryScreen()->devicePixelRatio(),
-                             c.ahead);
+                             [&] { return c.ahead; });
         SkyUnderACard taken(false);
         SkyUnderACard fresh(false);
         EXPECT_EQ(taken.window.grab().toImage(), fresh.window.grab().toImage());
