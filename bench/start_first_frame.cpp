@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
@@ -116,7 +118,8 @@ int main(int argc, char** argv) {
     mark("application");
     FirstPaint first;
     app.installEventFilter(&first);
-    start.prepare_window();
+    const QScreen* scr = QGuiApplication::primaryScreen();
+    start.prepare_window(SIZE, scr ? scr->devicePixelRatio() : 1.0);
     mark("fonts loaded");
     Game& game = start.game();
     mark("game ready");

@@ -29,16 +29,18 @@ int main(int argc, char** argv) {
     QuitSignals quit_signals;
     // The window saves and quits through its own close handling and the back action.
     QGuiApplication::setQuitOnLastWindowClosed(true);
-    start.prepare_window();
-
-    MainScreen screen(start.game());
     // The design surface is 720 x 1280; on a smaller screen, the largest portrait size that fits.
     QSize size(720, 1280);
+    qreal dpr = 1;
     if (QScreen* scr = QGuiApplication::primaryScreen()) {
         const QRect avail = scr->availableGeometry();
         const double k = std::min({1.0, avail.width() / 720.0, (avail.height() - 40) / 1280.0});
         if (k > 0) size = QSize(int(720 * k), int(1280 * k));
+        dpr = scr->devicePixelRatio();
     }
+    start.prepare_window(size, dpr);
+
+    MainScreen screen(start.game());
     // A signal to end the game closes the window, which saves, and quits.
     QObject::connect(&quit_signals, &QuitSignals::requested, &screen, [&screen] {
         screen.close();

@@ -301,10 +301,16 @@ void MainScreen::resizeEvent(QResizeEvent* e) {
 
 // ---------------------------------------------------------------- top bar
 
+std::optional<QColor> MainScreen::planet_tint(const DB& db, const std::string& planet) {
+    const auto pit = db.PLANETS.find(planet);
+    if (pit == db.PLANETS.end()) return std::nullopt;
+    return QColor(qs(pit->second.tint));
+}
+
 void MainScreen::refresh_top() {
     const auto pit = game.db.PLANETS.find(game.state().planet);
     if (pit != game.db.PLANETS.end()) {
-        const QColor tint(qs(pit->second.tint));
+        const QColor tint = *planet_tint(game.db, game.state().planet);
         _planet_name->setText(qs(pit->second.name));
         _planet_name->set_color(UI::lightened(tint, 0.15));
         _planet_icon->set_color(tint);

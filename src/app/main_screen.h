@@ -4,6 +4,7 @@
 // frame loop that drives the game. Over it the modal place (modal_host.h: the menu, a picker, a
 // dialog, the map or the space screen), and above everything the notices (notices.h).
 
+#include <QColor>
 #include <QFont>
 #include <QPointer>
 #include <QString>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +24,7 @@
 
 class Backdrop;
 class Button;
+class DB;
 class FrameLoop;
 class Game;
 class Icon;
@@ -51,6 +54,8 @@ class MainScreen : public QWidget, public Shell {
     // The faces the top bar and the navigation bar are drawn in, at the current scale, each with
     // a line of what it shows there: what the start can set up before the window is made.
     static std::vector<std::pair<QFont, QString>> bar_faces();
+    // The colour a planet tints the sky and the planet's name with; nothing for an unknown one.
+    static std::optional<QColor> planet_tint(const DB& db, const std::string& planet);
 
     Game& game;
     std::map<std::string, TabBase*> tab_nodes;

@@ -13,12 +13,14 @@
 // The program and the start-up benchmark both start this way, so the benchmark times the start a
 // player waits for.
 
+#include <QSize>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "model/db.h"
@@ -40,11 +42,14 @@ class StartUp {
     // its save under way. Called once the application exists.
     void load();
 
-    // What the window's side gets ready while the model is made: the bundled fonts, which the
-    // first measuring of any text would otherwise load, and then, for as long as the model is
-    // not ready, the faces the window's bars are drawn in at their sizes (each is set up once,
-    // and drawing takes that from the first frame). Needs the application.
-    void prepare_window();
+    // What the window's side gets ready while the model is made: the sky of the save's planet
+    // for a window of this size, on a thread of its own as soon as the save names it (the sky is
+    // most of the first frame's paint, and the save is read long before the game is made of
+    // it); here, the bundled fonts, which the first measuring of any text would otherwise load,
+    // and then, for as long as the model or its sky is not ready, the faces the window's bars
+    // are drawn in at their sizes (each is set up once, and drawing takes that from the first
+    // frame). Needs the application. The sky is handed over with the game (game()).
+    void prepare_window(const QSize& window, qreal dpr);
 
     // Waits for the game; what making it threw is thrown here.
     Game& game();
@@ -54,7 +59,7 @@ class StartUp {
     Clock::time_point game_ready() const { return game_ready_; }
 
   private:
-    void _keep_off_this_core();
+    void _keep_off_this_core(std::thread& thread);
     void _let(bool load);
     void _join();
 
@@ -67,8 +72,14 @@ class StartUp {
 
     std::mutex mutex_;
     std::condition_variable let_;
+    // Told when the save's planet is read and when the start's thread is done.
+    std::condition_variable read_;
+    std::optional<std::string> planet_;
     // Unset until load() (true) or the end of the start without it (false).
     std::optional<bool> load_;
 
     std::thread thread_;
+    // Makes the sky of the save's planet once the save names it (prepare_window).
+    std::thread sky_;
+    std::atomic<bool> sky_done_{false};
 };

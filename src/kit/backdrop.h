@@ -4,13 +4,18 @@
 // The stars are lit into one picture of the sky, and a twinkle asks the window to repaint a
 // star's box only once the change the player can see there has reached a level of brightness:
 // every widget over a box repaints with it, and behind a card's face, which lets a tenth of the
-// sky through, that is seldom.
+// sky through, that is seldom. The sky is painted once into that one picture; what covers a star
+// is painted again only into a picture of the star's box.
 
 #include <QColor>
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
+#include <functional>
+#include <optional>
 #include <vector>
+
+class QPainter;
 
 // What a face over the sky hides of it: the part of a widget it covers wholly, in the widget's
 // pixels with its corners cut by `corner` along each edge, and the share of the sky that shows
@@ -57,13 +62,73 @@ class Backdrop : public QWidget {
     bool star_hidden(const Star& s) const;
     const std::vector<Star>& stars();
 
+    // Makes the sky's pictures for a window of this size and pixel ratio ahead of its first
+    // paint: a start that waits for the game anyway makes the sky meanwhile, on a thread of its
+    // own if it likes (it touches no widget). What does not depend on the planet is made at
+    // once, and the rest once `tint` has returned the planet's colour (it may wait for it;
+    // nothing means no sky is made ahead). The first backdrop to paint takes that sky when it
+    // asks for the same one instead of making it again. Done before the window is made.
+    static void make_ahead(const QSize& size, qreal dpr,
+                           const std::function<std::optional<QColor>()>& tint);
+
   protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
   private:
+    // A star brightens the pixels of its box in proportion to its opacity: what each channel of
+    // each pixel gains at full opacity, worked out once from the layers under and over the star
+    // (the planet and the scan lines stay on top of it), so lighting a star is a multiply-add.
+    struct Glow {
+        QRect box;     // in the widget's pixels, for the repaint
+        QRect pixels;  // in device pixels, in the pictures
+        std::size_t star = 0;
+        std::size_t gain = 0;  // first of pixels.width() * pixels.height() * 3 entries in gain
+        float most = 0;        // the largest of those gains: levels per unit of opacity
+        float lit = 0;         // the opacity the star has in the lit sky
+        float asked = 0;       // the opacity it had when its box was last asked to be repainted
+        float through = 1;     // the share of its change that shows through what covers it
+        bool stale = false;    // lit at an older opacity than its own now
+        std::vector<std::size_t> near;  // the glows whose boxes overlap this one
+    };
+    // What the sky's still parts make for one size, pixel ratio and tint, redrawn only when one
+    // of them changes.
+    struct Layers {
+        QSize size;
+        qreal dpr = 1;
+        QColor tint;
+        // The sky with its stars lit. A paint copies it, so a twinkle costs a few thousand
+        // pixels of arithmetic and one copy per box asked for.
+        QImage lit;
+        std::vector<Glow> glows;
+        std::vector<float> gain;
+        // The still sky (without stars) under each glow's box, pixel for pixel as its gains.
+        std::vector<QRgb> under_stars;
+    };
+    // The sky made ahead of its first paint, until a backdrop takes it.
+    static std::optional<Layers>& _made_ahead();
+    static Layers _make_layers(const QSize& size, qreal dpr, const QColor& tint,
+                               const std::vector<Star>& stars);
+    // The two halves of that: the picture and the stars' boxes with the share of each star that
+    // shows through what covers it (painted in `cover`, whose alpha alone counts), and then
+    // what the tint colours: the gradient, the gains, the halo and the planet.
+    static Layers _begin_layers(const QSize& size, qreal dpr, const std::vector<Star>& stars,
+                                const QColor& cover);
+    static void _finish_layers(Layers& l, const QColor& tint);
+    // What lies over the stars, in two steps: the planet's halo, laid on the pixels of `rect` in
+    // a picture that shows a sky of this size from `at` on (device pixels: pixel p of the
+    // picture is pixel p + at of the sky), and then the planet itself, its rim, the scan lines
+    // and the dark floor, painted by a painter set to the sky's own units. Each draws only what
+    // can reach `rect` or `area`: the whole sky, or one star's box.
+    static void _lay_halo(QImage& img, const QRect& rect, const QPoint& at, const QSizeF& sz,
+                          qreal dpr, const QColor& tint);
+    static void _paint_cover(QPainter& p, const QRectF& area, const QSizeF& sz, const QColor& tint);
+    static bool _hidden(const Star& s, const QSizeF& sz);
+    // The sky's pictures for this widget as it is now, made or taken from those made ahead.
+    void _ensure_layers();
+    // Writes a star's box into the lit sky, with the light of the stars whose boxes overlap it.
+    void _light(const Glow& g);
     void _make_stars();
-    void _make_layers();
     // Lays out what covers the sky now: every visible face over it with its opacity.
     void _find_veils();
     double _through(const QRect& box) const;
@@ -74,31 +139,8 @@ class Backdrop : public QWidget {
     double _gathered = 0;
     int _redraws = 0;
     int _stars_redrawn = 0;
-    // The sky with its stars lit, its still parts redrawn only on a resize or a new tint. A
-    // paint copies it, so a twinkle costs a few thousand pixels of arithmetic and one copy per
-    // box asked for.
-    QImage _lit;
-    // A star brightens the pixels of its box in proportion to its opacity: what each channel of
-    // each pixel gains at full opacity, worked out once from the layers under and over the star
-    // (the planet and the scan lines stay on top of it), so lighting a star is a multiply-add.
-    struct Glow {
-        QRect box;     // in the widget's pixels, for the repaint
-        QRect pixels;  // in device pixels, in the pictures
-        std::size_t star = 0;
-        std::size_t gain = 0;  // first of pixels.width() * pixels.height() * 3 entries in _gain
-        float most = 0;        // the largest of those gains: levels per unit of opacity
-        float lit = 0;         // the opacity the star has in the lit sky
-        float asked = 0;       // the opacity it had when its box was last asked to be repainted
-        float through = 1;     // the share of its change that shows through what covers it
-        bool stale = false;    // lit at an older opacity than its own now
-        std::vector<std::size_t> near;  // the glows whose boxes overlap this one
-    };
-    std::vector<Glow> _glows;
-    // Writes a star's box into the lit sky, with the light of the stars whose boxes overlap it.
-    void _light(const Glow& g);
-    std::vector<float> _gain;
-    // The still sky (without stars) under each glow's box, pixel for pixel as its gains.
-    std::vector<QRgb> _under_stars;
+    // The sky as it is painted now.
+    Layers _l;
     std::vector<float> _sum;
     // The inside of a face over the sky (window pixels) and the share of the sky it lets through.
     // The face's corners are cut, so its inside is a cross of two bands.
@@ -111,6 +153,4 @@ class Backdrop : public QWidget {
     // covers them again only when that has changed.
     std::vector<Veil> _veils, _last_veils;
     std::vector<QRect> _boxes;
-    QSize _layers_for;
-    QColor _layers_tint;
 };

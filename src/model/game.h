@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/change.h"
@@ -45,6 +46,11 @@ struct GameOptions {
     // Start up at once: load the save (or begin a new game). Off only in tests that need to
     // listen before start-up.
     bool start = true;
+    // Told the planet of a save being loaded as soon as its text is parsed, on the thread that
+    // loads it, well before the game is made of it: the window's side can get ready to draw that
+    // planet meanwhile. Only a likely planet: the file may yet turn out unusable, and the
+    // catch-up may land the player elsewhere.
+    std::function<void(std::string_view planet)> planet_read;
 };
 
 class Game {

@@ -45,7 +45,7 @@ void read_state(const V& j, int version, SaveRead& out) {
 
 }  // namespace
 
-SaveRead read_save(const std::string& path, int version) {
+SaveRead read_save(const std::string& path, int version, const PlanetRead& planet_read) {
     SaveRead out;
     const PathKind kind = SaveFile::kind(path);
     if (kind == PathKind::none) return out;
@@ -64,6 +64,9 @@ SaveRead read_save(const std::string& path, int version) {
     if (!parser.allocate(text->size(), MAX_SAVE_DEPTH / 2) && !parser.parse(*text).get(root)) {
         const DomValue j(root);
         if (!j.is_object()) return out;
+        if (planet_read)
+            if (auto planet = j.find("planet"); planet && planet->is_string())
+                planet_read(planet->text());
         read_state(j, version, out);
         return out;
     }
@@ -111,7 +114,8 @@ std::string note_for(const Candidate& c, bool backup_loaded) {
 
 }  // namespace
 
-SaveLoad load_save_files(SaveFile& save, int version, long long stamp) {
+SaveLoad load_save_files(SaveFile& save, int version, long long stamp,
+                         const PlanetRead& planet_read) {
     Candidate main, backup;
     main.what = LoadingWhat::save;
     main.path = save.path();
@@ -127,7 +131,7 @@ SaveLoad load_save_files(SaveFile& save, int version, long long stamp) {
     for (Candidate* c : {&main, &backup}) {
         if (!c->crashed) {
             save.mark_loading(c->what);
-            SaveRead r = read_save(c->path, version);
+            SaveRead r = read_save(c->path, version, planet_read);
             if (!r.present) continue;
             if (r.state) {
                 loaded = std::move(r.state);

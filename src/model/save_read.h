@@ -5,6 +5,7 @@
 // Every such file is reported as unusable, never thrown at the caller, so the start-up keeps it
 // aside and tries the backup.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +34,10 @@ struct SaveRead {
     std::optional<LoadedState> state;
 };
 
-SaveRead read_save(const std::string& path, int version);
+// Told the planet a save names as soon as the text is parsed, before the game is read from it.
+using PlanetRead = std::function<void(std::string_view planet)>;
+
+SaveRead read_save(const std::string& path, int version, const PlanetRead& planet_read = {});
 
 // What a start-up found at the save path and beside it.
 struct SaveLoad {
@@ -46,4 +50,5 @@ struct SaveLoad {
 // Reads the save, or else its backup, under the load mark. A file that cannot be used, or that
 // the mark says crashed the last start, is moved aside (`stamp` names it) and never destroyed. The
 // mark is left in place: the start-up takes it away once the game has been written out.
-SaveLoad load_save_files(SaveFile& save, int version, long long stamp);
+SaveLoad load_save_files(SaveFile& save, int version, long long stamp,
+                         const PlanetRead& planet_read = {});

@@ -4,14 +4,17 @@
 #include <QCoreApplication>
 #include <QFontInfo>
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "kit/backdrop.h"
 #include "kit/game_look.h"
@@ -391,6 +394,33 @@ TEST(Kit, TheSkyTwinklesWithinALevelOfItsStarsWhereverTheyShow) {
     // A card fading in or out lets more through than its face says: it veils nothing.
     sky.face->setGraphicsEffect(new QGraphicsOpacityEffect);
     EXPECT_DOUBLE_EQ(sky.sky->seen_through(inside), 1.0);
+}
+
+TEST(Kit, ASkyMadeAheadIsTheSkyItsBackdropWouldHaveMade) {
+    // The start makes the sky of the save's planet while it waits for the game; the window's
+    // first paint takes it only when it is the sky asked for, and either way shows what a sky
+    // made at that paint shows.
+    const struct {
+        const char* what;
+        std::optional<QColor> ahead;
+    } cases[] = {
+        {"the same planet", Backdrop().tint()},
+        {"another planet", QColor(0x40, 0x90, 0xd0)},
+        {"no planet", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Backdrop::make_ahead(QSize(360, 640), QGuiApplication::primaryScreen()->devicePixelRatio(),
+                             [&] { return c.ahead; });
+        SkyUnderACard taken(false);
+        SkyUnderACard fresh(false);
+        EXPECT_EQ(taken.window.grab().toImage(), fresh.window.grab().toImage());
+        // Twinkles light the stars of a sky made ahead as those of any other.
+        taken.sky->advance(1.3);
+        fresh.sky->advance(1.3);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(taken.window.grab().toImage(), fresh.window.grab().toImage());
+    }
 }
 
 TEST(Kit, AWrappingLabelKeepsTheRoomOfItsTallestReservedText) {
