@@ -160,7 +160,7 @@ const ResourceSpawn* World::_create_spawn(const std::string& planet, const std::
     // list shows and no cleanup can explain.
     if (!db.PLANETS.count(planet) || c == db.CLASSES.end() || c->second.attrs.empty())
         return nullptr;
-    return _make_spawn(planet, cls, c->second, c->second.tool == "creature", initial);
+    return _make_spawn(planet, cls, c->second, c->second.tool == "creature", initial, SIZE_MAX);
 }
 
 namespace {
@@ -202,22 +202,42 @@ void draw_attrs(Rng& rng, const std::map<std::string, AttrRange>& ranges, bool g
 }  // namespace
 
 const ResourceSpawn* World::_make_spawn(const std::string& planet, const std::string& cls,
-                                        const ResourceClass& rc, bool creature, bool initial) {
+                                        const ResourceClass& rc, bool creature, bool initial,
+                                        std::size_t counter) {
     if (!tables_ready_) _build_plan();
     // The id is only the counter's next number, so it can be taken first and the record drawn
-    // in its place in the map. An id a record already has (an edited save) gets a new record.
+    // in its place in the map. An id a record already has (an edited save) is drawn anew over
+    // that record, as a new spawn always replaced it.
     std::string id = game.new_id("r");
+    // Ids of one batch follow each other in the map's order too, but where the count gains a
+    // digit: the place after the last one is tried first.
+    const auto hint = naming_batch_ ? batch_next_ : s.spawns.end();
     std::map<std::string, ResourceSpawn>::iterator at;
     if (!spare_.empty()) {
-        SpawnNode node = std::move(spare_.back());
+        // A forgotten spawn of the same planet and class has the attribute codes already.
+        std::size_t pick = spare_.size() - 1;
+        if (counter != SIZE_MAX)
+            for (std::size_t k = spare_.size(); k-- > 0;)
+                if (spare_counter_[k] == counter) {
+                    pick = k;
+                    break;
+                }
+        SpawnNode node = std::move(spare_[pick]);
+        spare_[pick] = std::move(spare_.back());
+        spare_counter_[pick] = spare_counter_.back();
         spare_.pop_back();
+        spare_counter_.pop_back();
         node.key() = std::move(id);
-        auto ins = s.spawns.insert(std::move(node));
-        at = ins.position;
-        if (!ins.inserted) spare_.push_back(std::move(ins.node));
+        at = s.spawns.insert(hint, std::move(node));
+        // The node is still held when the id was taken.
+        if (node) {
+            spare_.push_back(std::move(node));
+            spare_counter_.push_back(SIZE_MAX);
+        }
     } else {
-        at = s.spawns.try_emplace(std::move(id)).first;
+        at = s.spawns.try_emplace(hint, std::move(id));
     }
+    batch_next_ = std::next(at);
     ResourceSpawn& sp = at->second;
     // Every field is drawn or set here, in the order of the draws: the record may be a
     // forgotten spawn's.
@@ -340,13 +360,14 @@ bool World::ensure_spawns(bool initial) {
     // spawns made at once the front of the list would otherwise be moved for every one.
     naming_batch_ = true;
     recent_ready_ = false;
+    batch_next_ = s.spawns.end();
     for (const PlanetPlan& p : plan_) {
         for (const TopUp& top : p.tops) {
             if (!top.rc) continue;
             int& have = live_[top.counter];
             while (have < top.wanted) {
                 const ResourceSpawn* sp =
-                    _make_spawn(*p.planet, *top.cls, *top.rc, top.creature, initial);
+                    _make_spawn(*p.planet, *top.cls, *top.rc, top.creature, initial, top.counter);
                 ++have;
                 created = true;
                 earliest = std::min(earliest, sp->end);
@@ -377,6 +398,7 @@ void World::cleanup_spawns() {
     }
     std::size_t unmarked = ended_.size() + ended_odd_.size();
     if (unmarked == 0) return;
+    if (!tables_ready_) _build_plan();
     std::sort(ended_.begin(), ended_.end());
     // False once every ended spawn is held, when nothing is left to look for.
     auto keep = [&](const std::string& id) {
@@ -409,9 +431,11 @@ void World::cleanup_spawns() {
     for (const auto* list : {&ended_, &ended_odd_})
         for (const Ended& e : *list) {
             if (e.kept) continue;
-            if (spare_.size() < SPARE_KEPT)
+            if (spare_.size() < SPARE_KEPT) {
+                const ResourceSpawn& sp = e.it->second;
+                spare_counter_.push_back(_live_counter(sp.planet, sp.cls));
                 spare_.push_back(s.spawns.extract(e.it));
-            else
+            } else
                 s.spawns.erase(e.it);
             forgot = true;
         }

@@ -119,8 +119,10 @@ class World : public Subsystem {
                                        bool initial);
     // The same for a class already looked up (a leaf on a real planet): draws the deposit into
     // a record of the map, a recycled one where there is one.
+    // `counter` is the top-up's (SIZE_MAX for none), to pick a forgotten record of that class.
     const ResourceSpawn* _make_spawn(const std::string& planet, const std::string& cls,
-                                     const ResourceClass& rc, bool creature, bool initial);
+                                     const ResourceClass& rc, bool creature, bool initial,
+                                     std::size_t counter);
     double _lifetime(bool creature);
     // Draws a name into `out`.
     void _make_name(std::string& out);
@@ -168,6 +170,10 @@ class World : public Subsystem {
     using SpawnNode = std::map<std::string, ResourceSpawn>::node_type;
     static constexpr std::size_t SPARE_KEPT = 160;
     std::vector<SpawnNode> spare_;
+    // Beside each spare record, the live counter of its planet and class (SIZE_MAX: none).
+    std::vector<std::size_t> spare_counter_;
+    // During a batch, where the next new id most likely goes in the map.
+    std::map<std::string, ResourceSpawn>::iterator batch_next_;
 
     // What topping up the spawns reads from the tables, gathered at the first top-up (the
     // tables never change): for each planet in order, the classes it keeps in spawn with how
