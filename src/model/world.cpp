@@ -165,9 +165,9 @@ const ResourceSpawn* World::_create_spawn(const std::string& planet, const std::
 
 namespace {
 
-// Draws a deposit's attributes into `attrs` in the class's code order. A record recycled from a
-// deposit of the same family already holds these codes and only takes the new values; another
-// one's nodes are relabelled, so only a longer list allocates.
+// Draws a deposit's attributes into `attrs` in the class's code order. A recycled record that
+// already holds exactly these codes only takes the new values; another one's nodes are
+// relabelled, so only a longer list allocates.
 void draw_attrs(Rng& rng, const std::map<std::string, AttrRange>& ranges, bool great,
                 std::map<std::string, int>& attrs) {
     auto value = [&](const AttrRange& range) {
@@ -435,8 +435,9 @@ void World::cleanup_spawns() {
                 const ResourceSpawn& sp = e.it->second;
                 spare_counter_.push_back(_live_counter(sp.planet, sp.cls));
                 spare_.push_back(s.spawns.extract(e.it));
-            } else
+            } else {
                 s.spawns.erase(e.it);
+            }
             forgot = true;
         }
     // Nobody is told (no screen shows an ended spawn nobody holds), but whatever pointed at a
