@@ -112,8 +112,11 @@ void Game::catch_up(bool report) {
         ++catch_up_steps_;
     }
     quiet_ = false;
-    world.ensure_spawns(true);
+    // The ended spawns are forgotten before new ones are made, which comes to the same (a new
+    // spawn is live, and only ended ones are forgotten) but lets the new ones be drawn into the
+    // records of the forgotten.
     world.cleanup_spawns();
+    world.ensure_spawns(true);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - started)
                         .count();

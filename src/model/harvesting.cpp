@@ -240,7 +240,9 @@ bool Harvesting::_step_spawn_end(const Harvester& h, double& end) const {
 
 Harvesting::Link Harvesting::_link(const Harvester& h) const {
     Link l{};
-    l.known = _step_spawn_end(h, l.end);
+    // A deposit whose record is gone counts as ended since ever, so the pass needs no test of
+    // its own for it.
+    if (!_step_spawn_end(h, l.end)) l.end = -std::numeric_limits<double>::infinity();
     const double ber = std::max(0, h.ber);
     l.rate = ber * h.conc * harvest_step_.rate;
     l.power_drain = ber * harvest_step_.power;
@@ -266,7 +268,7 @@ void Harvesting::_run(Harvester* hs, Link* links, std::size_t n, bool auto_picku
         // Read into locals once: the records' and links' numbers could alias for all the
         // compiler knows, and would be read again after every store.
         const double end = l.end;
-        const bool depleted = !l.known || t0 >= end;
+        const bool depleted = t0 >= end;
         Status st;
         if (!h.active) {
             st = !depleted ? Status::off : auto_pickup ? Status::pickup : Status::depleted;

@@ -161,16 +161,16 @@ class Harvesting : public Subsystem {
     // True when `text` is the text of `st`.
     static bool has_text(const std::string& text, Status st);
 
-    // The hot part of one harvester for a step: its deposit's end resolved from the id once, its
-    // drains per game second and its status as a number, side by side with every other
-    // harvester's, so a pass over the list reads one small entry and the record's supplies.
+    // The hot part of one harvester for a step: its deposit's end resolved from the id once (minus
+    // infinity when the record is gone), its drains per game second and its status as a number,
+    // side by side with every other harvester's, so a pass over the list reads one small entry
+    // and the record's supplies.
     struct Link {
         double end;
         double rate;
         double power_drain;
         double maint_drain;
         double cap;
-        bool known;    // the deposit's record exists
         bool powered;  // needs power
         Status status;
     };

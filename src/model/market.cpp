@@ -53,21 +53,30 @@ Item Market::make_basic_gear(const std::string& key) const {
 void Market::roll_demand() {
     // Each roll replaces the map whole. When it already holds exactly the catalogue's ids the
     // values are overwritten in place, so the roll inside a catch-up allocates nothing; the draws
-    // go in id order either way, so a seeded game rolls the same demand.
-    const bool same_keys =
-        s.demand.size() == db.SCHEMATICS.size() &&
-        std::equal(s.demand.begin(), s.demand.end(), db.SCHEMATICS.begin(),
-                   [](const auto& a, const auto& b) { return a.first == b.first; });
-    if (!same_keys) {
-        s.demand.clear();
-        for (const auto& entry : db.SCHEMATICS)
-            s.demand.emplace_hint(s.demand.end(), entry.first, 1.0);
+    // go in id order either way, so a seeded game rolls the same demand. Where the values lie is
+    // kept from one roll to the next while the state's stamp stays put (nothing but the clock
+    // touched the state, and the clock only rolls demand), so a catch-up's rolls neither compare
+    // the keys again nor walk the tree.
+    const StateStamp now = game.state_stamp();
+    if (!(now == demand_at_) || demand_slots_.size() != s.demand.size()) {
+        const bool same_keys =
+            s.demand.size() == db.SCHEMATICS.size() &&
+            std::equal(s.demand.begin(), s.demand.end(), db.SCHEMATICS.begin(),
+                       [](const auto& a, const auto& b) { return a.first == b.first; });
+        if (!same_keys) {
+            s.demand.clear();
+            for (const auto& entry : db.SCHEMATICS)
+                s.demand.emplace_hint(s.demand.end(), entry.first, 1.0);
+        }
+        demand_slots_.clear();
+        for (auto& entry : s.demand) demand_slots_.push_back(&entry.second);
+        demand_at_ = now;
     }
-    for (auto& entry : s.demand) {
+    for (double* demand : demand_slots_) {
         // A uniform draw snapped to hundredths, halves upward. Stored as hundredths over 100 so
         // that every entry is the double nearest its two-decimal value.
         const double x = rng.uniform(DEMAND_MIN, DEMAND_MAX);
-        entry.second = std::floor(x * 100.0 + 0.5) / 100.0;
+        *demand = std::floor(x * 100.0 + 0.5) / 100.0;
     }
     s.demand_until = game.gt() + DEMAND_PERIOD;
     announce(Change::market);

@@ -83,4 +83,9 @@ class Market : public Subsystem {
     int64_t _cost(int64_t price, int n) const;
     void _pay(int64_t cost);
     void _earn(int64_t credits);
+
+    // Each demand value in the map, in id order, as the last roll found them; good while the
+    // state's stamp is still `demand_at_`.
+    std::vector<double*> demand_slots_;
+    StateStamp demand_at_;
 };

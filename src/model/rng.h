@@ -9,7 +9,9 @@
 
 // The 64-bit Mersenne Twister, draw for draw the standard library's std::mt19937_64 from the same
 // seed. Written out because the library's refill picks the twist constant with a branch that goes
-// either way at random, which costs more than the arithmetic: here it is a mask.
+// either way at random, which costs more than the arithmetic: here it is a mask. The refill also
+// tempers the whole new state into the outputs at once, in a loop of independent words the
+// compiler turns into vector code, so that a draw is one load: a catch-up draws thousands.
 class Mt19937_64 {
   public:
     explicit Mt19937_64(uint64_t s = 5489u) { seed(s); }
@@ -23,12 +25,7 @@ class Mt19937_64 {
 
     uint64_t operator()() {
         if (at_ >= N) refill();
-        uint64_t z = x_[at_++];
-        z ^= (z >> 29) & 0x5555555555555555ull;
-        z ^= (z << 17) & 0x71D67FFFEDA60000ull;
-        z ^= (z << 37) & 0xFFF7EEE000000000ull;
-        z ^= z >> 43;
-        return z;
+        return out_[at_++];
     }
 
   private:
@@ -46,10 +43,20 @@ class Mt19937_64 {
         for (; k < N - M; ++k) x_[k] = twist(x_[k + M], x_[k], x_[k + 1]);
         for (; k < N - 1; ++k) x_[k] = twist(x_[k + M - N], x_[k], x_[k + 1]);
         x_[N - 1] = twist(x_[M - 1], x_[N - 1], x_[0]);
+        for (std::size_t i = 0; i < N; ++i) {
+            uint64_t z = x_[i];
+            z ^= (z >> 29) & 0x5555555555555555ull;
+            z ^= (z << 17) & 0x71D67FFFEDA60000ull;
+            z ^= (z << 37) & 0xFFF7EEE000000000ull;
+            z ^= z >> 43;
+            out_[i] = z;
+        }
         at_ = 0;
     }
 
     uint64_t x_[N];
+    // The tempered draws of the current state, handed out in order.
+    uint64_t out_[N] = {};
     std::size_t at_ = N;
 };
 
@@ -70,12 +77,17 @@ class Rng {
         if (b <= a) return a;
         const uint64_t span = static_cast<uint64_t>(b - a) + 1;
         if (span == 0) return static_cast<int64_t>(eng_());  // the whole 64-bit range
-        const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
-        uint64_t v;
+        // A draw in the last run of `span` values, the one cut short by the top of the range
+        // (or, for a power of two, ending exactly there), is drawn again: that is every draw at
+        // or past UINT64_MAX - UINT64_MAX % span. The run a draw falls in starts at v - v % span,
+        // so the one division that gives the result also tells whether to keep it; working out
+        // the cut-off first took a second division for every draw.
+        uint64_t v, r;
         do {
             v = eng_();
-        } while (v >= limit);
-        return a + static_cast<int64_t>(v % span);
+            r = v % span;
+        } while (v - r > UINT64_MAX - span);
+        return a + static_cast<int64_t>(r);
     }
 
     bool chance(double p) { return random() < p; }

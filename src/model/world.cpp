@@ -21,7 +21,7 @@ struct NameWords {
     uint64_t lo = 0, hi = 0;
 };
 
-bool name_words(const std::string& name, NameWords& w) {
+bool name_words(std::string_view name, NameWords& w) {
     if (name.size() > 15) return false;
     unsigned char bytes[16] = {};
     std::memcpy(bytes, name.data(), name.size());
@@ -49,7 +49,7 @@ void World::_index_recent_names() {
     recent_ready_ = true;
 }
 
-std::size_t World::_recent_at(const std::string& name) const {
+std::size_t World::_recent_at(std::string_view name) const {
     NameWords w;
     // A name too long to be packed can't be one a spawn is given (they are 5 to 12 letters).
     if (!name_words(name, w)) return SIZE_MAX;
@@ -72,7 +72,7 @@ void World::_count_recent(const std::string& name, int by) {
     recent_[i].count += by;
 }
 
-bool World::_name_recent(const std::string& name) {
+bool World::_name_recent(std::string_view name) {
     if (naming_batch_) {
         if (!recent_ready_) _index_recent_names();
         const std::size_t i = _recent_at(name);
@@ -91,26 +91,46 @@ void World::_slide_recent(const std::string& name) {
     if (2 * recent_used_ > recent_.size()) _index_recent_names();
 }
 
-std::string World::_make_name() {
+void World::_make_name(std::string& out) {
+    // Spawn names are 5 to 12 letters; a longer draw is drawn again.
+    constexpr std::size_t SHORTEST = 5, LONGEST = 12;
+    const auto& [onsets, vowels, codas, suffixes] = name_parts_;
     for (int attempt = 0; attempt < 40; ++attempt) {
+        // Every part is drawn whatever the name's length, so the draws stay the same; a name
+        // already too long is only no longer copied.
+        char buf[LONGEST + 8 + 4];
+        std::size_t n = 0;
+        bool fits = true;
+        auto put = [&](const NamePart& part) {
+            if (!fits || n + part.len > LONGEST) {
+                fits = false;
+                return;
+            }
+            if (part.len <= sizeof part.text)
+                std::memcpy(buf + n, part.text, sizeof part.text);
+            else
+                std::memcpy(buf + n, part.whole->data(), part.len);
+            n += part.len;
+        };
         const int syllables = static_cast<int>(rng.randint(2, 3));
-        std::string name;
         for (int i = 0; i < syllables; ++i) {
-            name += rng.choice(db.ONSETS);
-            name += rng.choice(db.VOWELS);
+            put(rng.choice(onsets));
+            put(rng.choice(vowels));
             // The last syllable always closes; a coda can still be empty.
-            if (i == syllables - 1 || rng.chance(0.3)) name += rng.choice(db.CODAS);
+            if (i == syllables - 1 || rng.chance(0.3)) put(rng.choice(codas));
         }
-        name += rng.choice(db.SUFFIXES);
-        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-        if (name.size() < 5 || name.size() > 12) continue;
+        put(rng.choice(suffixes));
+        if (!fits || n < SHORTEST) continue;
+        buf[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(buf[0])));
+        const std::string_view name(buf, n);
         // Only the most recent names count; older ones wait at the front to be trimmed.
         if (_name_recent(name)) continue;
-        s.names.push_back(name);
-        if (naming_batch_) _slide_recent(name);
-        return name;
+        s.names.emplace_back(name);
+        if (naming_batch_) _slide_recent(s.names.back());
+        out.assign(name);
+        return;
     }
-    return "Spawn" + std::to_string(s.next_id);
+    out = "Spawn" + std::to_string(s.next_id);
 }
 
 double World::spawn_lifetime(const std::string& cls) {
@@ -140,26 +160,101 @@ const ResourceSpawn* World::_create_spawn(const std::string& planet, const std::
     // list shows and no cleanup can explain.
     if (!db.PLANETS.count(planet) || c == db.CLASSES.end() || c->second.attrs.empty())
         return nullptr;
+    return _make_spawn(planet, cls, c->second, c->second.tool == "creature", initial, SIZE_MAX);
+}
 
-    ResourceSpawn sp;
+namespace {
+
+// Draws a deposit's attributes into `attrs` in the class's code order. A recycled record that
+// already holds exactly these codes only takes the new values; another one's nodes are
+// relabelled, so only a longer list allocates.
+void draw_attrs(Rng& rng, const std::map<std::string, AttrRange>& ranges, bool great,
+                std::map<std::string, int>& attrs) {
+    auto value = [&](const AttrRange& range) {
+        const double t = great ? rng.uniform(0.55, 1.0) : rng.random();
+        return static_cast<int>(round_int(range.low + (range.high - range.low) * t));
+    };
+    const bool same_codes =
+        attrs.size() == ranges.size() &&
+        std::equal(attrs.begin(), attrs.end(), ranges.begin(),
+                   [](const auto& a, const auto& r) { return a.first == r.first; });
+    if (same_codes) {
+        auto at = attrs.begin();
+        for (const auto& entry : ranges) (at++)->second = value(entry.second);
+        return;
+    }
+    std::map<std::string, int> old = std::move(attrs);
+    attrs.clear();
+    for (const auto& [code, range] : ranges) {
+        const int v = value(range);
+        // The codes come in order: each goes in at the end.
+        if (old.empty()) {
+            attrs.emplace_hint(attrs.end(), code, v);
+            continue;
+        }
+        auto node = old.extract(old.begin());
+        node.key() = code;
+        node.mapped() = v;
+        attrs.insert(attrs.end(), std::move(node));
+    }
+}
+
+}  // namespace
+
+const ResourceSpawn* World::_make_spawn(const std::string& planet, const std::string& cls,
+                                        const ResourceClass& rc, bool creature, bool initial,
+                                        std::size_t counter) {
+    if (!tables_ready_) _build_plan();
+    // The id is only the counter's next number, so it can be taken first and the record drawn
+    // in its place in the map. An id a record already has (an edited save) is drawn anew over
+    // that record, as a new spawn always replaced it.
+    std::string id = game.new_id("r");
+    // Ids of one batch follow each other in the map's order too, but where the count gains a
+    // digit: the place after the last one is tried first.
+    const auto hint = naming_batch_ ? batch_next_ : s.spawns.end();
+    std::map<std::string, ResourceSpawn>::iterator at;
+    if (!spare_.empty()) {
+        // A forgotten spawn of the same planet and class has the attribute codes already.
+        std::size_t pick = spare_.size() - 1;
+        if (counter != SIZE_MAX)
+            for (std::size_t k = spare_.size(); k-- > 0;)
+                if (spare_counter_[k] == counter) {
+                    pick = k;
+                    break;
+                }
+        SpawnNode node = std::move(spare_[pick]);
+        spare_[pick] = std::move(spare_.back());
+        spare_counter_[pick] = spare_counter_.back();
+        spare_.pop_back();
+        spare_counter_.pop_back();
+        node.key() = std::move(id);
+        at = s.spawns.insert(hint, std::move(node));
+        // The node is still held when the id was taken.
+        if (node) {
+            spare_.push_back(std::move(node));
+            spare_counter_.push_back(SIZE_MAX);
+        }
+    } else {
+        at = s.spawns.try_emplace(hint, std::move(id));
+    }
+    batch_next_ = std::next(at);
+    ResourceSpawn& sp = at->second;
+    // Every field is drawn or set here, in the order of the draws: the record may be a
+    // forgotten spawn's.
+    sp.id = at->first;
     sp.cls = cls;
     sp.planet = planet;
     const bool great = rng.chance(0.12);
-    for (const auto& [code, range] : c->second.attrs) {
-        const double t = great ? rng.uniform(0.55, 1.0) : rng.random();
-        // The codes come in order: each goes in at the end.
-        sp.attrs.emplace_hint(
-            sp.attrs.end(), code,
-            static_cast<int>(round_int(range.low + (range.high - range.low) * t)));
-    }
+    draw_attrs(rng, rc.attrs, great, sp.attrs);
 
-    const double life = _lifetime(c->second.tool == "creature");
+    const double life = _lifetime(creature);
     sp.start = game.gt();
     // Spawns made together start partway through their lives so they don't all end at once.
     if (initial) sp.start -= rng.uniform(0.0, 0.7) * life;
     sp.end = sp.start + life;
 
     const int blobs = static_cast<int>(rng.randint(4, 8));
+    sp.blobs.clear();
     sp.blobs.reserve(static_cast<std::size_t>(blobs));
     const double reach = 0.9 * MAP_HALF;
     for (int i = 0; i < blobs; ++i) {
@@ -172,26 +267,91 @@ const ResourceSpawn* World::_create_spawn(const std::string& planet, const std::
     }
     sp.seed = static_cast<int>(rng.randint(0, 9999));
 
-    sp.id = game.new_id("r");
-    sp.name = _make_name();
+    _make_name(sp.name);
     if (!naming_batch_) _trim_names();
-    std::string id = sp.id;
     // A harvester may name an id no record had until now (an edited save).
     game.state_edited();
-    return &s.spawns.insert_or_assign(std::move(id), std::move(sp)).first->second;
+    return &sp;
 }
 
 void World::_trim_names() {
     if (s.names.size() > NAMES_KEPT) s.names.erase(s.names.begin(), s.names.end() - NAMES_KEPT);
 }
 
+namespace {
+
+uint64_t text_hash(const std::string& text, uint64_t h) {
+    for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+    return h;
+}
+
+std::size_t live_slot(const std::string& planet, const std::string& cls, std::size_t mask) {
+    const uint64_t h = text_hash(cls, text_hash(planet, 0xCBF29CE484222325ull) * 31);
+    return static_cast<std::size_t>(h ^ (h >> 29)) & mask;
+}
+
+}  // namespace
+
+void World::_build_plan() {
+    tables_ready_ = true;
+    // Each (planet, class) pair once, with its names as the tables hold them.
+    std::map<std::pair<std::string, std::string>, std::size_t> counters;
+    std::vector<LiveSlot> keys;
+    for (const auto& planet : db.PLANET_ORDER) {
+        PlanetPlan p{&planet, {}};
+        auto add = [&](const std::string& cls, int wanted) {
+            auto c = db.CLASSES.find(cls);
+            const bool leaf =
+                db.PLANETS.count(planet) && c != db.CLASSES.end() && !c->second.attrs.empty();
+            const auto [counter, added] = counters.try_emplace({planet, cls}, counters.size());
+            if (added) keys.push_back({&planet, &cls, counter->second});
+            p.tops.push_back({&cls, leaf ? &c->second : nullptr,
+                              leaf && c->second.tool == "creature", wanted, counter->second});
+        };
+        for (const auto& cls : db.PLANETS.at(planet).classes) add(cls, SPAWNS_PER_CLASS);
+        auto cc = db.CREATURE_CLASSES.find(planet);
+        if (cc != db.CREATURE_CLASSES.end())
+            for (const auto& cls : cc->second) add(cls, 1);
+        plan_.push_back(std::move(p));
+    }
+    live_.assign(keys.size(), 0);
+    std::size_t cap = 16;
+    while (cap < 2 * keys.size()) cap *= 2;
+    live_slots_.assign(cap, LiveSlot{});
+    for (const LiveSlot& key : keys) {
+        std::size_t i = live_slot(*key.planet, *key.cls, cap - 1);
+        while (live_slots_[i].planet) i = (i + 1) & (cap - 1);
+        live_slots_[i] = key;
+    }
+
+    const std::vector<std::string>* lists[] = {&db.ONSETS, &db.VOWELS, &db.CODAS, &db.SUFFIXES};
+    for (std::size_t k = 0; k < name_parts_.size(); ++k) {
+        name_parts_[k].clear();
+        for (const auto& text : *lists[k]) {
+            NamePart part{{}, text.size(), &text};
+            std::memcpy(part.text, text.data(), std::min(text.size(), sizeof part.text));
+            name_parts_[k].push_back(part);
+        }
+    }
+}
+
+std::size_t World::_live_counter(const std::string& planet, const std::string& cls) const {
+    const std::size_t mask = live_slots_.size() - 1;
+    for (std::size_t i = live_slot(planet, cls, mask); live_slots_[i].planet; i = (i + 1) & mask)
+        if (*live_slots_[i].cls == cls && *live_slots_[i].planet == planet)
+            return live_slots_[i].counter;
+    return SIZE_MAX;
+}
+
 bool World::ensure_spawns(bool initial) {
+    if (!tables_ready_) _build_plan();
     // Live spawns per planet and class; the earliest end tells the clock when to look again.
-    std::map<std::string, std::map<std::string, int>> live;
+    std::fill(live_.begin(), live_.end(), 0);
     double earliest = std::numeric_limits<double>::infinity();
     for (const auto& [id, sp] : s.spawns) {
         if (!is_active(sp)) continue;
-        ++live[sp.planet][sp.cls];
+        const std::size_t counter = _live_counter(sp.planet, sp.cls);
+        if (counter != SIZE_MAX) ++live_[counter];
         earliest = std::min(earliest, sp.end);
     }
 
@@ -200,22 +360,19 @@ bool World::ensure_spawns(bool initial) {
     // spawns made at once the front of the list would otherwise be moved for every one.
     naming_batch_ = true;
     recent_ready_ = false;
-    for (const auto& planet : db.PLANET_ORDER) {
-        auto& counts = live[planet];
-        auto top_up = [&](const std::string& cls, int wanted) {
-            int& have = counts[cls];
-            while (have < wanted) {
-                const ResourceSpawn* sp = _create_spawn(planet, cls, initial);
-                if (!sp) return;
+    batch_next_ = s.spawns.end();
+    for (const PlanetPlan& p : plan_) {
+        for (const TopUp& top : p.tops) {
+            if (!top.rc) continue;
+            int& have = live_[top.counter];
+            while (have < top.wanted) {
+                const ResourceSpawn* sp =
+                    _make_spawn(*p.planet, *top.cls, *top.rc, top.creature, initial, top.counter);
                 ++have;
                 created = true;
                 earliest = std::min(earliest, sp->end);
             }
-        };
-        for (const auto& cls : db.PLANETS.at(planet).classes) top_up(cls, SPAWNS_PER_CLASS);
-        auto cc = db.CREATURE_CLASSES.find(planet);
-        if (cc != db.CREATURE_CLASSES.end())
-            for (const auto& cls : cc->second) top_up(cls, 1);
+        }
     }
 
     naming_batch_ = false;
@@ -241,6 +398,7 @@ void World::cleanup_spawns() {
     }
     std::size_t unmarked = ended_.size() + ended_odd_.size();
     if (unmarked == 0) return;
+    if (!tables_ready_) _build_plan();
     std::sort(ended_.begin(), ended_.end());
     // False once every ended spawn is held, when nothing is left to look for.
     auto keep = [&](const std::string& id) {
@@ -273,7 +431,13 @@ void World::cleanup_spawns() {
     for (const auto* list : {&ended_, &ended_odd_})
         for (const Ended& e : *list) {
             if (e.kept) continue;
-            s.spawns.erase(e.it);
+            if (spare_.size() < SPARE_KEPT) {
+                const ResourceSpawn& sp = e.it->second;
+                spare_counter_.push_back(_live_counter(sp.planet, sp.cls));
+                spare_.push_back(s.spawns.extract(e.it));
+            } else {
+                s.spawns.erase(e.it);
+            }
             forgot = true;
         }
     // Nobody is told (no screen shows an ended spawn nobody holds), but whatever pointed at a

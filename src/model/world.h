@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/db.h"
@@ -116,12 +117,19 @@ class World : public Subsystem {
     // create_spawn's work: the record as stored, or nullptr when nothing was made.
     const ResourceSpawn* _create_spawn(const std::string& planet, const std::string& cls,
                                        bool initial);
+    // The same for a class already looked up (a leaf on a real planet): draws the deposit into
+    // a record of the map, a recycled one where there is one.
+    // `counter` is the top-up's (SIZE_MAX for none), to pick a forgotten record of that class.
+    const ResourceSpawn* _make_spawn(const std::string& planet, const std::string& cls,
+                                     const ResourceClass& rc, bool creature, bool initial,
+                                     std::size_t counter);
     double _lifetime(bool creature);
-    std::string _make_name();
+    // Draws a name into `out`.
+    void _make_name(std::string& out);
     // Keeps the NAMES_KEPT most recent spawn names.
     void _trim_names();
     // True when `name` is among the NAMES_KEPT most recent names.
-    bool _name_recent(const std::string& name);
+    bool _name_recent(std::string_view name);
 
     // While a batch of spawns is named, the recent names are also counted in an open-addressed
     // table, so that a new name is checked against hundreds in one probe rather than a walk
@@ -136,7 +144,7 @@ class World : public Subsystem {
     void _index_recent_names();
     // The slot of `name`, or of the empty one where it would go; SIZE_MAX for a name too long
     // to be packed.
-    std::size_t _recent_at(const std::string& name) const;
+    std::size_t _recent_at(std::string_view name) const;
     void _count_recent(const std::string& name, int by);
     // Counts the name just added to the list and lets go of the one the window lost.
     void _slide_recent(const std::string& name);
@@ -155,6 +163,55 @@ class World : public Subsystem {
     };
     std::vector<Ended> ended_;
     std::vector<Ended> ended_odd_;
+
+    // Records of forgotten spawns, kept whole (the map's node with the attribute nodes and the
+    // hotspot list inside) for the next spawns to be drawn into: a catch-up forgets dozens and
+    // makes as many again, which would otherwise free and allocate every part of each.
+    using SpawnNode = std::map<std::string, ResourceSpawn>::node_type;
+    static constexpr std::size_t SPARE_KEPT = 160;
+    std::vector<SpawnNode> spare_;
+    // Beside each spare record, the live counter of its planet and class (SIZE_MAX: none).
+    std::vector<std::size_t> spare_counter_;
+    // During a batch, where the next new id most likely goes in the map.
+    std::map<std::string, ResourceSpawn>::iterator batch_next_;
+
+    // What topping up the spawns reads from the tables, gathered at the first top-up (the
+    // tables never change): for each planet in order, the classes it keeps in spawn with how
+    // many of each, and one live counter per planet and class.
+    struct TopUp {
+        const std::string* cls;
+        const ResourceClass* rc;  // nullptr for a class no deposit can be made of
+        bool creature;
+        int wanted;
+        std::size_t counter;  // a class listed twice on a planet counts into one
+    };
+    struct PlanetPlan {
+        const std::string* planet;
+        std::vector<TopUp> tops;
+    };
+    std::vector<PlanetPlan> plan_;
+    std::vector<int> live_;
+    // (planet, class) to its counter: an open-addressed table, looked up once per live spawn.
+    struct LiveSlot {
+        const std::string* planet = nullptr;  // nullptr: empty
+        const std::string* cls = nullptr;
+        std::size_t counter = 0;
+    };
+    std::vector<LiveSlot> live_slots_;
+    // The spawn name parts of the tables (onsets, vowels, codas, suffixes, in that order), each
+    // padded to a word so that putting a name together copies a part in one move; a part
+    // longer than a word is copied from the table as it stands.
+    struct NamePart {
+        char text[8];
+        std::size_t len;
+        const std::string* whole;
+    };
+    std::array<std::vector<NamePart>, 4> name_parts_;
+    bool tables_ready_ = false;
+    // Builds the plan and the name parts once.
+    void _build_plan();
+    // The counter of a live spawn's planet and class; SIZE_MAX for one no planet keeps.
+    std::size_t _live_counter(const std::string& planet, const std::string& cls) const;
 
     double next_spawn_check_ = -1.0;
     bool naming_batch_ = false;

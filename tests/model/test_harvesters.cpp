@@ -225,6 +225,26 @@ TEST_F(HarvesterTest, EmptyingCollectsWholeUnits) {
     EXPECT_DOUBLE_EQ(live(g, uid).hopper, 20.0);
 }
 
+TEST_F(HarvesterTest, AHarvesterWhoseDepositRecordIsGoneStopsAtOnce) {
+    Game& g = start_game();
+    const std::string uid = place(g, "mineral", "iron", 50.0);
+    live(g, uid).power = 100.0;
+    g.advance(60.0);
+    const double hopper = live(g, uid).hopper;
+    const double power = live(g, uid).power;
+    ASSERT_GT(hopper, 0.0);
+    ASSERT_LT(power, 100.0);
+    ASSERT_TRUE(live(g, uid).active);
+
+    // The record goes from under it (an edited save): the next step finds nothing to draw from.
+    state_of(g).spawns.erase(live(g, uid).spawn);
+    g.advance(3600.0);
+    EXPECT_FALSE(live(g, uid).active);
+    EXPECT_EQ(live(g, uid).status, "Resource depleted - reposition");
+    EXPECT_DOUBLE_EQ(live(g, uid).hopper, hopper);
+    EXPECT_DOUBLE_EQ(live(g, uid).power, power);
+}
+
 TEST_F(HarvesterTest, ADepositEndingMidStepStopsTheHarvesterAndAutoPickupPacksItUp) {
     Game& g = start_game();
     const std::string uid = place(g, "mineral", "iron", 50.0, 0.5);

@@ -300,6 +300,78 @@ TEST_F(SpawnTest, ABatchNamesSpawnsAsMakingThemOneByOneDoes) {
     EXPECT_EQ(g.state().names, batch_names);
 }
 
+TEST_F(SpawnTest, ForgottenRecordsTakeNewSpawnsAsFreshRecordsDo) {
+    Game& g = start_game();
+    // Every spawn ends; some of the records are given shapes no class has (more attribute
+    // codes, none, other codes, many hotspots, long texts), which the new spawns drawn into
+    // them must not keep a trace of.
+    int k = 0;
+    for (auto& [id, sp] : state_of(g).spawns) {
+        sp.end = g.gt() - 1.0;
+        switch (k++ % 5) {
+            case 0:
+                sp.attrs = {{"AA", 1}, {"CD", 2}, {"DR", 3}, {"HR", 4},  {"MA", 5}, {"OQ", 6},
+                            {"PE", 7}, {"SR", 8}, {"UT", 9}, {"ZZ", 10}, {"FL", 11}};
+                break;
+            case 1:
+                sp.attrs.clear();
+                break;
+            case 2:
+                sp.attrs = {{"QQ", 1}, {"XX", 2}};
+                sp.blobs.assign(30, {1.0, 2.0, 3.0, 4.0});
+                break;
+            case 3:
+                sp.name = "AVeryLongHandEditedNameIndeed";
+                sp.cls = "a_class_name_longer_than_any_real_one";
+                sp.planet = "somewhere_else_entirely";
+                break;
+            default:
+                break;
+        }
+    }
+    // An ended record someone holds, under the id the top-up hands out first: the new spawn
+    // is drawn over it.
+    const std::string taken = "r" + std::to_string(state_of(g).next_id);
+    state_of(g).spawns[taken] = state_of(g).spawns.begin()->second;
+    state_of(g).spawns[taken].id = taken;
+    state_of(g).inventory[taken] = 3;
+    const GameState ended = state_of(g);
+    const Rng rng = GameTestAccess::rng(g);
+
+    // This world keeps the records it forgets and draws the new spawns into them.
+    g.world.cleanup_spawns();
+    ASSERT_TRUE(g.world.ensure_spawns(true));
+    const GameState recycled = g.state();
+
+    // Another world, with nothing to spare, makes every spawn in a record of its own.
+    Game fresh(shared_db(), options(false));
+    state_of(fresh) = ended;
+    for (const auto& [id, sp] : ended.spawns)
+        if (!recycled.spawns.count(id)) state_of(fresh).spawns.erase(id);
+    GameTestAccess::rng(fresh) = rng;
+    ASSERT_TRUE(fresh.world.ensure_spawns(true));
+
+    ASSERT_EQ(fresh.state().spawns.size(), recycled.spawns.size());
+    EXPECT_EQ(fresh.state().spawns.at(taken).name, recycled.spawns.at(taken).name);
+    EXPECT_GT(recycled.spawns.at(taken).end, g.gt());
+    auto a = fresh.state().spawns.begin();
+    for (const auto& [id, sp] : recycled.spawns) {
+        SCOPED_TRACE(id);
+        const ResourceSpawn& want = (a++)->second;
+        EXPECT_EQ(sp.id, want.id);
+        EXPECT_EQ(sp.name, want.name);
+        EXPECT_EQ(sp.cls, want.cls);
+        EXPECT_EQ(sp.planet, want.planet);
+        EXPECT_EQ(sp.attrs, want.attrs);
+        EXPECT_EQ(sp.start, want.start);
+        EXPECT_EQ(sp.end, want.end);
+        EXPECT_EQ(sp.blobs, want.blobs);
+        EXPECT_EQ(sp.seed, want.seed);
+    }
+    EXPECT_EQ(fresh.state().names, recycled.names);
+    EXPECT_EQ(fresh.state().next_id, recycled.next_id);
+}
+
 TEST_F(SpawnTest, TheOldestNameMakesRoomForTheSixHundredAndFirst) {
     Game& g = start_game();
     state_of(g).names.clear();
