@@ -19,6 +19,15 @@ StartUp::StartUp(GameOptions opts) {
         }
         read_.notify_all();
     };
+    // Only the save itself is read ahead: the backup is read only when the save cannot be used.
+    ahead_ =
+        std::thread([this, path = opts.save_path] { text_ahead_ = SaveFile::read_ahead(path); });
+    _keep_off_this_core(ahead_);
+    opts.read_text = [this](const std::string& path) {
+        if (ahead_.joinable()) ahead_.join();
+        if (auto text = SaveFile::take_ahead(std::move(text_ahead_), path)) return text;
+        return SaveFile::read_text(path);
+    };
     thread_ = std::thread([this, opts = std::move(opts)]() mutable {
         try {
             db_.emplace();
@@ -63,6 +72,7 @@ void StartUp::_keep_off_this_core(std::thread& thread) {
 StartUp::~StartUp() {
     _let(false);
     _join();
+    if (ahead_.joinable()) ahead_.join();
     if (sky_.joinable()) sky_.join();
 }
 

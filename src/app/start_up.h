@@ -8,7 +8,8 @@
 // The save is only read once the application exists: a program that cannot open its window (no
 // display) ends there, and one that ended in the middle of a load would leave the load mark
 // behind, which costs the save its place at the next start (save_file.h). The tables need nothing
-// and are made meanwhile.
+// and are made meanwhile, and so are the save's bytes read, on a thread of their own: reading
+// needs no mark, and the load, under its mark, takes them if the file is still the one read.
 //
 // The program and the start-up benchmark both start this way, so the benchmark times the start a
 // player waits for.
@@ -25,6 +26,7 @@
 
 #include "model/db.h"
 #include "model/game.h"
+#include "model/save_file.h"
 
 class StartUp {
   public:
@@ -79,6 +81,10 @@ class StartUp {
     std::optional<bool> load_;
 
     std::thread thread_;
+    // Reads the save's bytes while the tables are made; joined by the load, which alone takes
+    // them, or at the end.
+    std::thread ahead_;
+    SaveFile::TextAhead text_ahead_;
     // Makes the sky of the save's planet once the save names it (prepare_window).
     std::thread sky_;
     std::atomic<bool> sky_done_{false};

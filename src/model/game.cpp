@@ -235,8 +235,8 @@ bool Game::save_game() {
 bool Game::load_game() {
     writer_.wait();
     _log_background_failures();
-    SaveLoad got =
-        load_save_files(save_, SAVE_VERSION, static_cast<long long>(now()), opts_.planet_read);
+    SaveLoad got = load_save_files(save_, SAVE_VERSION, static_cast<long long>(now()),
+                                   opts_.planet_read, opts_.read_text);
     if (!got.note.empty()) pending_notes_.push_back(got.note);
     if (!got.state) return false;
 

@@ -51,6 +51,9 @@ struct GameOptions {
     // planet meanwhile. Only a likely planet: the file may yet turn out unusable, and the
     // catch-up may land the player elsewhere.
     std::function<void(std::string_view planet)> planet_read;
+    // Reads the bytes of a save or backup being loaded, under its load mark; SaveFile::read_text
+    // when empty. The start hands the load the bytes it read ahead of the mark through this.
+    std::function<std::optional<std::string>(const std::string& path)> read_text;
 };
 
 class Game {

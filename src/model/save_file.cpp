@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -23,6 +24,48 @@ void sync_folder_of(const std::string& path) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// What TextAhead keeps of a file's status.
+void stamp_of(const struct stat& st, SaveFile::TextAhead& out) {
+    out.dev = st.st_dev;
+    out.ino = st.st_ino;
+    out.size = st.st_size;
+    out.mtime_ns = st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec;
+    out.ctime_ns = st.st_ctim.tv_sec * 1'000'000'000LL + st.st_ctim.tv_nsec;
+}
+
+// read_text, telling the status of the file it opened, before reading it.
+std::optional<std::string> read_file(const std::string& path, struct stat& st) {
+    // Anything but a file could block the read for ever (a pipe) or never end (a device).
+    if (SaveFile::kind(path) != PathKind::file) return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // One read of the whole file into room for it and a little more: the JSON parser reads a few
+    // bytes past the end of its text and copies any text that leaves no room for that.
+    constexpr std::size_t slack = SaveFile::READ_SLACK;
+    std::string text;
+    text.reserve(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + slack);
+    for (;;) {
+        // A file that grew since it was measured gets more room, always with the slack beyond.
+        if (text.capacity() - text.size() <= slack) text.reserve(2 * text.capacity());
+        const std::size_t at = text.size();
+        text.resize(text.capacity() - slack);
+        const ssize_t n = ::read(fd, text.data() + at, text.size() - at);
+        text.resize(at + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+    }
+    ::close(fd);
+    return text;
 }
 
 const char* MARK_SAVE = "save";
@@ -48,34 +91,32 @@ PathKind SaveFile::kind(const std::string& path) {
 }
 
 std::optional<std::string> SaveFile::read_text(const std::string& path) {
-    // Anything but a file could block the read for ever (a pipe) or never end (a device).
-    if (kind(path) != PathKind::file) return std::nullopt;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
+    return read_file(path, st);
+}
+
+SaveFile::TextAhead SaveFile::read_ahead(const std::string& path) {
+    TextAhead out;
+    out.path = path;
+    struct stat st {};
+    out.text = read_file(path, st);
+    if (out.text) stamp_of(st, out);
+    return out;
+}
+
+std::optional<std::string> SaveFile::take_ahead(TextAhead&& ahead, const std::string& path) {
+    // The bytes are taken once, whatever becomes of them.
+    std::optional<std::string> text = std::exchange(ahead.text, std::nullopt);
+    if (!text || ahead.path != path) return std::nullopt;
+    // Any write to the file moves its change time, and a file renamed over it is another inode:
+    // the game only ever replaces its save by a rename.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    TextAhead now;
+    stamp_of(st, now);
+    if (now.dev != ahead.dev || now.ino != ahead.ino || now.size != ahead.size ||
+        now.mtime_ns != ahead.mtime_ns || now.ctime_ns != ahead.ctime_ns)
         return std::nullopt;
-    }
-    // One read of the whole file into room for it and a little more: the JSON parser reads a few
-    // bytes past the end of its text and copies any text that leaves no room for that.
-    std::string text;
-    text.reserve(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + READ_SLACK);
-    for (;;) {
-        // A file that grew since it was measured gets more room, always with the slack beyond.
-        if (text.capacity() - text.size() <= READ_SLACK) text.reserve(2 * text.capacity());
-        const std::size_t at = text.size();
-        text.resize(text.capacity() - READ_SLACK);
-        const ssize_t n = ::read(fd, text.data() + at, text.size() - at);
-        text.resize(at + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-    }
-    ::close(fd);
     return text;
 }
 

@@ -40,6 +40,22 @@ class SaveFile {
     static std::optional<std::string> read_text(const std::string& path);
     static constexpr std::size_t READ_SLACK = 64;
 
+    // The bytes of a file read before its load began, and which file they came from. Reading
+    // bytes cannot crash the game, so it needs no load mark, and the start reads them while it
+    // makes its tables; the load, under its mark, takes them only if the path still leads to the
+    // very file they were read from, unchanged since.
+    struct TextAhead {
+        std::string path;
+        std::optional<std::string> text;
+        // The file when it was opened: device, inode, size, and the times of its last change.
+        unsigned long long dev = 0, ino = 0;
+        long long size = -1, mtime_ns = 0, ctime_ns = 0;
+    };
+    static TextAhead read_ahead(const std::string& path);
+    // The text read ahead when `path` is its path and leads to the same file, unchanged; else
+    // nothing, and the caller reads the file itself.
+    static std::optional<std::string> take_ahead(TextAhead&& ahead, const std::string& path);
+
     // Writes `text` as the new save. On failure returns false with a short reason in `error`, and
     // the previous save is untouched.
     bool write(const std::string& text, std::string& error);

@@ -45,7 +45,8 @@ void read_state(const V& j, int version, SaveRead& out) {
 
 }  // namespace
 
-SaveRead read_save(const std::string& path, int version, const PlanetRead& planet_read) {
+SaveRead read_save(const std::string& path, int version, const PlanetRead& planet_read,
+                   const TextReader& read_text) {
     SaveRead out;
     const PathKind kind = SaveFile::kind(path);
     if (kind == PathKind::none) return out;
@@ -54,7 +55,7 @@ SaveRead read_save(const std::string& path, int version, const PlanetRead& plane
         out.not_a_file = true;
         return out;
     }
-    const auto text = SaveFile::read_text(path);
+    const auto text = read_text ? read_text(path) : SaveFile::read_text(path);
     if (!text) return out;
     // Most saves are read by simdjson, which parses many times faster. It refuses nesting well
     // short of MAX_SAVE_DEPTH, numbers beyond its types and anything else it cannot take; all of
@@ -115,7 +116,7 @@ std::string note_for(const Candidate& c, bool backup_loaded) {
 }  // namespace
 
 SaveLoad load_save_files(SaveFile& save, int version, long long stamp,
-                         const PlanetRead& planet_read) {
+                         const PlanetRead& planet_read, const TextReader& read_text) {
     Candidate main, backup;
     main.what = LoadingWhat::save;
     main.path = save.path();
@@ -131,7 +132,7 @@ SaveLoad load_save_files(SaveFile& save, int version, long long stamp,
     for (Candidate* c : {&main, &backup}) {
         if (!c->crashed) {
             save.mark_loading(c->what);
-            SaveRead r = read_save(c->path, version, planet_read);
+            SaveRead r = read_save(c->path, version, planet_read, read_text);
             if (!r.present) continue;
             if (r.state) {
                 loaded = std::move(r.state);

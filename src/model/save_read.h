@@ -37,7 +37,12 @@ struct SaveRead {
 // Told the planet a save names as soon as the text is parsed, before the game is read from it.
 using PlanetRead = std::function<void(std::string_view planet)>;
 
-SaveRead read_save(const std::string& path, int version, const PlanetRead& planet_read = {});
+// Reads the bytes of the file at a path, or nothing when they cannot be read; SaveFile::read_text
+// when empty.
+using TextReader = std::function<std::optional<std::string>(const std::string& path)>;
+
+SaveRead read_save(const std::string& path, int version, const PlanetRead& planet_read = {},
+                   const TextReader& read_text = {});
 
 // What a start-up found at the save path and beside it.
 struct SaveLoad {
@@ -51,4 +56,4 @@ struct SaveLoad {
 // the mark says crashed the last start, is moved aside (`stamp` names it) and never destroyed. The
 // mark is left in place: the start-up takes it away once the game has been written out.
 SaveLoad load_save_files(SaveFile& save, int version, long long stamp,
-                         const PlanetRead& planet_read = {});
+                         const PlanetRead& planet_read = {}, const TextReader& read_text = {});

@@ -1,6 +1,7 @@
 // A save is parsed by simdjson when it can be, and by nlohmann-json otherwise; the same records
 // are read from either. Every save of the test data must come out the same from both: the same
-// state, the same keys found missing, the same files refused.
+// state, the same keys found missing, the same files refused. And the bytes a start reads ahead
+// of its load mark are only taken while the file is still the one they came from.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "model/save_dom.h"
+#include "model/save_file.h"
 #include "model/save_read.h"
 #include "model/save_writer.h"
 #include "save_files.h"
@@ -85,6 +87,70 @@ TEST(SaveReaders, WhatTheFastParserRefusesIsLeftToTheOther) {
         ASSERT_TRUE(r.state.has_value());
         EXPECT_TRUE(r.state->state.extra.contains("from_later"));
     }
+}
+
+// The start reads the save's bytes before the load mark is set; what is at the path by the time
+// the load reads it is what the load must get, or a save written meanwhile (another copy of the
+// game, the player restoring a file) would be lost under the old one.
+TEST(SaveReaders, BytesReadAheadAreTakenOnlyFromTheSameUnchangedFile) {
+    const fs::path dir = fs::temp_directory_path() / "ferrovane_test_read_ahead";
+    const std::string path = (dir / "save.json").string();
+    const std::string before = R"({"credits":1})";
+    const struct {
+        const char* what;
+        // Done to the folder after the bytes are read ahead; returns the path the load reads.
+        std::string (*change)(const fs::path& dir);
+        bool taken;
+    } cases[] = {
+        {"nothing changed", [](const fs::path& d) { return (d / "save.json").string(); }, true},
+        {"the backup is read instead",
+         [](const fs::path& d) {
+             save_files::write(d / "save.json.bak", R"({"credits":1})");
+             return (d / "save.json.bak").string();
+         },
+         false},
+        {"a file of the same length renamed over it",
+         [](const fs::path& d) {
+             save_files::write(d / "new.json", R"({"credits":2})");
+             fs::rename(d / "new.json", d / "save.json");
+             return (d / "save.json").string();
+         },
+         false},
+        {"written over in place",
+         [](const fs::path& d) {
+             save_files::write(d / "save.json", R"({"credits":22})");
+             return (d / "save.json").string();
+         },
+         false},
+        {"removed",
+         [](const fs::path& d) {
+             fs::remove(d / "save.json");
+             return (d / "save.json").string();
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        save_files::write(path, before);
+        SaveFile::TextAhead ahead = SaveFile::read_ahead(path);
+        ASSERT_EQ(ahead.text, before);
+        const std::string read = c.change(dir);
+        const std::optional<std::string> got = SaveFile::take_ahead(std::move(ahead), read);
+        if (c.taken) {
+            EXPECT_EQ(got, before);
+            // Taken once: a second load reads the file again.
+            EXPECT_EQ(SaveFile::take_ahead(std::move(ahead), read), std::nullopt);
+        } else {
+            EXPECT_EQ(got, std::nullopt);
+        }
+    }
+    // Nothing is read ahead of what is not a file.
+    fs::remove_all(dir);
+    fs::create_directories(dir / "save.json");
+    EXPECT_EQ(SaveFile::read_ahead(path).text, std::nullopt);
+    fs::remove_all(dir);
 }
 
 }  // namespace

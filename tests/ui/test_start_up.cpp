@@ -39,6 +39,20 @@ TEST_F(StartUpTest, TheGameComesFromTheSaveOnceTheStartMayReadIt) {
     EXPECT_EQ(json::parse(save_files::read(save_path()))["credits"], 4321);
 }
 
+// The save's bytes are read while the tables are made, before the application lets the load
+// go: a save put in its place meanwhile is the one the game comes from.
+TEST_F(StartUpTest, ASaveReplacedBeforeTheLoadIsTheOneLoaded) {
+    const std::string older = saved_game(1111);
+    saved_game(2222);
+    const std::string newer = save_files::read(save_path());
+    save_files::write(save_path(), older);
+    StartUp start(options());
+    save_files::write(dir / "new.json", newer);
+    fs::rename(dir / "new.json", save_path());
+    start.load();
+    EXPECT_EQ(start.game().state().credits, 2222);
+}
+
 // A program that ends before it has an application (no display) never reads the save, so it
 // leaves neither a load mark, which would cost the save its place at the next start, nor a save.
 TEST_F(StartUpTest, AStartThatEndsBeforeTheApplicationLeavesTheSaveAlone) {
