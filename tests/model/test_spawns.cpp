@@ -33,6 +33,20 @@ ResourceSpawn hand_spawn(Game& g, const std::string& id, const std::string& plan
     return sp;
 }
 
+// Every field of a spawn's record, so two ways of making the same spawn can be told apart.
+void expect_same_spawn(const ResourceSpawn& got, const ResourceSpawn& want) {
+    SCOPED_TRACE(want.id);
+    EXPECT_EQ(got.id, want.id);
+    EXPECT_EQ(got.name, want.name);
+    EXPECT_EQ(got.cls, want.cls);
+    EXPECT_EQ(got.planet, want.planet);
+    EXPECT_EQ(got.attrs, want.attrs);
+    EXPECT_EQ(got.start, want.start);
+    EXPECT_EQ(got.end, want.end);
+    EXPECT_EQ(got.blobs, want.blobs);
+    EXPECT_EQ(got.seed, want.seed);
+}
+
 }  // namespace
 
 using SpawnTest = GameFixture;
@@ -287,16 +301,7 @@ TEST_F(SpawnTest, ABatchNamesSpawnsAsMakingThemOneByOneDoes) {
     for (const auto& sp : batch) g.world.create_spawn(sp.planet, sp.cls, true);
     const std::vector<ResourceSpawn> single = made_since(start);
     ASSERT_EQ(single.size(), batch.size());
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-        SCOPED_TRACE(batch[i].id);
-        EXPECT_EQ(single[i].id, batch[i].id);
-        EXPECT_EQ(single[i].name, batch[i].name);
-        EXPECT_EQ(single[i].attrs, batch[i].attrs);
-        EXPECT_EQ(single[i].start, batch[i].start);
-        EXPECT_EQ(single[i].end, batch[i].end);
-        EXPECT_EQ(single[i].blobs, batch[i].blobs);
-        EXPECT_EQ(single[i].seed, batch[i].seed);
-    }
+    for (std::size_t i = 0; i < batch.size(); ++i) expect_same_spawn(single[i], batch[i]);
     EXPECT_EQ(g.state().names, batch_names);
 }
 
@@ -357,16 +362,7 @@ TEST_F(SpawnTest, ForgottenRecordsTakeNewSpawnsAsFreshRecordsDo) {
     auto a = fresh.state().spawns.begin();
     for (const auto& [id, sp] : recycled.spawns) {
         SCOPED_TRACE(id);
-        const ResourceSpawn& want = (a++)->second;
-        EXPECT_EQ(sp.id, want.id);
-        EXPECT_EQ(sp.name, want.name);
-        EXPECT_EQ(sp.cls, want.cls);
-        EXPECT_EQ(sp.planet, want.planet);
-        EXPECT_EQ(sp.attrs, want.attrs);
-        EXPECT_EQ(sp.start, want.start);
-        EXPECT_EQ(sp.end, want.end);
-        EXPECT_EQ(sp.blobs, want.blobs);
-        EXPECT_EQ(sp.seed, want.seed);
+        expect_same_spawn(sp, (a++)->second);
     }
     EXPECT_EQ(fresh.state().names, recycled.names);
     EXPECT_EQ(fresh.state().next_id, recycled.next_id);
