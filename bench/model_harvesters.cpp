@@ -144,8 +144,11 @@ void BM_CatchUpThreeDays(benchmark::State& st) {
     st.SetLabel(std::to_string(g.catch_up_steps()) + " steps, " +
                 std::to_string(static_cast<long long>(collected)) + " units collected");
 }
+// With no harvester at all it shows what every return pays whatever the network: the absence's
+// demand rolls, forgetting the ended deposits and drawing their replacements.
 BENCHMARK(BM_CatchUpThreeDays)
     ->ArgName("harvesters")
+    ->Arg(0)
     ->Arg(50)
     ->Arg(500)
     ->Arg(5000)
