@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "bench_fixture.h"
+#include "plain_world.h"
 
 namespace {
 
@@ -176,6 +178,138 @@ void BM_CatchUpThreeDaysLimit(benchmark::State& st) {
 }
 BENCHMARK(BM_CatchUpThreeDaysLimit)
     ->ArgName("harvesters")
+    ->Arg(50)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
+
+// ---- the limit of the whole return -------------------------------------------------------------
+//
+// A return does more than step the harvesters: the clock rolls demand when it falls due, heals the
+// player, and at the end forgets the ended deposits nothing holds and draws a new deposit for each
+// one missing, named and all. With few harvesters that is most of the work, so the catch-up is
+// also timed beside all of it done on plain records: the same steps, rolls and draws, from the
+// same random state, which the benchmark checks by comparing what both make.
+
+struct PlainReturn {
+    PlainNetwork net;
+    std::vector<std::size_t> top;  // per deposit: its place among the world's tops
+    std::vector<int> inventory;    // the deposits the stores hold units of
+    std::vector<double> demand;
+    double demand_until = 0.0;
+    double hp = 0.0, hp_max = 0.0, action = 0.0, action_max = 0.0;
+    // Scratch of the end of the return, written whole each time.
+    std::vector<char> held;
+    std::vector<int> have;
+};
+
+PlainReturn plain_return_of(Game& g, const PlainWorld& world, const GameState& s) {
+    PlainReturn r;
+    r.net = plain_network(s);
+    std::map<std::string, int> index;
+    for (const auto& [id, sp] : s.spawns) {
+        index[id] = static_cast<int>(r.top.size());
+        r.top.push_back(world.top_of(sp.planet, sp.cls));
+    }
+    for (const auto& [id, units] : s.inventory)
+        if (auto it = index.find(id); it != index.end()) r.inventory.push_back(it->second);
+    for (const auto& [id, value] : s.demand) r.demand.push_back(value);
+    r.demand_until = s.demand_until;
+    r.hp = s.player.hp;
+    r.action = s.player.action;
+    r.hp_max = g.gear.max_hp();
+    r.action_max = g.gear.max_action();
+    r.held.resize(r.top.size());
+    r.have.resize(world.tops.size());
+    return r;
+}
+
+// The return's arithmetic in the catch-up's order. Returns how many deposits were drawn.
+std::size_t plain_return(const DB& db, const PlainWorld& world, Rng& rng, PlainReturn& r, double t0,
+                         const std::vector<std::string>& names, int64_t next_id,
+                         PlainRecent& recent, std::vector<PlainDeposit>& out) {
+    const double step = Game::MAX_OFFLINE_REAL / 300.0;
+    double t = t0;
+    for (int i = 0; i < 300; ++i) {
+        plain_step(r.net, t, step);
+        t += step;
+        r.hp = std::min(r.hp_max, r.hp + r.hp_max * 0.01 * step);
+        r.action = std::min(r.action_max, r.action + r.action_max * 0.03 * step);
+        if (t >= r.demand_until) {
+            for (double& d : r.demand)
+                d = std::floor(rng.uniform(Market::DEMAND_MIN, Market::DEMAND_MAX) * 100.0 + 0.5) /
+                    100.0;
+            r.demand_until = t + Market::DEMAND_PERIOD;
+        }
+    }
+    // Forgetting: an ended deposit goes unless a harvester or the stores hold it. What is left
+    // live is counted by class, and the missing ones are drawn.
+    std::fill(r.held.begin(), r.held.end(), 0);
+    for (const PlainHarvester& h : r.net.list) r.held[static_cast<std::size_t>(h.spawn)] = 1;
+    for (int k : r.inventory) r.held[static_cast<std::size_t>(k)] = 1;
+    std::fill(r.have.begin(), r.have.end(), 0);
+    for (std::size_t k = 0; k < r.top.size(); ++k) {
+        const bool live = t < r.net.ends[k];
+        if (!live && !r.held[k]) r.net.ends[k] = -1.0;  // forgotten
+        if (live && r.top[k] != SIZE_MAX) ++r.have[r.top[k]];
+    }
+    return world.top_up(db, rng, names, t, next_id, true, r.have, recent, out);
+}
+
+void BM_CatchUpThreeDaysWholeLimit(benchmark::State& st) {
+    HarvesterGame b(static_cast<int>(st.range(0)));
+    Game& g = *b.game;
+    const PlainWorld world(g.db);
+    if (!world.fits) {
+        st.SkipWithError("a class or a name part no longer fits the plain records");
+        return;
+    }
+    const PlainReturn start = plain_return_of(g, world, b.start);
+    const Rng start_rng = GameTestAccess::rng(g);
+    std::vector<PlainDeposit> out(world.deposits());
+    PlainRecent recent;
+
+    // The game's own return from the same state and draws, to show the plain one does the same:
+    // the same units collected, the same demand, and the same names for the new deposits (a
+    // name is a deposit's last draw, so the same names in the same order mean the same draws).
+    state_of(g) = b.start;
+    state_of(g).last_real = b.clock - Game::MAX_OFFLINE_REAL;
+    g.catch_up(false);
+    const GameState& after = state_of(g);
+    PlainReturn r = start;
+    Rng rng = start_rng;
+    const std::size_t made = plain_return(g.db, world, rng, r, b.start.game_time, b.start.names,
+                                          b.start.next_id, recent, out);
+    std::vector<double> demand;
+    for (const auto& [id, value] : after.demand) demand.push_back(value);
+    const double game_units = hoppers(after) - hoppers(b.start);
+    const double plain_units = plain_hoppers(r.net) - plain_hoppers(start.net);
+    bool same = demand == r.demand && after.names.size() >= made &&
+                std::abs(game_units - plain_units) <= 1e-9 * std::max(1.0, game_units);
+    for (std::size_t i = 0; same && i < made; ++i)
+        same = packed(after.names[after.names.size() - made + i]) == out[i].name;
+    if (!same) {
+        st.SkipWithError("the plain return did other work than the game's catch-up");
+        return;
+    }
+
+    for (auto _ : st) {
+        st.PauseTiming();
+        r = start;
+        rng = start_rng;
+        st.ResumeTiming();
+        plain_return(g.db, world, rng, r, b.start.game_time, b.start.names, b.start.next_id, recent,
+                     out);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::DoNotOptimize(r.net.list.data());
+        benchmark::ClobberMemory();
+    }
+    st.SetLabel("300 steps, " + std::to_string(static_cast<long long>(plain_units)) +
+                " units collected, " + std::to_string(made) + " deposits drawn");
+}
+BENCHMARK(BM_CatchUpThreeDaysWholeLimit)
+    ->ArgName("harvesters")
+    ->Arg(0)
     ->Arg(50)
     ->Arg(500)
     ->Arg(5000)
