@@ -38,7 +38,8 @@ class Mt19937_64 {
         return far ^ (y >> 1) ^ ((0 - (y & 1)) & A);
     }
 
-    void refill() {
+    // Once in 312 draws: kept out of line so that a draw inlines to a load wherever it is made.
+    [[gnu::noinline]] void refill() {
         std::size_t k = 0;
         for (; k < N - M; ++k) x_[k] = twist(x_[k + M], x_[k], x_[k + 1]);
         for (; k < N - 1; ++k) x_[k] = twist(x_[k + M - N], x_[k], x_[k + 1]);

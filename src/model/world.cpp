@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "model/formats.h"
@@ -165,36 +166,49 @@ const ResourceSpawn* World::_create_spawn(const std::string& planet, const std::
 
 namespace {
 
-// Draws a deposit's attributes into `attrs` in the class's code order. A recycled record that
-// already holds exactly these codes only takes the new values; another one's nodes are
-// relabelled, so only a longer list allocates.
+// Attribute codes are two letters: comparing them by hand beats a call into the library.
+bool same_code(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// Draws a deposit's attributes into `attrs` in the class's code order. A recycled record holding
+// the class's codes only takes the new values, found out on the same walk that writes them;
+// another record's nodes are relabelled, so only a longer list allocates.
 void draw_attrs(Rng& rng, const std::map<std::string, AttrRange>& ranges, bool great,
                 std::map<std::string, int>& attrs) {
     auto value = [&](const AttrRange& range) {
         const double t = great ? rng.uniform(0.55, 1.0) : rng.random();
         return static_cast<int>(round_int(range.low + (range.high - range.low) * t));
     };
-    const bool same_codes =
-        attrs.size() == ranges.size() &&
-        std::equal(attrs.begin(), attrs.end(), ranges.begin(),
-                   [](const auto& a, const auto& r) { return a.first == r.first; });
-    if (same_codes) {
-        auto at = attrs.begin();
-        for (const auto& entry : ranges) (at++)->second = value(entry.second);
-        return;
+    auto range = ranges.begin();
+    if (attrs.size() == ranges.size()) {
+        for (auto at = attrs.begin(); range != ranges.end(); ++range, ++at) {
+            if (!same_code(at->first, range->first)) break;
+            at->second = value(range->second);
+        }
+        if (range == ranges.end()) return;
     }
+    // Other codes (an edited save): the values drawn before the first odd code are kept, in
+    // order, and the rest drawn after them.
+    const std::size_t drawn = static_cast<std::size_t>(std::distance(ranges.begin(), range));
     std::map<std::string, int> old = std::move(attrs);
     attrs.clear();
-    for (const auto& [code, range] : ranges) {
-        const int v = value(range);
+    std::size_t k = 0;
+    for (const auto& [code, r] : ranges) {
         // The codes come in order: each goes in at the end.
         if (old.empty()) {
-            attrs.emplace_hint(attrs.end(), code, v);
+            attrs.emplace_hint(attrs.end(), code, value(r));
             continue;
         }
+        // The first `drawn` nodes of `old` are those codes with their new values already.
         auto node = old.extract(old.begin());
-        node.key() = code;
-        node.mapped() = v;
+        if (k++ >= drawn) {
+            node.key() = code;
+            node.mapped() = value(r);
+        }
         attrs.insert(attrs.end(), std::move(node));
     }
 }
@@ -213,27 +227,12 @@ const ResourceSpawn* World::_make_spawn(const std::string& planet, const std::st
     // digit: the place after the last one is tried first.
     const auto hint = naming_batch_ ? batch_next_ : s.spawns.end();
     std::map<std::string, ResourceSpawn>::iterator at;
-    if (!spare_.empty()) {
-        // A forgotten spawn of the same planet and class has the attribute codes already.
-        std::size_t pick = spare_.size() - 1;
-        if (counter != SIZE_MAX)
-            for (std::size_t k = spare_.size(); k-- > 0;)
-                if (spare_counter_[k] == counter) {
-                    pick = k;
-                    break;
-                }
-        SpawnNode node = std::move(spare_[pick]);
-        spare_[pick] = std::move(spare_.back());
-        spare_counter_[pick] = spare_counter_.back();
-        spare_.pop_back();
-        spare_counter_.pop_back();
+    if (spares_ > 0) {
+        SpawnNode node = _take_spare(counter);
         node.key() = std::move(id);
         at = s.spawns.insert(hint, std::move(node));
         // The node is still held when the id was taken.
-        if (node) {
-            spare_.push_back(std::move(node));
-            spare_counter_.push_back(SIZE_MAX);
-        }
+        if (node) _keep_spare(std::move(node), SIZE_MAX);
     } else {
         at = s.spawns.try_emplace(hint, std::move(id));
     }
@@ -280,13 +279,25 @@ void World::_trim_names() {
 
 namespace {
 
+// A text's length with its first and last eight bytes: ids of planets and classes differ there, and
+// a few loads beat a walk over every byte (the table checks the whole text on a match anyway).
 uint64_t text_hash(const std::string& text, uint64_t h) {
-    for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
-    return h;
+    const std::size_t n = text.size();
+    uint64_t head = 0, tail = 0;
+    // Loads of a fixed size, which compile to one instruction each.
+    if (n >= 8) {
+        std::memcpy(&head, text.data(), 8);
+        std::memcpy(&tail, text.data() + n - 8, 8);
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            head |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    }
+    h = (h ^ head ^ n) * 0x9E3779B97F4A7C15ull;
+    return (h ^ tail ^ (h >> 31)) * 0xC2B2AE3D27D4EB4Full;
 }
 
 std::size_t live_slot(const std::string& planet, const std::string& cls, std::size_t mask) {
-    const uint64_t h = text_hash(cls, text_hash(planet, 0xCBF29CE484222325ull) * 31);
+    const uint64_t h = text_hash(cls, text_hash(planet, 0xCBF29CE484222325ull));
     return static_cast<std::size_t>(h ^ (h >> 29)) & mask;
 }
 
@@ -431,10 +442,10 @@ void World::cleanup_spawns() {
     for (const auto* list : {&ended_, &ended_odd_})
         for (const Ended& e : *list) {
             if (e.kept) continue;
-            if (spare_.size() < SPARE_KEPT) {
+            if (spares_ < SPARE_KEPT) {
                 const ResourceSpawn& sp = e.it->second;
-                spare_counter_.push_back(_live_counter(sp.planet, sp.cls));
-                spare_.push_back(s.spawns.extract(e.it));
+                const std::size_t counter = _live_counter(sp.planet, sp.cls);
+                _keep_spare(s.spawns.extract(e.it), counter);
             } else {
                 s.spawns.erase(e.it);
             }
@@ -443,6 +454,27 @@ void World::cleanup_spawns() {
     // Nobody is told (no screen shows an ended spawn nobody holds), but whatever pointed at a
     // record must look again.
     if (forgot) game.state_edited();
+}
+
+void World::_keep_spare(SpawnNode node, std::size_t counter) {
+    // One list per live counter, and a last one for records of no planet and class in spawn.
+    if (spare_.size() != live_.size() + 1) spare_.resize(live_.size() + 1);
+    spare_[std::min(counter, live_.size())].push_back(std::move(node));
+    ++spares_;
+}
+
+World::SpawnNode World::_take_spare(std::size_t counter) {
+    // A forgotten spawn of the same planet and class has the attribute codes already; else any
+    // record will do, the odd ones first.
+    std::size_t from = counter;
+    if (from >= live_.size() || spare_[from].empty()) {
+        from = spare_.size() - 1;
+        while (spare_[from].empty()) --from;
+    }
+    SpawnNode node = std::move(spare_[from].back());
+    spare_[from].pop_back();
+    --spares_;
+    return node;
 }
 
 bool World::spawn_number(const std::string& id, int64_t& num) {

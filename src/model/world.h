@@ -169,9 +169,12 @@ class World : public Subsystem {
     // makes as many again, which would otherwise free and allocate every part of each.
     using SpawnNode = std::map<std::string, ResourceSpawn>::node_type;
     static constexpr std::size_t SPARE_KEPT = 160;
-    std::vector<SpawnNode> spare_;
-    // Beside each spare record, the live counter of its planet and class (SIZE_MAX: none).
-    std::vector<std::size_t> spare_counter_;
+    // By the live counter of their planet and class, and last those of none; `spares_` in all.
+    std::vector<std::vector<SpawnNode>> spare_;
+    std::size_t spares_ = 0;
+    void _keep_spare(SpawnNode node, std::size_t counter);
+    // Only while spares_ > 0: a record of `counter` if there is one, else any.
+    SpawnNode _take_spare(std::size_t counter);
     // During a batch, where the next new id most likely goes in the map.
     std::map<std::string, ResourceSpawn>::iterator batch_next_;
 

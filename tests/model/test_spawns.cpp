@@ -308,12 +308,12 @@ TEST_F(SpawnTest, ABatchNamesSpawnsAsMakingThemOneByOneDoes) {
 TEST_F(SpawnTest, ForgottenRecordsTakeNewSpawnsAsFreshRecordsDo) {
     Game& g = start_game();
     // Every spawn ends; some of the records are given shapes no class has (more attribute
-    // codes, none, other codes, many hotspots, long texts), which the new spawns drawn into
-    // them must not keep a trace of.
+    // codes, none, other codes, its class's codes but one, many hotspots, long texts), which the
+    // new spawns drawn into them must not keep a trace of.
     int k = 0;
     for (auto& [id, sp] : state_of(g).spawns) {
         sp.end = g.gt() - 1.0;
-        switch (k++ % 5) {
+        switch (k++ % 6) {
             case 0:
                 sp.attrs = {{"AA", 1}, {"CD", 2}, {"DR", 3}, {"HR", 4},  {"MA", 5}, {"OQ", 6},
                             {"PE", 7}, {"SR", 8}, {"UT", 9}, {"ZZ", 10}, {"FL", 11}};
@@ -330,6 +330,14 @@ TEST_F(SpawnTest, ForgottenRecordsTakeNewSpawnsAsFreshRecordsDo) {
                 sp.cls = "a_class_name_longer_than_any_real_one";
                 sp.planet = "somewhere_else_entirely";
                 break;
+            case 4: {
+                // As many codes as the class, the same up to the middle one.
+                auto middle = std::next(sp.attrs.begin(), static_cast<long>(sp.attrs.size() / 2));
+                auto node = sp.attrs.extract(middle);
+                node.key() = "ZZ";
+                sp.attrs.insert(std::move(node));
+                break;
+            }
             default:
                 break;
         }
