@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "model/attr_values.h"
 #include "model/craft_session.h"
 
 using json = nlohmann::json;
@@ -35,7 +36,7 @@ struct ResourceSpawn {
     std::string name;
     std::string cls;
     std::string planet;
-    std::map<std::string, int> attrs;
+    AttrValues attrs;
     double start = 0.0;
     double end = 0.0;
     // Each hotspot: centre x, centre y, radius (m), peak concentration (%).

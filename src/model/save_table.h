@@ -168,6 +168,17 @@ void get(const V& v, std::map<std::string, T>& out, const char* what, const Rang
     for (const auto& [k, e] : need_object(v, what).items())
         get(e, out[std::string(k)], what, range);
 }
+inline void put(json& out, const AttrValues& m) {
+    out = json::object();
+    auto& obj = out.get_ref<json::object_t&>();
+    for (const auto& [k, e] : m) put(obj[k], e);
+}
+template <class V>
+void get(const V& v, AttrValues& out, const char* what, const Range& range) {
+    out.clear();
+    for (const auto& [k, e] : need_object(v, what).items())
+        get(e, out[std::string(k)], what, range);
+}
 template <class T>
 void put(json& out, const std::optional<T>& v) {
     if (v) put(out, *v);

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <limits>
 
 #include "model/formats.h"
@@ -23,12 +22,18 @@ struct NameWords {
 };
 
 bool name_words(std::string_view name, NameWords& w) {
-    if (name.size() > 15) return false;
-    unsigned char bytes[16] = {};
-    std::memcpy(bytes, name.data(), name.size());
-    bytes[15] = static_cast<unsigned char>(name.size());
-    std::memcpy(&w.lo, bytes, 8);
-    std::memcpy(&w.hi, bytes + 8, 8);
+    const std::size_t n = name.size();
+    if (n > 15) return false;
+    // Byte by byte: a copy of a length known only here would be a call into the library, for
+    // every name looked up.
+    w = {0, uint64_t{n} << 56};
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint64_t c = static_cast<unsigned char>(name[i]);
+        if (i < 8)
+            w.lo |= c << (8 * i);
+        else
+            w.hi |= c << (8 * (i - 8));
+    }
     return true;
 }
 
@@ -175,41 +180,28 @@ bool same_code(const std::string& a, const std::string& b) {
 }
 
 // Draws a deposit's attributes into `attrs` in the class's code order. A recycled record holding
-// the class's codes only takes the new values, found out on the same walk that writes them;
-// another record's nodes are relabelled, so only a longer list allocates.
+// the class's codes only takes the new values, found out on the same walk that writes them; from
+// the first code that differs on, the codes are written too.
 void draw_attrs(Rng& rng, const std::map<std::string, AttrRange>& ranges, bool great,
-                std::map<std::string, int>& attrs) {
+                AttrValues& attrs) {
     auto value = [&](const AttrRange& range) {
         const double t = great ? rng.uniform(0.55, 1.0) : rng.random();
         return static_cast<int>(round_int(range.low + (range.high - range.low) * t));
     };
+    auto& list = attrs.entries();
     auto range = ranges.begin();
-    if (attrs.size() == ranges.size()) {
-        for (auto at = attrs.begin(); range != ranges.end(); ++range, ++at) {
-            if (!same_code(at->first, range->first)) break;
-            at->second = value(range->second);
-        }
+    std::size_t k = 0;
+    if (list.size() == ranges.size()) {
+        for (; range != ranges.end() && same_code(list[k].first, range->first); ++range, ++k)
+            list[k].second = value(range->second);
         if (range == ranges.end()) return;
     }
-    // Other codes (an edited save): the values drawn before the first odd code are kept, in
-    // order, and the rest drawn after them.
-    const std::size_t drawn = static_cast<std::size_t>(std::distance(ranges.begin(), range));
-    std::map<std::string, int> old = std::move(attrs);
-    attrs.clear();
-    std::size_t k = 0;
-    for (const auto& [code, r] : ranges) {
-        // The codes come in order: each goes in at the end.
-        if (old.empty()) {
-            attrs.emplace_hint(attrs.end(), code, value(r));
-            continue;
-        }
-        // The first `drawn` nodes of `old` are those codes with their new values already.
-        auto node = old.extract(old.begin());
-        if (k++ >= drawn) {
-            node.key() = code;
-            node.mapped() = value(r);
-        }
-        attrs.insert(attrs.end(), std::move(node));
+    // Other codes (an edited save, another class's record): the ranges' codes are in order, so
+    // the list stays sorted.
+    list.resize(ranges.size());
+    for (; range != ranges.end(); ++range, ++k) {
+        list[k].first = range->first;
+        list[k].second = value(range->second);
     }
 }
 
@@ -253,16 +245,16 @@ const ResourceSpawn* World::_make_spawn(const std::string& planet, const std::st
     sp.end = sp.start + life;
 
     const int blobs = static_cast<int>(rng.randint(4, 8));
-    sp.blobs.clear();
-    sp.blobs.reserve(static_cast<std::size_t>(blobs));
+    // Each hotspot is drawn straight into its place: centre x, centre y, radius, peak.
+    sp.blobs.resize(static_cast<std::size_t>(blobs));
     const double reach = 0.9 * MAP_HALF;
     for (int i = 0; i < blobs; ++i) {
-        const double bx = rng.uniform(-reach, reach);
-        const double by = rng.uniform(-reach, reach);
-        const double r = rng.uniform(250.0, 1100.0);
+        auto& blob = sp.blobs[static_cast<std::size_t>(i)];
+        blob[0] = rng.uniform(-reach, reach);
+        blob[1] = rng.uniform(-reach, reach);
+        blob[2] = rng.uniform(250.0, 1100.0);
         // The first hotspot is always a rich one, so every spawn is worth finding.
-        const double peak = i == 0 ? rng.uniform(70.0, 100.0) : rng.uniform(25.0, 85.0);
-        sp.blobs.push_back({bx, by, r, peak});
+        blob[3] = i == 0 ? rng.uniform(70.0, 100.0) : rng.uniform(25.0, 85.0);
     }
     sp.seed = static_cast<int>(rng.randint(0, 9999));
 

@@ -11,7 +11,7 @@
 class CraftFixture : public GameFixture {
   protected:
     // A live spawn of `cls` with these attributes, and a stack of `units` of it.
-    std::string stack(Game& g, const std::string& cls, std::map<std::string, int> attrs, int units,
+    std::string stack(Game& g, const std::string& cls, AttrValues attrs, int units,
                       const std::string& name = "") {
         ResourceSpawn sp;
         sp.id = g.new_id("r");

@@ -7,10 +7,8 @@
 
 namespace {
 
-const std::map<std::string, int> FERROUS = {
-    {"UT", 600}, {"SR", 500}, {"DR", 400}, {"MA", 300}, {"OQ", 700}};
-const std::map<std::string, int> ORE = {
-    {"UT", 200}, {"SR", 300}, {"DR", 100}, {"MA", 800}, {"OQ", 500}};
+const AttrValues FERROUS = {{"UT", 600}, {"SR", 500}, {"DR", 400}, {"MA", 300}, {"OQ", 700}};
+const AttrValues ORE = {{"UT", 200}, {"SR", 300}, {"DR", 100}, {"MA", 800}, {"OQ", 500}};
 
 }  // namespace
 

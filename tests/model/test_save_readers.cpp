@@ -56,6 +56,40 @@ TEST(SaveReaders, BothParsersReadEverySaveAlike) {
     }
 }
 
+// A hand-edited save may list a deposit's attributes in any order, and a code twice. Either
+// parser reads them into code order with the last value of a code, so the game saves the same
+// file as from the tidy text.
+TEST(SaveReaders, AttributesOfAnyOrderComeOutInCodeOrder) {
+    const std::string tidy = save_files::read(fs::path(FERROVANE_TEST_DATA) / "rich_save.json");
+    const std::string attrs =
+        R"("attrs":{"CD":848,"DR":624,"HR":765,"MA":629,"OQ":636,"SR":342,"UT":747})";
+    const std::string edited_attrs =
+        R"("attrs":{"UT":747,"OQ":1,"SR":342,"CD":848,"OQ":636,"DR":624,"HR":765,"MA":629})";
+    const auto at = tidy.find(attrs);
+    ASSERT_NE(at, std::string::npos);
+    std::string edited = tidy;
+    edited.replace(at, attrs.size(), edited_attrs);
+
+    auto by_tree = [](const std::string& t) { return state_from_json(*parse_save_json(t)); };
+    auto by_dom = [](const std::string& t) {
+        simdjson::dom::parser parser;
+        simdjson::dom::element root;
+        EXPECT_FALSE(parser.parse(t).get(root));
+        return state_from_json(DomValue(root));
+    };
+    const std::string want = read_with(tidy, by_tree);
+    ASSERT_EQ(want.rfind("refused", 0), std::string::npos) << want;
+    EXPECT_EQ(read_with(edited, by_tree), want);
+    EXPECT_EQ(read_with(edited, by_dom), want);
+    // In the record itself too, where a value is looked up by its code.
+    const AttrValues tidy_attrs = by_tree(tidy).state.spawns.at("r10").attrs;
+    for (const AttrValues& got : {by_tree(edited).state.spawns.at("r10").attrs,
+                                  by_dom(edited).state.spawns.at("r10").attrs}) {
+        EXPECT_EQ(got, tidy_attrs);
+        EXPECT_EQ(got.at("OQ"), 636);
+    }
+}
+
 // Texts the fast parser refuses (nesting near the bound, numbers beyond 64 bits) still load
 // through the other, as they did before it.
 TEST(SaveReaders, WhatTheFastParserRefusesIsLeftToTheOther) {

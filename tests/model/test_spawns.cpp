@@ -332,10 +332,9 @@ TEST_F(SpawnTest, ForgottenRecordsTakeNewSpawnsAsFreshRecordsDo) {
                 break;
             case 4: {
                 // As many codes as the class, the same up to the middle one.
-                auto middle = std::next(sp.attrs.begin(), static_cast<long>(sp.attrs.size() / 2));
-                auto node = sp.attrs.extract(middle);
-                node.key() = "ZZ";
-                sp.attrs.insert(std::move(node));
+                auto& list = sp.attrs.entries();
+                list.erase(list.begin() + static_cast<long>(list.size() / 2));
+                sp.attrs["ZZ"] = 7;
                 break;
             }
             default:
