@@ -1,7 +1,9 @@
 // What a player with a big harvester network feels: the three-day absence replayed at start-up,
 // one tick of the running game, and the service dialog's plans. The catch-up and the tick run at
 // 50, 500 and 5000 harvesters, each beside its limit: the same arithmetic on a plain array of small
-// structs whose deposits are already numbers, which is as fast as a step can be made.
+// structs whose deposits are already numbers, which is as fast as a step can be made. The catch-up
+// has two: its harvester steps alone, and the whole return (the steps with the clock's other work
+// and the new deposits drawn at the end) on plain records.
 
 #include <benchmark/benchmark.h>
 
