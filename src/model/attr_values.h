@@ -26,7 +26,7 @@ class AttrValues {
     static auto _lower(List& list, std::string_view code) {
         return std::lower_bound(
             list.begin(), list.end(), code,
-            [](const value_type& e, std::string_view c) { return e.first < c; });
+            [](const value_type& e, std::string_view c) { return std::string_view(e.first) < c; });
     }
 
   public:
@@ -48,11 +48,11 @@ class AttrValues {
 
     iterator find(std::string_view code) {
         auto it = _lower(list_, code);
-        return it != list_.end() && it->first == code ? it : list_.end();
+        return it != list_.end() && std::string_view(it->first) == code ? it : list_.end();
     }
     const_iterator find(std::string_view code) const {
         auto it = _lower(list_, code);
-        return it != list_.end() && it->first == code ? it : list_.end();
+        return it != list_.end() && std::string_view(it->first) == code ? it : list_.end();
     }
     std::size_t count(std::string_view code) const { return find(code) != end() ? 1 : 0; }
     int& at(std::string_view code) {
@@ -68,7 +68,8 @@ class AttrValues {
     // The value of `code`, added as 0 in its place when missing.
     int& operator[](std::string_view code) {
         auto it = _lower(list_, code);
-        if (it == list_.end() || it->first != code) it = list_.emplace(it, std::string(code), 0);
+        if (it == list_.end() || std::string_view(it->first) != code)
+            it = list_.emplace(it, std::string(code), 0);
         return it->second;
     }
 
