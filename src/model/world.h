@@ -164,9 +164,9 @@ class World : public Subsystem {
     std::vector<Ended> ended_;
     std::vector<Ended> ended_odd_;
 
-    // Records of forgotten spawns, kept whole (the map's node with the attribute nodes and the
-    // hotspot list inside) for the next spawns to be drawn into: a catch-up forgets dozens and
-    // makes as many again, which would otherwise free and allocate every part of each.
+    // Records of forgotten spawns, kept whole (the map's node with the attribute and hotspot
+    // lists inside) for the next spawns to be drawn into: a catch-up forgets dozens and makes as
+    // many again, which would otherwise free and allocate every part of each.
     using SpawnNode = std::map<std::string, ResourceSpawn>::node_type;
     static constexpr std::size_t SPARE_KEPT = 160;
     // By the live counter of their planet and class, and last those of none; `spares_` in all.
