@@ -148,15 +148,13 @@ void BM_CatchUpThreeDays(benchmark::State& st) {
     st.SetLabel(std::to_string(g.catch_up_steps()) + " steps, " +
                 std::to_string(static_cast<long long>(collected)) + " units collected");
 }
-// With no harvester at all it shows what every return pays whatever the network: the absence's
-// demand rolls, forgetting the ended deposits and drawing their replacements.
-BENCHMARK(BM_CatchUpThreeDays)
-    ->ArgName("harvesters")
-    ->Arg(0)
-    ->Arg(50)
-    ->Arg(500)
-    ->Arg(5000)
-    ->Unit(benchmark::kMillisecond);
+// The networks a whole return is timed with. With no harvester at all it shows what every return
+// pays whatever the network: the absence's demand rolls, forgetting the ended deposits and drawing
+// their replacements.
+void return_sizes(benchmark::internal::Benchmark* b) {
+    b->ArgName("harvesters")->Arg(0)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_CatchUpThreeDays)->Apply(return_sizes);
 
 // The same 300 steps of 864 game seconds on the plain array.
 void BM_CatchUpThreeDaysLimit(benchmark::State& st) {
@@ -309,13 +307,7 @@ void BM_CatchUpThreeDaysWholeLimit(benchmark::State& st) {
     st.SetLabel("300 steps, " + std::to_string(static_cast<long long>(plain_units)) +
                 " units collected, " + std::to_string(made) + " deposits drawn");
 }
-BENCHMARK(BM_CatchUpThreeDaysWholeLimit)
-    ->ArgName("harvesters")
-    ->Arg(0)
-    ->Arg(50)
-    ->Arg(500)
-    ->Arg(5000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatchUpThreeDaysWholeLimit)->Apply(return_sizes);
 
 // ---- one tick
 // -------------------------------------------------------------------------------------
