@@ -32,6 +32,18 @@ std::string read_with(const std::string& text, Parse parse) {
     }
 }
 
+// The two readers, from a text to the state it loads: nlohmann-json's tree and simdjson's.
+LoadedState by_tree(const std::string& text) {
+    return state_from_json(*parse_save_json(text));
+}
+
+LoadedState by_dom(const std::string& text) {
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    EXPECT_FALSE(parser.parse(text).get(root));
+    return state_from_json(DomValue(root));
+}
+
 std::vector<fs::path> saves() {
     std::vector<fs::path> out{fs::path(FERROVANE_TEST_DATA) / "rich_save.json"};
     for (const char* sub : {"corpus", "regressions"})
@@ -44,15 +56,7 @@ TEST(SaveReaders, BothParsersReadEverySaveAlike) {
     for (const fs::path& path : saves()) {
         SCOPED_TRACE(path.filename().string());
         const std::string text = save_files::read(path);
-        const std::string by_tree = read_with(
-            text, [](const std::string& t) { return state_from_json(*parse_save_json(t)); });
-        const std::string by_dom = read_with(text, [](const std::string& t) {
-            simdjson::dom::parser parser;
-            simdjson::dom::element root;
-            EXPECT_FALSE(parser.parse(t).get(root));
-            return state_from_json(DomValue(root));
-        });
-        EXPECT_EQ(by_dom, by_tree);
+        EXPECT_EQ(read_with(text, by_dom), read_with(text, by_tree));
     }
 }
 
@@ -70,13 +74,6 @@ TEST(SaveReaders, AttributesOfAnyOrderComeOutInCodeOrder) {
     std::string edited = tidy;
     edited.replace(at, attrs.size(), edited_attrs);
 
-    auto by_tree = [](const std::string& t) { return state_from_json(*parse_save_json(t)); };
-    auto by_dom = [](const std::string& t) {
-        simdjson::dom::parser parser;
-        simdjson::dom::element root;
-        EXPECT_FALSE(parser.parse(t).get(root));
-        return state_from_json(DomValue(root));
-    };
     const std::string want = read_with(tidy, by_tree);
     ASSERT_EQ(want.rfind("refused", 0), std::string::npos) << want;
     EXPECT_EQ(read_with(edited, by_tree), want);
