@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/result.h"
+
 class ModalView;
 class QWidget;
 
@@ -38,6 +40,8 @@ class Shell {
     // A short notice across the top of the screen; an empty message shows nothing.
     virtual void toast(const QString& message) = 0;
     void toast(const std::string& message) { toast(QString::fromStdString(message)); }
+    // The notice of an operation's result; a window may colour it by the result's kind.
+    virtual void toast(const Result& result) { toast(QString::fromStdString(result.text)); }
 
     // Opens a generic modal panel and returns the stack under its heading for the caller to fill.
     virtual QWidget* open_modal(const QString& title) = 0;
