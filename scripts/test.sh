@@ -8,9 +8,19 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 scripts/setup.sh
 jobs="$(nproc 2>/dev/null || echo 2)"
+# The model tests compute: one per core. The window tests mostly wait (on timers, on a game they
+# started, on the compositor), so several share a core: on two cores sixteen at once take a quarter
+# of the time two do, and more than 32 at once gain nothing but memory.
+ui_jobs=$((jobs * 8 < 32 ? jobs * 8 : 32))
+
+run_tests() {
+    ctest --preset "$1" -LE ui -j "$jobs"
+    ctest --preset "$1" -L ui -j "$ui_jobs"
+}
+
 cmake --preset release
 cmake --build --preset release -j "$jobs"
-QT_QPA_PLATFORM=offscreen ctest --preset release -j "$jobs"
+QT_QPA_PLATFORM=offscreen run_tests release
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
+run_tests asan
