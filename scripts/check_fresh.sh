@@ -114,6 +114,9 @@ mount --rbind /dev "$root/dev"
 mount --make-rslave "$root/dev"
 mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+# No services start inside the root: a package that has one leaves it stopped, as in any chroot.
+printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
+chmod +x "$root/usr/sbin/policy-rc.d"
 proxy="$({ cat /etc/apt/apt.conf /etc/apt/apt.conf.d/* 2>/dev/null || true; } | grep -E '^[[:space:]]*Acquire::[a-z]+::Proxy' || true)"
 [ -z "$proxy" ] || printf '%s\n' "$proxy" >"$root/etc/apt/apt.conf.d/01proxy"
 if [ -n "$(ls /usr/local/share/ca-certificates 2>/dev/null)" ]; then
