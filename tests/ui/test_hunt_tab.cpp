@@ -209,8 +209,8 @@ TEST_F(HuntTabTest, AFightPausesWhenItCannotBeSeenOrAnsweredAndResumesWhereItSto
         {"another tab", [&] { screen->show_tab("ops"); }, [&] { screen->show_tab("hunt"); }},
         {"a modal", [&] { screen->open_modal(QStringLiteral("Menu")); },
          [&] { screen->close_modal(); }},
-        {"the window inactive", [&] { screen->_on_app_state(Qt::ApplicationInactive); },
-         [&] { screen->_on_app_state(Qt::ApplicationActive); }},
+        {"the window inactive", [&] { screen->app_state_changed(Qt::ApplicationInactive); },
+         [&] { screen->app_state_changed(Qt::ApplicationActive); }},
         {"the window hidden", [&] { screen->hide(); }, [&] { screen->show(); }},
     };
     for (const Cause& cause : causes) {
