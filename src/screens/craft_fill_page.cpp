@@ -127,24 +127,7 @@ void CraftFillPage::build() {
 
     QWidget* list = UI::vbox(nullptr, 10);
     if (!sc.desc.empty()) UI::add(list, UI::lbl(qs(sc.desc), UI::SMALL, UI::TEXT, true));
-    if (sc.weapon) {
-        const WeaponBlock& w = *sc.weapon;
-        auto cls = db.WEAPON_CLASSES.find(w.cls);
-        auto dt = db.DAMAGE_TYPES.find(w.dtype);
-        QStringList text;
-        text << (cls == db.WEAPON_CLASSES.end() ? qs(w.cls) : qs(cls->second.name)) + u' ' +
-                    (dt == db.DAMAGE_TYPES.end() ? qs(w.dtype) : qs(dt->second.name)) +
-                    QStringLiteral(": ") +
-                    (dt == db.DAMAGE_TYPES.end() ? QString() : qs(dt->second.desc));
-        for (const std::string& q : w.quals) {
-            auto wq = db.WEAPON_QUALIFIERS.find(q);
-            if (wq != db.WEAPON_QUALIFIERS.end())
-                text << qs(wq->second.name) + QStringLiteral(": ") + qs(wq->second.desc);
-        }
-        const QColor c = dt == db.DAMAGE_TYPES.end() ? UI::DIM : QColor(qs(dt->second.color));
-        UI::add(list, UI::lbl(text.join(u'\n'), UI::TINY, c, true))
-            ->setObjectName(QStringLiteral("weapon_text"));
-    }
+    if (sc.weapon) _build_weapon_text(list, *sc.weapon);
     const std::string line = db.schem_line(_schem_id);
     CraftWidgets::icon_line(list, CraftWidgets::line_icon(db, line),
                             CraftWidgets::line_colour(db, line),
@@ -154,52 +137,84 @@ void CraftFillPage::build() {
                                 DOT + QStringLiteral("+%1 XP").arg(sc.xp),
                             UI::TINY, UI::DIM);
 
-    for (std::size_t i = 0; i < sc.slots.size(); ++i) {
-        const SchematicSlot& slot = sc.slots[i];
-        const SlotChoice& c = _choices[i];
-        Panel* card = UI::card(list);
-        if (slot.is_res()) {
-            const auto [icon, colour] = GameLook::material_icon(db, slot.cls);
-            CraftWidgets::icon_line(card, icon, colour,
-                                    QStringLiteral("%1 - %2 %3")
-                                        .arg(qs(slot.label))
-                                        .arg(slot.qty)
-                                        .arg(qs(db.class_name_of(slot.cls))),
-                                    UI::SMALL);
-        } else {
-            CraftWidgets::icon_line(card, CraftWidgets::item_icon(db, slot.schem), UI::TEAL,
-                                    QStringLiteral("%1 - %2x %3")
-                                        .arg(qs(slot.label))
-                                        .arg(slot.qty)
-                                        .arg(qs(db.schem(slot.schem).name)),
-                                    UI::SMALL);
-        }
-        QString text = QStringLiteral("(empty) tap to choose");
-        if (c.type == "res") {
-            const ResourceSpawn* sp = game.world.find_spawn(c.spawn);
-            text = QStringLiteral("%1  (have %2)\n%3")
-                       .arg(sp ? qs(sp->name) : QStringLiteral("?"))
-                       .arg(game.world.units_of(c.spawn))
-                       .arg(sp ? qs(game.world.attr_line(*sp)) : QString());
-        } else if (c.type == "comp") {
-            QStringList qs_;
-            for (const std::string& uid : c.uids)
-                if (const Item* it = game.items.find(uid))
-                    qs_ << QStringLiteral("Q%1").arg(CraftWidgets::percent(it->quality));
-            text = QStringLiteral("%1 selected: %2")
-                       .arg(c.uids.size())
-                       .arg(qs_.join(QStringLiteral(", ")));
-        }
-        const int index = static_cast<int>(i);
-        const bool covered = slot_covered(index);
-        RowButton* b = UI::row_btn(
-            text, [this, index] { choose(index); }, UI::SMALL,
-            covered ? UI::GREEN : UI::darkened(UI::RED, 0.35));
-        b->setObjectName(QStringLiteral("slot_%1").arg(index));
-        if (covered) b->set_text_color(Button::Normal, UI::lightened(UI::GREEN, 0.3));
-        UI::add(card, b);
-    }
+    for (std::size_t i = 0; i < sc.slots.size(); ++i) _build_slot(list, sc, i);
+    _build_ceilings(list, sc);
 
+    Button* go = UI::btn(QStringLiteral("Assemble"), [this] { assemble(); });
+    go->setObjectName(QStringLiteral("assemble"));
+    go->setEnabled(game.crafting.choices_complete(_schem_id, _choices));
+    if (go->isEnabled()) UI::accent(go, UI::GREEN);
+    UI::add(list, go);
+    UI::add(_tab.make_scroll(&_tab), list);
+}
+
+void CraftFillPage::_build_weapon_text(QWidget* list, const WeaponBlock& w) {
+    const DB& db = game.db;
+    auto cls = db.WEAPON_CLASSES.find(w.cls);
+    auto dt = db.DAMAGE_TYPES.find(w.dtype);
+    QStringList text;
+    text << (cls == db.WEAPON_CLASSES.end() ? qs(w.cls) : qs(cls->second.name)) + u' ' +
+                (dt == db.DAMAGE_TYPES.end() ? qs(w.dtype) : qs(dt->second.name)) +
+                QStringLiteral(": ") +
+                (dt == db.DAMAGE_TYPES.end() ? QString() : qs(dt->second.desc));
+    for (const std::string& q : w.quals) {
+        auto wq = db.WEAPON_QUALIFIERS.find(q);
+        if (wq != db.WEAPON_QUALIFIERS.end())
+            text << qs(wq->second.name) + QStringLiteral(": ") + qs(wq->second.desc);
+    }
+    const QColor c = dt == db.DAMAGE_TYPES.end() ? UI::DIM : QColor(qs(dt->second.color));
+    UI::add(list, UI::lbl(text.join(u'\n'), UI::TINY, c, true))
+        ->setObjectName(QStringLiteral("weapon_text"));
+}
+
+void CraftFillPage::_build_slot(QWidget* list, const Schematic& sc, std::size_t i) {
+    const DB& db = game.db;
+    const SchematicSlot& slot = sc.slots[i];
+    const SlotChoice& c = _choices[i];
+    Panel* card = UI::card(list);
+    if (slot.is_res()) {
+        const auto [icon, colour] = GameLook::material_icon(db, slot.cls);
+        CraftWidgets::icon_line(card, icon, colour,
+                                QStringLiteral("%1 - %2 %3")
+                                    .arg(qs(slot.label))
+                                    .arg(slot.qty)
+                                    .arg(qs(db.class_name_of(slot.cls))),
+                                UI::SMALL);
+    } else {
+        CraftWidgets::icon_line(card, CraftWidgets::item_icon(db, slot.schem), UI::TEAL,
+                                QStringLiteral("%1 - %2x %3")
+                                    .arg(qs(slot.label))
+                                    .arg(slot.qty)
+                                    .arg(qs(db.schem(slot.schem).name)),
+                                UI::SMALL);
+    }
+    QString text = QStringLiteral("(empty) tap to choose");
+    if (c.type == "res") {
+        const ResourceSpawn* sp = game.world.find_spawn(c.spawn);
+        text = QStringLiteral("%1  (have %2)\n%3")
+                   .arg(sp ? qs(sp->name) : QStringLiteral("?"))
+                   .arg(game.world.units_of(c.spawn))
+                   .arg(sp ? qs(game.world.attr_line(*sp)) : QString());
+    } else if (c.type == "comp") {
+        QStringList qs_;
+        for (const std::string& uid : c.uids)
+            if (const Item* it = game.items.find(uid))
+                qs_ << QStringLiteral("Q%1").arg(CraftWidgets::percent(it->quality));
+        text = QStringLiteral("%1 selected: %2")
+                   .arg(c.uids.size())
+                   .arg(qs_.join(QStringLiteral(", ")));
+    }
+    const int index = static_cast<int>(i);
+    const bool covered = slot_covered(index);
+    RowButton* b = UI::row_btn(
+        text, [this, index] { choose(index); }, UI::SMALL,
+        covered ? UI::GREEN : UI::darkened(UI::RED, 0.35));
+    b->setObjectName(QStringLiteral("slot_%1").arg(index));
+    if (covered) b->set_text_color(Button::Normal, UI::lightened(UI::GREEN, 0.3));
+    UI::add(card, b);
+}
+
+void CraftFillPage::_build_ceilings(QWidget* list, const Schematic& sc) {
     const auto caps = game.crafting.compute_caps(_schem_id, _choices);
     Panel* ceil = UI::card(list, UI::ACCENT);
     ceil->setObjectName(QStringLiteral("ceilings"));
@@ -227,13 +242,6 @@ void CraftFillPage::build() {
     if (sc.yield > 1)
         UI::add(ceil,
                 UI::lbl(QStringLiteral("Each craft makes %1.").arg(sc.yield), UI::TINY, UI::DIM));
-
-    Button* go = UI::btn(QStringLiteral("Assemble"), [this] { assemble(); });
-    go->setObjectName(QStringLiteral("assemble"));
-    go->setEnabled(game.crafting.choices_complete(_schem_id, _choices));
-    if (go->isEnabled()) UI::accent(go, UI::GREEN);
-    UI::add(list, go);
-    UI::add(_tab.make_scroll(&_tab), list);
 }
 
 void CraftFillPage::choose(int slot) {

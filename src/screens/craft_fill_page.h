@@ -3,6 +3,7 @@
 // them (filled from the stores when it opens), the ceilings those choices set, and "Assemble".
 // The choices stay while the player is away on another tab and are dropped on leaving the page.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 
 class CraftTab;
 class Game;
+class QWidget;
+struct Schematic;
+struct WeaponBlock;
 
 class CraftFillPage {
   public:
@@ -39,6 +43,12 @@ class CraftFillPage {
     // Forgets choices whose stack or items have gone since they were made.
     void _drop_gone_choices();
     void _pick_component(int slot, int unit);
+    // The weapon's class and damage type with its qualifiers, in the damage type's colour.
+    void _build_weapon_text(QWidget* list, const WeaponBlock& w);
+    // A slot's card: what it takes, and the button showing and changing the choice.
+    void _build_slot(QWidget* list, const Schematic& sc, std::size_t i);
+    // The ceilings the choices set, their weights, and what a maxed craft would be.
+    void _build_ceilings(QWidget* list, const Schematic& sc);
     // True while this page shows the schematic a picker was opened for.
     bool _still_on(const std::string& schem) const;
 

@@ -100,8 +100,18 @@ void CraftProfessionsPage::build() {
         v->setObjectName(QStringLiteral("xp_") + qs(line));
     }
 
-    // The box tree: the master box on top, tiers IV to I in a column per branch, the novice box
-    // at the foot.
+    _build_tree(list, prof, pc);
+    UI::add(list, UI::lbl(QStringLiteral("Tap a box for details. Crafting earns XP in its line; "
+                                         "boxes on a line add experimentation points and better "
+                                         "assembly odds for that line's schematics."),
+                          UI::TINY, UI::DIM, true));
+    UI::add(tab.make_scroll(&tab), list);
+}
+
+// The box tree: the master box on top, tiers IV to I in a column per branch, the novice box at
+// the foot.
+void CraftProfessionsPage::_build_tree(QWidget* list, const Profession& prof, const QColor& pc) {
+    const DB& db = game.db;
     auto box_tile = [this, pc](const std::string& box, const QString& label) {
         return CraftWidgets::skill_box(game, box, label, pc, [this, box] { show_box(box); });
     };
@@ -138,11 +148,6 @@ void CraftProfessionsPage::build() {
     }
     UI::add(list, tree);
     UI::add(list, box_tile(prof.novice, QStringLiteral("Novice")));
-    UI::add(list, UI::lbl(QStringLiteral("Tap a box for details. Crafting earns XP in its line; "
-                                         "boxes on a line add experimentation points and better "
-                                         "assembly odds for that line's schematics."),
-                          UI::TINY, UI::DIM, true));
-    UI::add(tab.make_scroll(&tab), list);
 }
 
 void CraftProfessionsPage::show_box(const std::string& box) {

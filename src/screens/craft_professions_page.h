@@ -7,6 +7,9 @@
 
 class CraftTab;
 class Game;
+class QColor;
+class QWidget;
+struct Profession;
 
 class CraftProfessionsPage {
   public:
@@ -21,6 +24,8 @@ class CraftProfessionsPage {
     void build();
 
   private:
+    void _build_tree(QWidget* list, const Profession& prof, const QColor& pc);
+
     CraftTab& _tab;
     Game& game;
     std::string _prof_id = "artisan";
