@@ -159,7 +159,8 @@ else
     # A player of its own: the save must land in the player's home, nowhere near the install.
     in_root useradd -m player
     set +e
-    in_root su player -c 'cd / && export XDG_RUNTIME_DIR=$(mktemp -d) && QT_QPA_PLATFORM=offscreen timeout -s TERM 8 ferrovane' \
+    # A login shell, as a desktop session gives: its PATH has /usr/games, where Debian keeps games.
+    in_root su -l player -c 'cd / && export XDG_RUNTIME_DIR=$(mktemp -d) && QT_QPA_PLATFORM=offscreen timeout -s TERM 8 ferrovane' \
         >"$work/run.log" 2>&1
     rc=$?
     set -e
