@@ -844,7 +844,7 @@ void CraftTab::assemble() {
     if (_mode != Mode::FILL) return;
     AssemblyResult r = game.crafting.assemble(_schem_id, _choices);
     if (!r.error.empty()) {
-        toast(r.error);
+        toast(Result::refusal(r.error));
         refresh();
         return;
     }

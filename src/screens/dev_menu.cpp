@@ -44,13 +44,12 @@ void status(QWidget* parent, const QString& text) {
 }
 
 // An action: runs, shows what it says, and the menu is filled again.
-Button* action(QWidget* parent, const QString& caption, std::function<std::string()> run,
-               Shell& shell, const Rebuild& rebuild, int stretch = 0) {
+Button* action(QWidget* parent, const QString& caption, std::function<Result()> run, Shell& shell,
+               const Rebuild& rebuild, int stretch = 0) {
     Button* b = UI::btn(
         caption,
         [run = std::move(run), &shell, rebuild] {
-            const std::string msg = run();
-            shell.toast(msg);
+            shell.toast(run());
             rebuild();
         },
         UI::SMALL, 56);
@@ -60,7 +59,7 @@ Button* action(QWidget* parent, const QString& caption, std::function<std::strin
 
 struct Act {
     const char* caption;
-    std::function<std::string()> run;
+    std::function<Result()> run;
 };
 
 // A row of equally wide actions.
@@ -196,7 +195,7 @@ void DevMenu::_fill(Game& game, Shell& shell, QWidget* list) {
             card, QStringLiteral("Reset all dev settings to normal"),
             [&game] {
                 game.dev_reset();
-                return std::string("Dev settings reset.");
+                return Result::done("Dev settings reset.");
             },
             shell, rebuild);
         reset->setObjectName(QStringLiteral("dev_reset"));

@@ -49,8 +49,8 @@ std::string MarketTab::price_note(int64_t price, int64_t base) {
     return strf("  (%lld%% here)", static_cast<long long>(round_int(ratio * 100.0)));
 }
 
-void MarketTab::_done(const std::string& message) {
-    toast(message);
+void MarketTab::_done(const Result& result) {
+    toast(result);
 }
 
 // ---------------------------------------------------------------- the two views

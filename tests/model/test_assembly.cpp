@@ -168,7 +168,7 @@ TEST_F(AssemblyTest, LuckyCraftSetsSixtyTwoPercentAndGainsElevenPerPoint) {
     for (const auto& [k, cap] : sess.caps) EXPECT_DOUBLE_EQ(sess.values[k], 0.62 * cap) << k;
 
     const double cap = sess.caps["dur"];
-    EXPECT_EQ(g.crafting.experiment(sess, "dur", 1),
+    EXPECT_EQ(g.crafting.experiment(sess, "dur", 1).text,
               strf("Durability: Amazing success (+%.1f%%)", 11.0 * cap));
     EXPECT_DOUBLE_EQ(sess.values["dur"], 0.73 * cap);
     EXPECT_EQ(sess.points, 1);
@@ -176,7 +176,7 @@ TEST_F(AssemblyTest, LuckyCraftSetsSixtyTwoPercentAndGainsElevenPerPoint) {
     g.crafting.experiment(sess, "dur", 5);
     EXPECT_DOUBLE_EQ(sess.values["dur"], 0.84 * cap);
     EXPECT_EQ(sess.points, 0);
-    EXPECT_EQ(g.crafting.experiment(sess, "dur", 1), "No experimentation points left.");
+    EXPECT_TRUE(g.crafting.experiment(sess, "dur", 1).refused());
     EXPECT_EQ(sess.log.size(), 2u);
     // The saved craft follows the session.
     ASSERT_TRUE(g.crafting.open_craft());
@@ -196,11 +196,11 @@ TEST_F(AssemblyTest, ExperimentsStayWithinZeroAndTheCap) {
     EXPECT_EQ(sess.points, 14);
     const double cap = sess.caps["dmg"];
     // 5 points would add 0.55 of the cap, but only 0.38 was left below it.
-    EXPECT_EQ(g.crafting.experiment(sess, "dmg", 5),
+    EXPECT_EQ(g.crafting.experiment(sess, "dmg", 5).text,
               strf("Damage: Amazing success (+%.1f%%)", 38.0 * cap));
     EXPECT_DOUBLE_EQ(sess.values["dmg"], cap);
     // At the cap a success adds nothing.
-    EXPECT_EQ(g.crafting.experiment(sess, "dmg", 1), "Damage: Amazing success (+0.0%)");
+    EXPECT_EQ(g.crafting.experiment(sess, "dmg", 1).text, "Damage: Amazing success (+0.0%)");
 
     // A critical failure with 5 points takes a quarter of the cap, and never below 0.
     g.dev_set("lucky_craft", false);
@@ -211,7 +211,7 @@ TEST_F(AssemblyTest, ExperimentsStayWithinZeroAndTheCap) {
     EXPECT_NEAR(sess.values["dmg"], before - 0.25 * cap, 1e-12);
     sess.values["acc"] = 0.01;
     next_roll(g, 0.03);
-    EXPECT_EQ(g.crafting.experiment(sess, "acc", 3), "Accuracy: Critical failure (-1.0%)");
+    EXPECT_EQ(g.crafting.experiment(sess, "acc", 3).text, "Accuracy: Critical failure (-1.0%)");
     EXPECT_EQ(sess.values["acc"], 0.0);
     EXPECT_EQ(sess.points, 14 - 5 - 1 - 5 - 3);
 }
@@ -224,9 +224,11 @@ TEST_F(AssemblyTest, ExperimentRefusesWhatItCannotDoAndChangesNothing) {
     AssemblyResult r = g.crafting.assemble("alloy_plate", {res(iron), res(ore)});
     CraftSession& sess = r.session;
     const CraftSession before = sess;
-    EXPECT_EQ(g.crafting.experiment(sess, "dur", 0), "Spend at least 1 experimentation point.");
-    EXPECT_EQ(g.crafting.experiment(sess, "dur", -3), "Spend at least 1 experimentation point.");
-    EXPECT_EQ(g.crafting.experiment(sess, "dmg", 1), "This craft has no such property.");
+    EXPECT_EQ(g.crafting.experiment(sess, "dur", 0).text,
+              "Spend at least 1 experimentation point.");
+    EXPECT_EQ(g.crafting.experiment(sess, "dur", -3).text,
+              "Spend at least 1 experimentation point.");
+    EXPECT_TRUE(g.crafting.experiment(sess, "dmg", 1).refused());
     EXPECT_EQ(sess.points, before.points);
     EXPECT_EQ(sess.values, before.values);
     EXPECT_TRUE(sess.log.empty());

@@ -47,7 +47,7 @@ TEST_F(OpsFactoriesTest, ANewFactoryIsLoadedGivenRunsStartedAndMakesItems) {
     state_of(*game).inventory.clear();
     const std::string bp = stim_blueprint(16, 12);
     game->dev_set("free_buy", true);
-    EXPECT_EQ(game->factories.buy_factory(),
+    EXPECT_EQ(game->factories.buy_factory().text,
               "Factory constructed. Load a manufacturing blueprint in Ops.");
     const std::string uid = game->state().factories.back().uid;
     open_ops();
