@@ -80,6 +80,7 @@ class MainScreen : public QWidget, public Shell {
                     const std::vector<DialogButton>& buttons = {}) override;
     using Shell::toast;
     void toast(const QString& message) override;
+    void toast(const Result& result) override;
     void _on_planet();
     void _on_menu();
     void _on_dev_menu();

@@ -313,6 +313,8 @@ TEST_F(MarketTabTest, ATradeLoopIsPlayedThrough) {
     click(find(QStringLiteral("sell1_") + QString::fromStdString(stims)));
     EXPECT_EQ(item_named("Basic Stimpack")->count, 4);
     EXPECT_EQ(credits(), QString::fromStdString(Game::fmt_num(after_res + 25)));
+    EXPECT_EQ(last_notice(), QStringLiteral("Sold 1 x Basic Stimpack for 25 cr."));
+    EXPECT_EQ(last_notice_colour(), UI::TEAL);
 
     // Buy a harvester and stimpacks.
     section("buy");

@@ -57,6 +57,8 @@ TEST_F(OpsFactoriesTest, ANewFactoryIsLoadedGivenRunsStartedAndMakesItems) {
     EXPECT_EQ(flabel("fruns_", uid)->text(), QStringLiteral("Runs queued: 0"));
     click(fbutton("ftoggle_", uid));
     EXPECT_FALSE(game->state().factories.back().active);
+    EXPECT_EQ(last_notice(), QStringLiteral("Load a blueprint first."));
+    EXPECT_EQ(last_notice_colour(), UI::RED);
 
     click(fbutton("fload_", uid));
     EXPECT_EQ(modal_title(), QStringLiteral("Load blueprint"));
@@ -67,6 +69,10 @@ TEST_F(OpsFactoriesTest, ANewFactoryIsLoadedGivenRunsStartedAndMakesItems) {
     EXPECT_EQ(flabel("fstatus_", uid)->text(), QStringLiteral("Ready - add runs and start"));
     EXPECT_TRUE(
         flabel("fblueprint_", uid)->text().startsWith(QStringLiteral("Blueprint: Stimpack (Q")));
+    click(fbutton("ftoggle_", uid));
+    EXPECT_FALSE(game->state().factories.back().active);
+    EXPECT_EQ(last_notice(), QStringLiteral("Add runs first."));
+    EXPECT_EQ(last_notice_colour(), UI::RED);
 
     click(fbutton("fruns5_", uid));
     click(fbutton("fruns20_", uid));
@@ -126,6 +132,8 @@ TEST_F(OpsFactoriesTest, AShortageStopsTheFactoryWithItsStatus) {
     // Starting again is refused with the same shortage.
     click(fbutton("ftoggle_", uid));
     EXPECT_FALSE(game->state().factories.back().active);
+    EXPECT_EQ(last_notice(), QStringLiteral("Need 8 Velm Acid (have 0)"));
+    EXPECT_EQ(last_notice_colour(), UI::RED);
     save_shot(screen.get(), QStringLiteral("ops_factory_stopped"));
 }
 
