@@ -101,7 +101,7 @@ Result Crafting::train(const std::string& box) {
 void Crafting::add_craft_xp(const std::string& line, int amount) {
     const std::vector<std::string> before = trainable_boxes();
     s.cxp[line] =
-        add_capped(line_xp(line), round_int(static_cast<double>(amount) * game.dev_f("xp_mult")));
+        add_capped(line_xp(line), round_int(static_cast<double>(amount) * game.dev_f(DevKey::xp_mult)));
     announce(Change::xp);
     // Only boxes this XP made trainable are told of; one that was ready already is not again.
     for (const auto& id : trainable_boxes()) {
@@ -266,7 +266,7 @@ std::map<std::string, double> Crafting::compute_caps(const std::string& id,
 }
 
 int Crafting::_roll_outcome(int level) {
-    if (game.dev_on("lucky_craft")) return 0;
+    if (game.dev_on(DevKey::lucky_craft)) return 0;
     return outcome_index(100.0 * rng.random() + 2.5 * level);
 }
 

@@ -12,7 +12,7 @@
 
 void Factories::step(double, double dt) {
     if (s.factories.empty()) return;
-    const double mult = game.dev_f("factory_mult");
+    const double mult = game.dev_f(DevKey::factory_mult);
     mult_ = mult > 0.0 ? mult : 1.0;
     if (bp_at_.size() < s.factories.size()) {
         bp_at_.resize(s.factories.size(), SIZE_MAX);
@@ -32,7 +32,7 @@ void Factories::step(double, double dt) {
 double Factories::item_build_time(const std::string& id) const {
     const Schematic& sc = db.schem(id);
     if (sc.empty()) return 0.0;
-    const double mult = game.dev_f("factory_mult");
+    const double mult = game.dev_f(DevKey::factory_mult);
     return 120.0 * sc.complexity / (mult > 0.0 ? mult : 1.0);
 }
 
@@ -128,7 +128,7 @@ bool Factories::_sold_here() const {
     // Factories are commissioned at a city's Shipwright's Office; the developer's "vendors
     // anywhere" brings the planet's starport city to the player.
     const Settlement* st = game.world.settlement_here();
-    if (!st && game.dev_on("vendors_anywhere")) st = db.starport(game.world.planet());
+    if (!st && game.dev_on(DevKey::vendors_anywhere)) st = db.starport(game.world.planet());
     if (!st) return false;
     return std::find(st->vendors.begin(), st->vendors.end(), "shipwright") != st->vendors.end();
 }
@@ -136,7 +136,7 @@ bool Factories::_sold_here() const {
 Result Factories::buy_factory() {
     if (!_sold_here())
         return Result::refusal("Factories are commissioned at a city Shipwright's Office.");
-    const int64_t price = game.dev_on("free_buy") ? 0 : FACTORY_COST;
+    const int64_t price = game.dev_on(DevKey::free_buy) ? 0 : FACTORY_COST;
     if (s.credits < price) return Result::refusal("Not enough credits.");
     s.credits -= price;
     Factory f;

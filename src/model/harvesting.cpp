@@ -153,9 +153,9 @@ Result Harvesting::deploy_harvester(const std::string& item_uid, const std::stri
 void Harvesting::_read_harvest_step() {
     // A multiplier below zero would run supplies backwards; the developer menu never offers one,
     // but a hand-edited save might.
-    harvest_step_.rate = std::max(0.0, game.dev_f("harvest_mult")) * HARVEST_MULT / 100.0 / 3600.0;
-    harvest_step_.power = std::max(0.0, game.dev_f("power_mult")) * POWER_PER_BER_HR / 3600.0;
-    harvest_step_.maint = std::max(0.0, game.dev_f("maint_mult")) * MAINT_PER_BER_HR / 3600.0;
+    harvest_step_.rate = std::max(0.0, game.dev_f(DevKey::harvest_mult)) * HARVEST_MULT / 100.0 / 3600.0;
+    harvest_step_.power = std::max(0.0, game.dev_f(DevKey::power_mult)) * POWER_PER_BER_HR / 3600.0;
+    harvest_step_.maint = std::max(0.0, game.dev_f(DevKey::maint_mult)) * MAINT_PER_BER_HR / 3600.0;
     harvest_step_.auto_pickup = game.setting("auto_pickup");
 }
 
@@ -535,7 +535,7 @@ double Harvesting::_svc_t(const Harvester& h, double t, bool until) const {
 }
 
 int64_t Harvesting::_maint_cost_to(const std::vector<Harvester>& list, double t, bool until) const {
-    const double mult = std::max(0.0, game.dev_f("maint_mult"));
+    const double mult = std::max(0.0, game.dev_f(DevKey::maint_mult));
     int64_t total = 0;
     for (const auto& h : list)
         total =
@@ -544,7 +544,7 @@ int64_t Harvesting::_maint_cost_to(const std::vector<Harvester>& list, double t,
 }
 
 double Harvesting::_power_need_to(const std::vector<Harvester>& list, double t, bool until) const {
-    const double mult = std::max(0.0, game.dev_f("power_mult"));
+    const double mult = std::max(0.0, game.dev_f(DevKey::power_mult));
     double total = 0.0;
     for (const auto& h : list)
         if (needs_power(h))
@@ -572,8 +572,8 @@ Harvesting::ServicePlan Harvesting::service_plan(double hours, const std::string
     const Scope scope = scope_of(what);
     const bool until = hours < 0.0;
     const double span = service_span(hours);
-    const double maint_mult = std::max(0.0, game.dev_f("maint_mult"));
-    const double power_mult = std::max(0.0, game.dev_f("power_mult"));
+    const double maint_mult = std::max(0.0, game.dev_f(DevKey::maint_mult));
+    const double power_mult = std::max(0.0, game.dev_f(DevKey::power_mult));
 
     ServicePlan plan;
     if (!usable_span(hours)) return plan;
@@ -624,8 +624,8 @@ Result Harvesting::service_all(double hours, const std::string& what) {
         stacks.push_back({id, game.world.units_of(id), unit_power(id)});
     std::size_t next_stack = 0;
 
-    const double maint_mult = std::max(0.0, game.dev_f("maint_mult"));
-    const double power_mult = std::max(0.0, game.dev_f("power_mult"));
+    const double maint_mult = std::max(0.0, game.dev_f(DevKey::maint_mult));
+    const double power_mult = std::max(0.0, game.dev_f(DevKey::power_mult));
     int serviced = 0;
     int64_t spent = 0;
     double power_added = 0.0;

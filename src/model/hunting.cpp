@@ -207,9 +207,9 @@ Fighter Hunting::fighter() const {
     f.bonus_stride = game.gear.gear_bonus("stride");
     f.max_hp = game.gear.max_hp();
     f.max_action = game.gear.max_action();
-    f.damage_mult = game.dev_f("damage_mult");
-    f.one_hit = game.dev_on("one_hit");
-    f.god_mode = game.dev_on("god_mode");
+    f.damage_mult = game.dev_f(DevKey::damage_mult);
+    f.one_hit = game.dev_on(DevKey::one_hit);
+    f.god_mode = game.dev_on(DevKey::god_mode);
     return f;
 }
 

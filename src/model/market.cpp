@@ -106,7 +106,7 @@ std::vector<std::pair<std::string, double>> Market::demand_board(std::size_t row
 
 const Settlement* Market::serving_settlement() const {
     if (const Settlement* here = game.world.settlement_here()) return here;
-    if (game.dev_on("vendors_anywhere")) return db.starport(s.planet);
+    if (game.dev_on(DevKey::vendors_anywhere)) return db.starport(s.planet);
     return nullptr;
 }
 
@@ -192,7 +192,7 @@ double Market::res_price(const std::string& spawn_id) const {
 }
 
 double Market::res_sale_price(const std::string& spawn_id) const {
-    return res_price(spawn_id) * resource_mult() * game.dev_f("price_mult");
+    return res_price(spawn_id) * resource_mult() * game.dev_f(DevKey::price_mult);
 }
 
 int64_t Market::resource_sale_total(const std::string& spawn_id, int64_t units) const {
@@ -200,7 +200,7 @@ int64_t Market::resource_sale_total(const std::string& spawn_id, int64_t units) 
     // The rates here and the developer multiplier together, in millionths: the base price is
     // whole thousandths, so the lot's worth is an exact integer and is rounded down once. Real
     // arithmetic would land 109 credits as 108.99999 and pay 108.
-    const double rate = resource_mult() * game.dev_f("price_mult");
+    const double rate = resource_mult() * game.dev_f(DevKey::price_mult);
     if (!(rate > 0.0)) return 0;
     const double rate_micro = std::min(round_half_away(rate * 1e6), 9.2e18);
     const __int128 total = static_cast<__int128>(res_price_milli(game.world, spawn_id)) *
@@ -217,7 +217,7 @@ int64_t Market::sale_price(const Item& it) const {
     const double m = vendor_buy_mult(price_kind(it));
     if (m <= 0.0) return 0;
     // The market price is whole credits first; the vendor's rate rounds again.
-    const double price = static_cast<double>(item_price(it)) * m * game.dev_f("price_mult");
+    const double price = static_cast<double>(item_price(it)) * m * game.dev_f(DevKey::price_mult);
     return std::max<int64_t>(1, round_credits(price));
 }
 
@@ -229,7 +229,7 @@ const std::string& Market::price_kind(const Item& it) {
 // ---- buying and selling ----
 
 int64_t Market::_cost(int64_t price, int n) const {
-    if (game.dev_on("free_buy")) return 0;
+    if (game.dev_on(DevKey::free_buy)) return 0;
     return mul_credits(price, n);
 }
 

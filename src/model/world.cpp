@@ -624,12 +624,12 @@ Result World::sample(const std::string& spawn_id) {
     const int level = game.survey_level();
     const double prec = game.gear.scanner_precision();
     const double chance =
-        game.dev_on("sure_sample") ? 1.0 : 0.45 + conc / 200.0 + 0.02 * level + 0.15 * prec;
+        game.dev_on(DevKey::sure_sample) ? 1.0 : 0.45 + conc / 200.0 + 0.02 * level + 0.15 * prec;
     if (rng.random() > chance) return Result::failure("You fail to find a sample worth keeping.");
 
     const int most = 3 + static_cast<int>(cut(conc / 12.0)) + level;
     int64_t units = rng.randint(1, most);
-    units = round_int(static_cast<double>(units) * (1.0 + 0.6 * prec) * game.dev_f("sample_mult"));
+    units = round_int(static_cast<double>(units) * (1.0 + 0.6 * prec) * game.dev_f(DevKey::sample_mult));
     std::string msg;
     if (rng.chance(0.04)) {
         units = sat_mul<int64_t>(units, 4);
@@ -796,7 +796,7 @@ std::string World::band_text(const Settlement& st) const {
 }
 
 int World::shuttle_fare(const Settlement& a, const Settlement& b) const {
-    if (game.dev_on("free_travel")) return 0;
+    if (game.dev_on(DevKey::free_travel)) return 0;
     return 40 + static_cast<int>(cut(dist(a.x, a.y, b.x, b.y) / 80.0));
 }
 
@@ -832,7 +832,7 @@ Result World::arrive_at(Vec2 v) {
 }
 
 double World::trek_seconds(Vec2 v) const {
-    if (game.dev_on("instant_trek")) return 0.3;
+    if (game.dev_on(DevKey::instant_trek)) return 0.3;
     const Vec2 p = pos();
     // vehicle_mult never falls to zero or below; a stride bonus that would is ignored the same way.
     double stride = 1.0 + game.gear.gear_bonus("stride");
@@ -842,7 +842,7 @@ double World::trek_seconds(Vec2 v) const {
 }
 
 int World::flight_fare() const {
-    return game.dev_on("free_travel") ? 0 : TRAVEL_COST;
+    return game.dev_on(DevKey::free_travel) ? 0 : TRAVEL_COST;
 }
 
 Result World::travel(const std::string& dest) {
@@ -854,7 +854,7 @@ Result World::travel(const std::string& dest) {
     if (dest == s.planet) {
         return Result::refusal(strf("You are already on %s.", here_name.c_str()));
     }
-    const bool free = game.dev_on("free_travel");
+    const bool free = game.dev_on(DevKey::free_travel);
     if (!free) {
         const Settlement* home_port = db.starport(s.planet);
         const Settlement* here = settlement_here();

@@ -70,7 +70,7 @@ void actions(QWidget* parent, std::initializer_list<Act> acts, Shell& shell,
 }
 
 // A switch: its title (green while on) over what it does, and a button that flips it.
-void toggle(QWidget* parent, Game& game, const char* key, const char* title, const char* desc,
+void toggle(QWidget* parent, Game& game, DevKey key, const char* title, const char* desc,
             const Rebuild& rebuild) {
     const bool on = game.dev_on(key);
     QWidget* row = UI::hbox(parent, 10);
@@ -78,7 +78,7 @@ void toggle(QWidget* parent, Game& game, const char* key, const char* title, con
     UI::expand(words);
     UI::add(words, UI::lbl(QString::fromUtf8(title), UI::SMALL, on ? UI::GREEN : UI::TEXT));
     UI::add(words, UI::lbl(QString::fromUtf8(desc), UI::TINY - 1, UI::DIM, true));
-    const std::string k = key;
+    const DevKey k = key;
     Button* b = UI::btn(
         on ? QStringLiteral("ON") : QStringLiteral("OFF"),
         [&game, k, rebuild] {
@@ -86,7 +86,9 @@ void toggle(QWidget* parent, Game& game, const char* key, const char* title, con
             rebuild();
         },
         UI::TINY, 54);
-    b->setObjectName(QStringLiteral("dev_switch_") + QString::fromUtf8(key));
+    b->setObjectName(
+        QStringLiteral("dev_switch_") +
+        QString::fromUtf8(dev_key_name(key).data(), qsizetype(dev_key_name(key).size())));
     b->setFixedSize(UI::px(96), UI::px(54));
     if (on) UI::accent(b, UI::GREEN);
     UI::add(row, b, 0);
@@ -94,17 +96,19 @@ void toggle(QWidget* parent, Game& game, const char* key, const char* title, con
 }
 
 // A multiplier: its title and value, and a row of presets with the current one marked.
-void multiplier(QWidget* parent, Game& game, const char* key, const char* title,
+void multiplier(QWidget* parent, Game& game, DevKey key, const char* title,
                 std::initializer_list<double> presets, const Rebuild& rebuild) {
     const double v = game.dev_f(key);
     QWidget* head = UI::hbox(parent, 10);
     UI::add(head, UI::lbl(QString::fromUtf8(title), UI::SMALL, UI::TEXT), 1);
     Label* value = UI::lbl(DevMenu::fmt_mult(v), UI::SMALL, v != 1.0 ? UI::ACCENT : UI::DIM);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    value->setObjectName(QStringLiteral("dev_value_") + QString::fromUtf8(key));
+    value->setObjectName(
+        QStringLiteral("dev_value_") +
+        QString::fromUtf8(dev_key_name(key).data(), qsizetype(dev_key_name(key).size())));
     UI::add(head, value, 0);
     QWidget* row = UI::hbox(parent, 6);
-    const std::string k = key;
+    const DevKey k = key;
     for (double p : presets) {
         Button* b = UI::btn(
             DevMenu::fmt_mult(p),
@@ -113,7 +117,9 @@ void multiplier(QWidget* parent, Game& game, const char* key, const char* title,
                 rebuild();
             },
             UI::TINY, 50);
-        b->setObjectName(QStringLiteral("dev_preset_") + QString::fromUtf8(key));
+        b->setObjectName(
+            QStringLiteral("dev_preset_") +
+            QString::fromUtf8(dev_key_name(key).data(), qsizetype(dev_key_name(key).size())));
         UI::selected(b, std::abs(v - p) < 1e-9);
         UI::add(row, b, 1);
     }
@@ -213,11 +219,11 @@ void DevMenu::_fill(Game& game, Shell& shell, QWidget* list) {
                  {"+1M", [&dev] { return dev.dev_credits(1000000); }},
                  {"Zero", [&game, &dev] { return dev.dev_credits(-game.state().credits); }}},
                 shell, rebuild);
-        toggle(card, game, "free_buy", "Free shopping",
+        toggle(card, game, DevKey::free_buy, "Free shopping",
                "Harvesters, gear and factories cost nothing.", rebuild);
-        toggle(card, game, "vendors_anywhere", "Vendors anywhere",
+        toggle(card, game, DevKey::vendors_anywhere, "Vendors anywhere",
                "Use the starport city's vendors from the wilds.", rebuild);
-        multiplier(card, game, "price_mult", "Sale prices", {0.5, 1, 2, 5, 10}, rebuild);
+        multiplier(card, game, DevKey::price_mult, "Sale prices", {0.5, 1, 2, 5, 10}, rebuild);
         action(
             card, QStringLiteral("Reshuffle galactic demand"),
             [&dev] { return dev.dev_reroll_demand(); }, shell, rebuild);
@@ -241,8 +247,8 @@ void DevMenu::_fill(Game& game, Shell& shell, QWidget* list) {
                 {{"+1k crafting XP", [&dev] { return dev.dev_craft_xp(1000); }},
                  {"+10k crafting XP", [&dev] { return dev.dev_craft_xp(10000); }}},
                 shell, rebuild);
-        multiplier(card, game, "xp_mult", "XP gain", {0.5, 1, 2, 5, 10, 50}, rebuild);
-        toggle(card, game, "lucky_craft", "Lucky crafting",
+        multiplier(card, game, DevKey::xp_mult, "XP gain", {0.5, 1, 2, 5, 10, 50}, rebuild);
+        toggle(card, game, DevKey::lucky_craft, "Lucky crafting",
                "Every assembly and experiment rolls Amazing success.", rebuild);
     }
 
@@ -282,17 +288,20 @@ void DevMenu::_fill(Game& game, Shell& shell, QWidget* list) {
         action(
             card, QStringLiteral("Reroll this planet's spawns"),
             [&dev] { return dev.dev_reroll_spawns(); }, shell, rebuild);
-        multiplier(card, game, "sample_mult", "Sample yield", {1, 2, 5, 10, 50}, rebuild);
-        toggle(card, game, "sure_sample", "Guaranteed samples", "Sampling never fails.", rebuild);
+        multiplier(card, game, DevKey::sample_mult, "Sample yield", {1, 2, 5, 10, 50}, rebuild);
+        toggle(card, game, DevKey::sure_sample, "Guaranteed samples", "Sampling never fails.",
+               rebuild);
     }
 
     // ---- Harvesters & factories
     {
         Panel* card = section(list, QStringLiteral("Harvesters & factories"));
-        multiplier(card, game, "harvest_mult", "Extraction rate", {0.5, 1, 2, 5, 10, 50}, rebuild);
-        multiplier(card, game, "maint_mult", "Maintenance cost", {0, 0.25, 0.5, 1, 2, 5}, rebuild);
-        multiplier(card, game, "power_mult", "Power use", {0, 0.5, 1, 2}, rebuild);
-        multiplier(card, game, "factory_mult", "Factory speed", {1, 2, 5, 20, 100}, rebuild);
+        multiplier(card, game, DevKey::harvest_mult, "Extraction rate", {0.5, 1, 2, 5, 10, 50},
+                   rebuild);
+        multiplier(card, game, DevKey::maint_mult, "Maintenance cost", {0, 0.25, 0.5, 1, 2, 5},
+                   rebuild);
+        multiplier(card, game, DevKey::power_mult, "Power use", {0, 0.5, 1, 2}, rebuild);
+        multiplier(card, game, DevKey::factory_mult, "Factory speed", {1, 2, 5, 20, 100}, rebuild);
         actions(card,
                 {{"Power + maintain all", [&dev] { return dev.dev_service_harvesters(); }},
                  {"Fill all hoppers", [&dev] { return dev.dev_fill_hoppers(); }}},
@@ -329,9 +338,10 @@ void DevMenu::_fill(Game& game, Shell& shell, QWidget* list) {
     // ---- Combat
     {
         Panel* card = section(list, QStringLiteral("Combat"));
-        toggle(card, game, "god_mode", "God mode", "Creatures can't hurt you.", rebuild);
-        toggle(card, game, "one_hit", "One-hit kills", "Every hit you land is lethal.", rebuild);
-        multiplier(card, game, "damage_mult", "Your damage", {0.5, 1, 2, 5}, rebuild);
+        toggle(card, game, DevKey::god_mode, "God mode", "Creatures can't hurt you.", rebuild);
+        toggle(card, game, DevKey::one_hit, "One-hit kills", "Every hit you land is lethal.",
+               rebuild);
+        multiplier(card, game, DevKey::damage_mult, "Your damage", {0.5, 1, 2, 5}, rebuild);
         QWidget* row = UI::hbox(card, 8);
         action(
             row, QStringLiteral("Full heal"), [&dev] { return dev.dev_heal(); }, shell, rebuild, 1);
@@ -347,10 +357,10 @@ void DevMenu::_fill(Game& game, Shell& shell, QWidget* list) {
     // ---- Travel
     {
         Panel* card = section(list, QStringLiteral("Travel"));
-        toggle(card, game, "free_travel", "Free travel",
+        toggle(card, game, DevKey::free_travel, "Free travel",
                "Shuttles and starships are free; fly from anywhere.", rebuild);
-        toggle(card, game, "instant_trek", "Instant trekking", "Map treks finish immediately.",
-               rebuild);
+        toggle(card, game, DevKey::instant_trek, "Instant trekking",
+               "Map treks finish immediately.", rebuild);
         Button* tp =
             UI::add(card, UI::btn(
                               QStringLiteral("Teleport to a settlement..."),

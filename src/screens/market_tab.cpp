@@ -321,7 +321,7 @@ void MarketTab::_build_buy(QWidget* list) {
     auto stocked = [&](const std::string& key) {
         return std::find(stock.begin(), stock.end(), key) != stock.end();
     };
-    const bool free = game.dev_on("free_buy");
+    const bool free = game.dev_on(DevKey::free_buy);
     const int64_t credits = game.state().credits;
     auto buy_btn = [&](QWidget* card, const QString& text, const std::string& name, int64_t cost,
                        std::function<void()> action) {

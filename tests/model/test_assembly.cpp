@@ -118,7 +118,7 @@ TEST_F(AssemblyTest, AssemblyRefusesWhatDoesNotFitAndConsumesNothing) {
 
 TEST_F(AssemblyTest, OneStackForTwoSlotsMustHoldBoth) {
     Game& g = start_game();
-    g.dev_set("lucky_craft", true);
+    g.dev_set(DevKey::lucky_craft, true);
     const std::string alu = stack(g, "aluminum", FERROUS, 44);
     const std::string frame = component(g, "reinforced_frame", 0.5);
     const std::string wiring = component(g, "conductive_wiring", 0.5, 2);
@@ -139,7 +139,7 @@ TEST_F(AssemblyTest, OneStackForTwoSlotsMustHoldBoth) {
 
 TEST_F(AssemblyTest, AComponentEntryListedTwiceNeedsTwoItems) {
     Game& g = start_game();
-    g.dev_set("lucky_craft", true);
+    g.dev_set(DevKey::lucky_craft, true);
     const std::string iron = stack(g, "iron", FERROUS, 100);
     const std::string plates = component(g, "alloy_plate", 0.5, 2);
     const std::vector<SlotChoice> choices = {comp({plates, plates}), res(iron)};
@@ -152,7 +152,7 @@ TEST_F(AssemblyTest, AComponentEntryListedTwiceNeedsTwoItems) {
 
 TEST_F(AssemblyTest, LuckyCraftSetsSixtyTwoPercentAndGainsElevenPerPoint) {
     Game& g = start_game();
-    g.dev_set("lucky_craft", true);
+    g.dev_set(DevKey::lucky_craft, true);
     const std::string iron = stack(g, "iron", FERROUS, 100);
     const std::string ore = stack(g, "igneous", ORE, 100);
     Kinds kinds(g);
@@ -187,7 +187,7 @@ TEST_F(AssemblyTest, LuckyCraftSetsSixtyTwoPercentAndGainsElevenPerPoint) {
 TEST_F(AssemblyTest, ExperimentsStayWithinZeroAndTheCap) {
     Game& g = start_game();
     own_all(g);  // 14 points on outfitting
-    g.dev_set("lucky_craft", true);
+    g.dev_set(DevKey::lucky_craft, true);
     const std::string iron = stack(g, "iron", FERROUS, 100);
     const std::string wood = stack(g, "hardwood", {{"MA", 600}, {"OQ", 500}, {"SR", 400}}, 100);
     AssemblyResult r = g.crafting.assemble("hunting_knife", {res(iron), res(wood)});
@@ -203,7 +203,7 @@ TEST_F(AssemblyTest, ExperimentsStayWithinZeroAndTheCap) {
     EXPECT_EQ(g.crafting.experiment(sess, "dmg", 1).text, "Damage: Amazing success (+0.0%)");
 
     // A critical failure with 5 points takes a quarter of the cap, and never below 0.
-    g.dev_set("lucky_craft", false);
+    g.dev_set(DevKey::lucky_craft, false);
     own(g, {"art_novice"});
     next_roll(g, 0.03);
     const double before = sess.values["dmg"];
@@ -218,7 +218,7 @@ TEST_F(AssemblyTest, ExperimentsStayWithinZeroAndTheCap) {
 
 TEST_F(AssemblyTest, ExperimentRefusesWhatItCannotDoAndChangesNothing) {
     Game& g = start_game();
-    g.dev_set("lucky_craft", true);
+    g.dev_set(DevKey::lucky_craft, true);
     const std::string iron = stack(g, "iron", FERROUS, 100);
     const std::string ore = stack(g, "igneous", ORE, 100);
     AssemblyResult r = g.crafting.assemble("alloy_plate", {res(iron), res(ore)});
@@ -279,7 +279,7 @@ TEST_F(AssemblyTest, QualityAndValue) {
 
 TEST_F(AssemblyTest, ACraftIsFinishedOnce) {
     Game& g = start_game();
-    g.dev_set("lucky_craft", true);
+    g.dev_set(DevKey::lucky_craft, true);
     const std::string iron = stack(g, "iron", FERROUS, 100);
     const std::string ore = stack(g, "igneous", ORE, 100);
     AssemblyResult r = g.crafting.assemble("alloy_plate", {res(iron), res(ore)});

@@ -89,7 +89,7 @@ class FinishTest : public CraftFixture {
   protected:
     Item finish(Game& g, const std::string& id, std::vector<SlotChoice> choices,
                 std::map<std::string, double> values, bool blueprint) {
-        g.dev_set("lucky_craft", true);
+        g.dev_set(DevKey::lucky_craft, true);
         AssemblyResult r = g.crafting.assemble(id, choices);
         EXPECT_EQ(r.error, "");
         state_of(g).craft->values = values;
@@ -203,7 +203,7 @@ using OpenCraftTest = CraftFixture;
 
 TEST_F(OpenCraftTest, TheOpenCraftOutlivesTheProgram) {
     Game& g = start_game();
-    g.dev_set("lucky_craft", true);
+    g.dev_set(DevKey::lucky_craft, true);
     const std::string iron = stack(g, "iron", {{"UT", 500}, {"OQ", 400}}, 100);
     const std::string ore = stack(g, "igneous", {{"MA", 300}, {"SR", 600}}, 100);
     AssemblyResult r = g.crafting.assemble("alloy_plate", {res(iron), res(ore)});
@@ -297,7 +297,7 @@ TEST_F(OpenCraftTest, AnUnknownCraftIsSetAsideWholeAndTheWorkbenchIsFreeAgain) {
         out << j.dump();
     }
     Game& loaded = start_game();
-    loaded.dev_set("lucky_craft", true);
+    loaded.dev_set(DevKey::lucky_craft, true);
     const std::string iron = stack(loaded, "iron", {{"UT", 500}, {"OQ", 400}}, 100);
     const std::string ore = stack(loaded, "igneous", {{"MA", 300}, {"SR", 600}}, 100);
     EXPECT_EQ(loaded.crafting.assemble("alloy_plate", {res(iron), res(ore)}).error,
@@ -330,7 +330,7 @@ TEST_F(OpenCraftTest, AnUnknownCraftIsSetAsideWholeAndTheWorkbenchIsFreeAgain) {
 TEST_F(OpenCraftTest, OnlyACraftThatCannotBeContinuedIsSetAside) {
     Game& g = start_game();
     EXPECT_TRUE(g.crafting.set_aside_craft().refused());
-    g.dev_set("lucky_craft", true);
+    g.dev_set(DevKey::lucky_craft, true);
     const std::string iron = stack(g, "iron", {{"UT", 500}, {"OQ", 400}}, 100);
     const std::string ore = stack(g, "igneous", {{"MA", 300}, {"SR", 600}}, 100);
     const AssemblyResult r = g.crafting.assemble("alloy_plate", {res(iron), res(ore)});

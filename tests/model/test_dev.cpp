@@ -106,7 +106,7 @@ TEST_F(DevTest, LevelsSetSurveyHunterAndTheBoxesAndRestoreVitals) {
 
 TEST_F(DevTest, CraftingXpGoesToEveryLineWithoutTheMultiplier) {
     Game& g = start_game();
-    g.dev_set("xp_mult", 5.0);
+    g.dev_set(DevKey::xp_mult, 5.0);
     Kinds kinds(g);
     EXPECT_EQ(g.dev.dev_craft_xp(10000).text, "+10,000 XP in every crafting line.");
     for (const auto& line : g.db.XP_LINE_ORDER) EXPECT_EQ(g.crafting.line_xp(line), 10000) << line;
@@ -115,11 +115,11 @@ TEST_F(DevTest, CraftingXpGoesToEveryLineWithoutTheMultiplier) {
 
 TEST_F(DevTest, ASettingSwitchedOnAndOffAgainLeavesItsDefault) {
     Game& g = start_game();
-    g.dev_set("god_mode", true);
-    g.dev_set("price_mult", 5.0);
+    g.dev_set(DevKey::god_mode, true);
+    g.dev_set(DevKey::price_mult, 5.0);
     EXPECT_TRUE(g.dev_active());
-    g.dev_set("god_mode", false);
-    g.dev_set("price_mult", 1.0);
+    g.dev_set(DevKey::god_mode, false);
+    g.dev_set(DevKey::price_mult, 1.0);
     EXPECT_FALSE(g.dev_active());
     EXPECT_EQ(std::get<bool>(g.state().dev->at("god_mode")), false);
     EXPECT_EQ(std::get<double>(g.state().dev->at("price_mult")), 1.0);
@@ -448,6 +448,7 @@ TEST_F(DevTest, UnlockingMissionsClearsEachOnce) {
     EXPECT_EQ(g.dev.dev_unlock_missions().text, "All missions unlocked.");
     g.dev.dev_unlock_missions();
     EXPECT_EQ(g.state().space.cleared.size(), g.db.MISSIONS.size());
-    for (const auto& m : g.db.MISSIONS) EXPECT_EQ(g.space.mission_state(m.id), "cleared");
+    for (const auto& m : g.db.MISSIONS)
+        EXPECT_EQ(g.space.mission_state(m.id), MissionState::cleared);
     EXPECT_EQ(g.dev.dev_reroll_demand().text, "Galactic demand reshuffled.");
 }

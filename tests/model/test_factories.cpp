@@ -80,7 +80,7 @@ TEST_F(FactoryTest, FactoriesAreBoughtAtACityShipwright) {
     EXPECT_FALSE(f.active);
     EXPECT_EQ(f.status, "Idle - load a blueprint");
     EXPECT_EQ(kinds.list, (std::vector<std::string>{"factories", "credits"}));
-    g.dev_set("free_buy", true);
+    g.dev_set(DevKey::free_buy, true);
     EXPECT_EQ(g.factories.buy_factory().text,
               "Factory constructed. Load a manufacturing blueprint in Ops.");
     EXPECT_EQ(g.state().credits, 1000);
@@ -181,9 +181,9 @@ TEST_F(FactoryTest, OneLongStepMakesEveryItemItPaysFor) {
 TEST_F(FactoryTest, TheBuildTimeDividesByTheFactoryMultiplier) {
     Game& g = start_game();
     EXPECT_EQ(g.factories.item_build_time("hull_segment"), 1440.0);
-    g.dev_set("factory_mult", 100.0);
+    g.dev_set(DevKey::factory_mult, 100.0);
     EXPECT_DOUBLE_EQ(g.factories.item_build_time("hull_segment"), 14.4);
-    g.dev_set("factory_mult", 0.0);
+    g.dev_set(DevKey::factory_mult, 0.0);
     EXPECT_EQ(g.factories.item_build_time("hull_segment"), 1440.0);
     EXPECT_EQ(g.factories.item_build_time("no_such_thing"), 0.0);
 }
@@ -260,7 +260,7 @@ TEST_F(FactoryTest, ManyItemsAtOnceAgreeWithOneByOne) {
             fresh_dir();
             Game& g = start_game();
             Rng r(1000 + round);
-            g.dev_set("factory_mult", mults[r.randint(0, 3)]);
+            g.dev_set(DevKey::factory_mult, mults[r.randint(0, 3)]);
             std::vector<std::string> stacks;
             const char* classes[] = {"iron",  "igneous", "aluminum", "radioactive", "inert_gas",
                                      "water", "fiber",   "polymer",  "copper"};

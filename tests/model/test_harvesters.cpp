@@ -308,33 +308,33 @@ TEST_F(HarvesterTest, SwitchingOffFreezesEverything) {
 // Production stops at the first limit, and every supply stops draining with it.
 TEST_F(HarvesterTest, AStepRunsUntilTheFirstLimitAndMultipliersScaleIt) {
     struct Case {
-        const char* key;  // developer multiplier, or nullptr
+        std::optional<DevKey> key;  // developer multiplier, or none
         double mult;
         double power, maint, hopper, deposit_hours;  // before the hour
         double hopper_after, power_after, maint_after;
         const char* status;
     };
     const Case cases[] = {
-        {nullptr, 1, 100, 200, 0, 100, 30, 94, 192, "Operating"},
-        {nullptr, 1, 3, 200, 0, 100, 15, 0, 196, "No power"},
-        {nullptr, 1, 100, 2, 0, 100, 7.5, 98.5, 0, "Out of maintenance"},
-        {nullptr, 1, 100, 200, 1490, 100, 1500, 98, 200 - 8.0 / 3, "Hopper full"},
-        {nullptr, 1, 100, 200, 0, 0.25, 7.5, 98.5, 198, "Resource depleted - reposition"},
-        {"harvest_mult", 2.0, 100, 200, 0, 100, 60, 94, 192, "Operating"},
-        {"power_mult", 2.0, 100, 200, 0, 100, 30, 88, 192, "Operating"},
-        {"power_mult", 2.0, 3, 200, 0, 100, 7.5, 0, 198, "No power"},
-        {"maint_mult", 0.5, 100, 200, 0, 100, 30, 94, 196, "Operating"},
+        {std::nullopt, 1, 100, 200, 0, 100, 30, 94, 192, "Operating"},
+        {std::nullopt, 1, 3, 200, 0, 100, 15, 0, 196, "No power"},
+        {std::nullopt, 1, 100, 2, 0, 100, 7.5, 98.5, 0, "Out of maintenance"},
+        {std::nullopt, 1, 100, 200, 1490, 100, 1500, 98, 200 - 8.0 / 3, "Hopper full"},
+        {std::nullopt, 1, 100, 200, 0, 0.25, 7.5, 98.5, 198, "Resource depleted - reposition"},
+        {DevKey::harvest_mult, 2.0, 100, 200, 0, 100, 60, 94, 192, "Operating"},
+        {DevKey::power_mult, 2.0, 100, 200, 0, 100, 30, 88, 192, "Operating"},
+        {DevKey::power_mult, 2.0, 3, 200, 0, 100, 7.5, 0, 198, "No power"},
+        {DevKey::maint_mult, 0.5, 100, 200, 0, 100, 30, 94, 196, "Operating"},
         // Maintenance free of charge: it runs on none at all and says so.
-        {"maint_mult", 0.0, 100, 0, 0, 100, 30, 94, 0, "Out of maintenance"},
-        {"power_mult", 0.0, 0, 200, 0, 100, 30, 0, 192, "No power"},
+        {DevKey::maint_mult, 0.0, 100, 0, 0, 100, 30, 94, 0, "Out of maintenance"},
+        {DevKey::power_mult, 0.0, 0, 200, 0, 100, 30, 0, 192, "No power"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.key ? c.key : "-") + " " + std::to_string(c.mult) + " " +
-                     c.status);
+        SCOPED_TRACE(std::string(c.key ? dev_key_name(*c.key) : "-") + " " +
+                     std::to_string(c.mult) + " " + c.status);
         fresh_dir();
         Game& g = start_game();
         const std::string uid = place(g, "mineral", "iron", 50.0, c.deposit_hours);
-        if (c.key) g.dev_set(c.key, c.mult);
+        if (c.key) g.dev_set(*c.key, c.mult);
         live(g, uid).power = c.power;
         live(g, uid).maint = c.maint;
         live(g, uid).hopper = c.hopper;
@@ -509,13 +509,13 @@ TEST_F(HarvesterTest, OneLongStepEqualsManyShortOnes) {
     };
     const double span = 40 * 3600.0;
     const std::string tools[] = {"mineral", "energy", "gas"};
-    const char* mults[] = {"harvest_mult", "power_mult", "maint_mult"};
+    const DevKey mults[] = {DevKey::harvest_mult, DevKey::power_mult, DevKey::maint_mult};
 
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
         state_of(g).harvesters.clear();
         g.dev_reset();
-        for (const char* key : mults)
+        for (const DevKey key : mults)
             if (rnd() % 3 == 0) g.dev_set(key, (rnd() % 4) * 0.5);
         std::vector<std::string> spawns;
         for (int i = 0; i < 8; ++i) {
@@ -629,7 +629,7 @@ TEST_F(HarvesterTest, ATickSeesWhatChangedSinceTheLastOne) {
         Edit change;
     };
     const Case cases[] = {
-        {"harvest multiplier", [](Game& g, const auto&) { g.dev_set("harvest_mult", 2.5); }},
+        {"harvest multiplier", [](Game& g, const auto&) { g.dev_set(DevKey::harvest_mult, 2.5); }},
         {"auto pickup", [](Game& g, const auto&) { g.set_setting("auto_pickup", true); }},
         {"switched on at an ended deposit",
          [](Game& g, const auto& uids) { g.harvesting.toggle_harvester(uids[2]); }},

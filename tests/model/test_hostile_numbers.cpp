@@ -130,12 +130,12 @@ TEST_F(HostileNumberTest, StacksItemsAndExperienceStopAtTheirLimit) {
     const Vec2 p = wilds(g);
     g.world.set_pos(p);
     const std::string rich = deposit(g, "iron", p, 60.0, 100.0);
-    g.dev_set("sure_sample", true);
+    g.dev_set(DevKey::sure_sample, true);
     EXPECT_EQ(g.world.sample(rich).text.find("Sampled"), 0u);
     EXPECT_EQ(g.state().survey_xp, MAX_XP);
     // A multiplier beyond the menu's is held to what a save keeps.
-    g.dev_set("xp_mult", 1e300);
-    EXPECT_EQ(g.dev_f("xp_mult"), MAX_DEV_MULT);
+    g.dev_set(DevKey::xp_mult, 1e300);
+    EXPECT_EQ(g.dev_f(DevKey::xp_mult), MAX_DEV_MULT);
     state_of(g).hunt_xp = MAX_XP - 1;
     g.add_xp("hunt_xp", 5);
     EXPECT_EQ(g.state().hunt_xp, MAX_XP);

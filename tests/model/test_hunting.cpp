@@ -360,7 +360,7 @@ TEST_F(HuntingTest, AFightKeepsItsOwnCopyOfTheCreature) {
     h.on_kill(list[1]);
     EXPECT_EQ(fight->creature().id, target.id);
     EXPECT_EQ(fight->creature().species, target.species);
-    g.dev_set("one_hit", true);
+    g.dev_set(DevKey::one_hit, true);
     fight->rearm();
     for (int i = 0; i < 6000 && fight->on(); ++i) fight->step(0.01);
     ASSERT_EQ(fight->state(), CombatState::won);

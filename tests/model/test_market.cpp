@@ -176,10 +176,10 @@ TEST_F(MarketTest, PricesNeverFallBelowOneCredit) {
     EXPECT_EQ(g.market.sale_price(free), 1);
     // 0.7 rounds to 1 at the market, then a price multiplier shrinks it to nothing: still 1.
     Item cheap = crafted("component", 1);
-    g.dev_set("price_mult", 0.01);
+    g.dev_set(DevKey::price_mult, 0.01);
     EXPECT_EQ(g.market.sale_price(cheap), 1);
     // A demand entry that is missing, or an item with no schematic, prices at demand 1.0.
-    g.dev_set("price_mult", 1.0);
+    g.dev_set(DevKey::price_mult, 1.0);
     state_of(g).demand.erase("alloy_plate");
     EXPECT_EQ(g.market.item_price(crafted("component", 77)), 77);
     EXPECT_EQ(g.market.item_price(crafted("component", 77, "")), 77);
@@ -262,7 +262,7 @@ TEST_F(MarketTest, ResourceSalesAreWorkedOutInWholeThousandths) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.settlement << " OQ " << c.oq << " x" << c.sell);
         stand_in(g, "kessra", c.settlement);
-        g.dev_set("price_mult", c.price_mult);
+        g.dev_set(DevKey::price_mult, c.price_mult);
         state_of(g).credits = 0;
         const std::string id = stack_of(g, c.oq, c.held);
         const int64_t quoted = g.market.resource_sale_total(id, std::min(c.sell, c.held));
@@ -357,7 +357,7 @@ TEST_F(MarketTest, PurchasesCheckTheStockBeforeTheCredits) {
             stand_in(g, "kessra", c.settlement);
         else
             stand_in_wilds(g);
-        g.dev_set("free_buy", c.free_buy);
+        g.dev_set(DevKey::free_buy, c.free_buy);
         state_of(g).credits = c.credits;
         const std::string before = to_json(g.state()).dump();
         EXPECT_EQ(g.market.buy_gear(c.key).text, c.message);
@@ -368,7 +368,7 @@ TEST_F(MarketTest, PurchasesCheckTheStockBeforeTheCredits) {
 TEST_F(MarketTest, FreeBuyCostsNothingEvenWithNoCredits) {
     Game& g = start_game();
     stand_in(g, "kessra", "port_halvek");
-    g.dev_set("free_buy", true);
+    g.dev_set(DevKey::free_buy, true);
     state_of(g).credits = 0;
     EXPECT_EQ(g.market.buy_gear("carbine").text, "Purchased Frontier Carbine.");
     EXPECT_EQ(g.market.buy_basic_harvester("water").text, "Purchased a Basic Water Condenser.");
@@ -399,7 +399,7 @@ TEST_F(MarketTest, VendorsAnywhereBringsTheStarportToTheWilds) {
     Game& g = start_game();
     stand_in_wilds(g);
     EXPECT_EQ(g.market.serving_settlement(), nullptr);
-    g.dev_set("vendors_anywhere", true);
+    g.dev_set(DevKey::vendors_anywhere, true);
     ASSERT_NE(g.market.serving_settlement(), nullptr);
     EXPECT_EQ(g.market.serving_settlement()->id, "port_halvek");
     std::vector<std::string> ids;

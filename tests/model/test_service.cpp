@@ -65,7 +65,7 @@ TEST_F(ServiceTest, PlansFollowScopeAndMultipliers) {
         const std::string uid = place(g, c.tool, c.tool == "energy" ? "solar" : "iron", 50.0);
         live(g, uid).maint = 100.0;
         live(g, uid).power = 10.0;
-        if (c.key) g.dev_set(c.key, c.mult);
+        if (c.key) g.dev_set(*dev_key_from_name(c.key), c.mult);
         state_of(g).credits = 200;
         const Harvesting::ServicePlan plan = g.harvesting.service_plan(24.0, c.what);
         EXPECT_EQ(plan.harvesters, 1);

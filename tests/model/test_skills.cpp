@@ -41,7 +41,7 @@ TEST_F(SkillsTest, EarningEnoughXpAnnouncesTheBoxOnce) {
 
 TEST_F(SkillsTest, XpMultiplierScalesEarnings) {
     Game& g = start_game();
-    g.dev_set("xp_mult", 2.5);
+    g.dev_set(DevKey::xp_mult, 2.5);
     g.crafting.add_craft_xp("domestic", 15);
     EXPECT_EQ(g.crafting.line_xp("domestic"), 38);  // 37.5 rounds away from zero
 }

@@ -130,7 +130,7 @@ TEST_F(SurveyTest, SampleRefusals) {
     EXPECT_EQ(g.world.sample(thin).text,
               "Concentration too low here (7.9%). Move to a richer area.");
     // Sure sampling never fails a draw, but the floor still holds.
-    g.dev_set("sure_sample", true);
+    g.dev_set(DevKey::sure_sample, true);
     EXPECT_EQ(g.world.sample(thin).text,
               "Concentration too low here (7.9%). Move to a richer area.");
     EXPECT_EQ(state_of(g).inventory, inventory);
@@ -142,7 +142,7 @@ TEST_F(SurveyTest, SamplingAtExactlyTheFloorProceeds) {
     stand_in_valun_wilds(g);
     const std::string id = hand_spawn(g, "valun", 0, -3500, 5.0);  // 5 + a ripple of 3
     ASSERT_DOUBLE_EQ(g.world.concentration(state_of(g).spawns.at(id), 0, -3500), 8.0);
-    g.dev_set("sure_sample", true);
+    g.dev_set(DevKey::sure_sample, true);
     const std::string msg = g.world.sample(id).text;
     EXPECT_NE(msg.find("units of Testium."), std::string::npos) << msg;
     EXPECT_GT(g.world.units_of(id), 0);
@@ -168,7 +168,7 @@ TEST_F(SurveyTest, ChanceAndYieldAtFiftyPercent) {
         Game& g = start_game();
         stand_in_valun_wilds(g);
         if (c.prec > 0) wear_scanner(g, c.prec, 0.0);
-        if (c.mult != 1.0) g.dev_set("sample_mult", c.mult);
+        if (c.mult != 1.0) g.dev_set(DevKey::sample_mult, c.mult);
         const std::string id = hand_spawn(g, "valun", 0, -3500, 47.0);
         ASSERT_NEAR(g.world.concentration(state_of(g).spawns.at(id), 0, -3500), 50.0, 1e-12);
 

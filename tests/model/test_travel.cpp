@@ -112,7 +112,7 @@ TEST_F(TravelTest, TrekTimes) {
         EXPECT_NEAR(t, c.secs, 1e-9);
     }
     Game& g = start_game();
-    g.dev_set("instant_trek", true);
+    g.dev_set(DevKey::instant_trek, true);
     EXPECT_DOUBLE_EQ(g.world.trek_seconds({5000, 5000}), 0.3);
 }
 
@@ -143,7 +143,7 @@ TEST_F(TravelTest, ShuttleFares) {
                                        *g.db.settlement(c.planet, c.to)),
                   c.fare)
             << c.from << " to " << c.to;
-    g.dev_set("free_travel", true);
+    g.dev_set(DevKey::free_travel, true);
     EXPECT_EQ(g.world.shuttle_fare(*g.db.settlement("kessra", "port_halvek"),
                                    *g.db.settlement("kessra", "sunscar")),
               0);
@@ -168,7 +168,7 @@ TEST_F(TravelTest, ShuttleRides) {
     EXPECT_EQ(kinds.list, (std::vector<std::string>{"credits", "location"}));
 
     // Boarding needs a settlement, even when the ride is free.
-    g.dev_set("free_travel", true);
+    g.dev_set(DevKey::free_travel, true);
     g.world.set_pos({-2000, 0});
     EXPECT_EQ(g.world.shuttle_to("port_halvek").text,
               "Shuttles board in settlements. Trek to one first.");
@@ -204,7 +204,7 @@ TEST_F(TravelTest, StarshipFlights) {
     EXPECT_EQ(kinds.list, (std::vector<std::string>{"planet", "credits"}));
 
     // Free travel leaves from anywhere and costs nothing.
-    g.dev_set("free_travel", true);
+    g.dev_set(DevKey::free_travel, true);
     g.world.set_pos({5000, 5000});
     state_of(g).credits = 0;
     EXPECT_EQ(g.world.travel("orrin").text,

@@ -46,7 +46,7 @@ TEST_F(OpsFactoriesTest, ANewFactoryIsLoadedGivenRunsStartedAndMakesItems) {
     make_game();
     state_of(*game).inventory.clear();
     const std::string bp = stim_blueprint(16, 12);
-    game->dev_set("free_buy", true);
+    game->dev_set(DevKey::free_buy, true);
     EXPECT_EQ(game->factories.buy_factory().text,
               "Factory constructed. Load a manufacturing blueprint in Ops.");
     const std::string uid = game->state().factories.back().uid;
@@ -107,7 +107,7 @@ TEST_F(OpsFactoriesTest, AShortageStopsTheFactoryWithItsStatus) {
     make_game();
     state_of(*game).inventory.clear();
     const std::string bp = stim_blueprint(8, 6);
-    game->dev_set("free_buy", true);
+    game->dev_set(DevKey::free_buy, true);
     game->factories.buy_factory();
     const std::string uid = game->state().factories.back().uid;
     game->factories.load_blueprint(uid, bp);
@@ -139,7 +139,7 @@ TEST_F(OpsFactoriesTest, AShortageStopsTheFactoryWithItsStatus) {
 
 TEST_F(OpsFactoriesTest, AnEmptyLoadPickerSaysHowToMakeABlueprint) {
     make_game();
-    game->dev_set("free_buy", true);
+    game->dev_set(DevKey::free_buy, true);
     game->factories.buy_factory();
     open_ops();
     click(fbutton("fload_", game->state().factories.back().uid));
@@ -155,7 +155,7 @@ TEST_F(OpsFactoriesTest, OnlyANewSetOfFactoriesOrBlueprintsRebuildsTheTab) {
     make_game();
     state_of(*game).inventory.clear();
     const std::string bp = stim_blueprint(400, 300);
-    game->dev_set("free_buy", true);
+    game->dev_set(DevKey::free_buy, true);
     for (int i = 0; i < 3; ++i) game->factories.buy_factory();
     const auto& fs = game->state().factories;
     const std::string a = fs[0].uid, b = fs[1].uid, idle = fs[2].uid;
@@ -223,7 +223,7 @@ TEST_F(OpsFactoriesTest, FactoryCardsFillInAsTheyNearTheScreenAndKeepTheirPlace)
     make_game();
     state_of(*game).inventory.clear();
     const std::string bp = stim_blueprint(4000, 3000);
-    game->dev_set("free_buy", true);
+    game->dev_set(DevKey::free_buy, true);
     for (int i = 0; i < 50; ++i) {
         game->factories.buy_factory();
         if (i % 3 == 1) continue;
@@ -287,7 +287,7 @@ TEST_F(OpsFactoriesTest, FactoryCardsLayOutAtPhoneSizes) {
         make_game();
         state_of(*game).inventory.clear();
         const std::string bp = stim_blueprint(40, 30);
-        game->dev_set("free_buy", true);
+        game->dev_set(DevKey::free_buy, true);
         for (int i = 0; i < 3; ++i) game->factories.buy_factory();
         const auto& fs = game->state().factories;
         game->factories.load_blueprint(fs[1].uid, bp);
@@ -367,7 +367,7 @@ class FirstCraftingSession : public CraftUiFixture {
 
 TEST_F(FirstCraftingSession, SampleCraftExperimentBlueprintAndRunAFactory) {
     make_game();
-    game->dev_set("sure_sample", true);
+    game->dev_set(DevKey::sure_sample, true);
     make_screen({720, 1280}, false);
 
     // Survey: what an alloy plate and a stimpack with two factory runs take.
@@ -415,7 +415,7 @@ TEST_F(FirstCraftingSession, SampleCraftExperimentBlueprintAndRunAFactory) {
 
     // Market: back in Port Halvek, a factory from its Shipwright's Office, free in this test.
     game->world.walk_to(World::arrival_point(*ui_db().settlement("kessra", "port_halvek")));
-    game->dev_set("free_buy", true);
+    game->dev_set(DevKey::free_buy, true);
     screen->show_tab("market");
     end_frame();
     auto* market = dynamic_cast<MarketTab*>(screen->tab_nodes.at("market"));
