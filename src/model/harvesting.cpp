@@ -251,7 +251,7 @@ Harvesting::Link Harvesting::_link(const Harvester& h) const {
     l.power_drain = ber * harvest_step_.power;
     l.maint_drain = ber * harvest_step_.maint;
     l.cap = h.hopper_cap;
-    l.powered = !(h.tool.size() == 6 && h.tool.compare(0, 6, "energy", 6) == 0);
+    l.powered = needs_power(h);
     // Read from the text only when a step needs it: see _run.
     l.status = Status::other;
     return l;
