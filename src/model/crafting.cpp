@@ -100,8 +100,8 @@ Result Crafting::train(const std::string& box) {
 
 void Crafting::add_craft_xp(const std::string& line, int amount) {
     const std::vector<std::string> before = trainable_boxes();
-    s.cxp[line] =
-        add_capped(line_xp(line), round_int(static_cast<double>(amount) * game.dev_f(DevKey::xp_mult)));
+    s.cxp[line] = add_capped(line_xp(line),
+                             round_int(static_cast<double>(amount) * game.dev_f(DevKey::xp_mult)));
     announce(Change::xp);
     // Only boxes this XP made trainable are told of; one that was ready already is not again.
     for (const auto& id : trainable_boxes()) {

@@ -153,7 +153,8 @@ Result Harvesting::deploy_harvester(const std::string& item_uid, const std::stri
 void Harvesting::_read_harvest_step() {
     // A multiplier below zero would run supplies backwards; the developer menu never offers one,
     // but a hand-edited save might.
-    harvest_step_.rate = std::max(0.0, game.dev_f(DevKey::harvest_mult)) * HARVEST_MULT / 100.0 / 3600.0;
+    harvest_step_.rate =
+        std::max(0.0, game.dev_f(DevKey::harvest_mult)) * HARVEST_MULT / 100.0 / 3600.0;
     harvest_step_.power = std::max(0.0, game.dev_f(DevKey::power_mult)) * POWER_PER_BER_HR / 3600.0;
     harvest_step_.maint = std::max(0.0, game.dev_f(DevKey::maint_mult)) * MAINT_PER_BER_HR / 3600.0;
     harvest_step_.auto_pickup = game.setting("auto_pickup");

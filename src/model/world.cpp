@@ -629,7 +629,8 @@ Result World::sample(const std::string& spawn_id) {
 
     const int most = 3 + static_cast<int>(cut(conc / 12.0)) + level;
     int64_t units = rng.randint(1, most);
-    units = round_int(static_cast<double>(units) * (1.0 + 0.6 * prec) * game.dev_f(DevKey::sample_mult));
+    units = round_int(static_cast<double>(units) * (1.0 + 0.6 * prec) *
+                      game.dev_f(DevKey::sample_mult));
     std::string msg;
     if (rng.chance(0.04)) {
         units = sat_mul<int64_t>(units, 4);
