@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/sound_director.h"
 #include "kit/shell.h"
 #include "model/signal.h"
 
@@ -80,6 +81,7 @@ class MainScreen : public QWidget, public Shell {
                     const std::vector<DialogButton>& buttons = {}) override;
     using Shell::toast;
     void toast(const QString& message) override;
+    void toast(const Result& result) override;
     void _on_planet();
     void _on_menu();
     void _on_dev_menu();
@@ -97,6 +99,10 @@ class MainScreen : public QWidget, public Shell {
     void start_frame_loop();
     void frame(double delta);
     void refresh_top();
+
+    // Plays the game's sounds through `sink` (none: silent); the sink outlives the window.
+    void set_sound(SoundSink* sink) { _sound.set_sink(sink); }
+    SoundDirector& sound() { return _sound; }
 
     // For the tests and the benchmarks.
     Backdrop* backdrop() const { return _backdrop; }
@@ -173,4 +179,5 @@ class MainScreen : public QWidget, public Shell {
     Connection _on_changed;
     Connection _on_ticked;
     Connection _on_notify;
+    SoundDirector _sound{game};
 };

@@ -142,6 +142,7 @@ std::string Harvesting::deploy_harvester(const std::string& item_uid, const std:
     const double rate = harvester_rate(h);
     s.harvesters.push_back(std::move(h));
     announce(Change::harvesters);
+    raise(GameEvent::harvester_placed);
     return strf(
         "%s placed at %.1f%% concentration (%.0f units/hr). It has 200 cr of starter maintenance.",
         item.name.c_str(), conc, rate);
@@ -338,6 +339,7 @@ std::string Harvesting::empty_hopper(const std::string& uid) {
         msg = strf("Collected %d units of %s.", n, sp->name.c_str());
         h->hopper -= static_cast<double>(n);
         game.world.add_resource(spawn, n);
+        raise(GameEvent::hopper_emptied);
     }
 
     // The notice above may have been heard by anyone; look the harvester up again.
@@ -349,6 +351,7 @@ std::string Harvesting::empty_hopper(const std::string& uid) {
         s.harvesters.erase(at);
         game.items.add_item(packed.item);
         announce(Change::harvesters);
+        raise(GameEvent::harvester_picked_up);
         if (!msg.empty()) msg += " ";
         msg += strf("Resource depleted - %s packed up and returned to your stores.",
                     packed.name.c_str());
@@ -372,6 +375,7 @@ std::string Harvesting::power_harvester(const std::string& uid, const std::strin
     h->power += added;
     game.world.remove_resource(spawn_id, units);
     announce(Change::harvesters);
+    raise(GameEvent::stack_deposited);
     return strf("Added %.0f power (%.2f per unit).", added, per);
 }
 
@@ -388,6 +392,7 @@ std::string Harvesting::maintain_harvester(const std::string& uid, int64_t credi
     h->maint += static_cast<double>(credits);
     announce(Change::credits);
     announce(Change::harvesters);
+    raise(GameEvent::stack_deposited);
     return strf("Deposited %lld cr maintenance.", static_cast<long long>(credits));
 }
 
@@ -415,6 +420,7 @@ std::string Harvesting::pickup_harvester(const std::string& uid) {
     }
     game.items.add_item(packed.item);
     announce(Change::harvesters);
+    raise(GameEvent::harvester_picked_up);
     msg += strf("%s returned to your stores (unused power and maintenance lost).",
                 packed.name.c_str());
     return msg;
@@ -676,6 +682,7 @@ std::string Harvesting::service_all(double hours, const std::string& what) {
 
         if (did) {
             ++serviced;
+            raise(GameEvent::stack_deposited);
             // The next tick sets the true status.
             if (h->status == ST_NO_POWER || h->status == ST_NO_MAINT) h->status = ST_OPERATING;
         }

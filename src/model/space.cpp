@@ -72,6 +72,7 @@ std::optional<SpaceSim> Space::make_flight(const std::string& id, int64_t seed) 
     if (!m) return std::nullopt;
     SpaceSim sim(*m, game.gear.ship(), torpedoes(), seed);
     if (game.dev_on("god_mode")) sim.set_hull(99999);
+    sim.listen([this](GameEvent e) { raise(e); });
     return sim;
 }
 
