@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
     }
     start.prepare_window(size, dpr);
 
-    // Made before the window, which plays through it to the end; it starts on a thread of its own.
+    // Made before the window, which plays through it to the end and starts it after its first
+    // frame.
     SoundOutput sound([](const std::string& line) { qInfo("%s", line.c_str()); },
                       qEnvironmentVariable("FERROVANE_WAV").toStdString());
     MainScreen screen(start.game());

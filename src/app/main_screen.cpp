@@ -358,6 +358,7 @@ bool MainScreen::eventFilter(QObject* watched, QEvent* e) {
 void MainScreen::_after_first_frame() {
     _first_frame_painted = true;
     _put_tab(current, true);
+    _sound.window_shown();
     if (!game.pending_notes().empty()) _sound.note_shown();
     // A note fades in over the tab like any dialog, so the first frame would not show it either.
     Notices::show_start_notes(game, *this);

@@ -131,7 +131,7 @@ void Menu::_sound(Game& game, QWidget* stack) {
         UI::btn(now.mute ? QStringLiteral("MUTED") : QStringLiteral("ON"), {}, UI::TINY, 54);
     mute->setObjectName(QStringLiteral("sound_mute_toggle"));
     mute->setAccessibleName(QStringLiteral("Sound on or muted"));
-    mute->setFixedSize(UI::px(120), UI::px(54));
+    mute->setFixedSize(UI::px(96), UI::px(54));
     if (!now.mute) UI::accent(mute, UI::GREEN);
     QObject::connect(mute, &QPushButton::clicked, mute, [now, change] {
         SoundSettings next = now;

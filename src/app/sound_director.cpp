@@ -172,6 +172,10 @@ void SoundDirector::flight_opened(bool open) {
     _follow();
 }
 
+void SoundDirector::window_shown() {
+    if (sink_) sink_->start();
+}
+
 void SoundDirector::set_active(bool active) {
     if (sink_) sink_->set_paused(!active);
 }

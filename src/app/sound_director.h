@@ -30,6 +30,8 @@ class SoundSink {
     virtual void set_paused(bool paused) = 0;
     // Asked now and then whether the device is still there.
     virtual void check() {}
+    // The window's first frame is on the screen: time to get the sounds ready.
+    virtual void start() {}
 };
 
 // The sound of a game event; none for an event the ear need not hear.
@@ -55,6 +57,8 @@ class SoundDirector {
     void modal_opened();
     void flight_opened(bool open);
     void set_active(bool active);
+    // The first frame is painted; the sink may begin its work now without slowing the start.
+    void window_shown();
 
   private:
     void _play(audio::Sound s, float delay = 0.0f);

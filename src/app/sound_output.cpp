@@ -31,8 +31,10 @@ void quiet_alsa() {}
 }  // namespace
 
 SoundOutput::SoundOutput(Log log, std::string wav)
-    : log_(std::move(log)), wav_path_(std::move(wav)) {
-    starter_ = std::thread([this] { _start(); });
+    : log_(std::move(log)), wav_path_(std::move(wav)) {}
+
+void SoundOutput::start() {
+    if (!starter_.joinable() && !started_.load()) starter_ = std::thread([this] { _start(); });
 }
 
 SoundOutput::~SoundOutput() {
@@ -60,9 +62,10 @@ void SoundOutput::_start() {
     if (!device_ && !wav_path_.empty()) {
         // Nothing to hear it on, but a recording was asked for: SDL's silent device keeps time.
         if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
             device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     }
     if (!wav_path_.empty()) {
         auto w = std::make_unique<audio::WavWriter>(wav_path_, audio::RATE, 2);
@@ -77,11 +80,18 @@ void SoundOutput::_start() {
         log_("sound: no audio device (" + why + "); the game plays silently");
     else
         bank_.render_all();  // the device opens paused, so nothing is asked of the bank yet
-    started_.store(true, std::memory_order_release);
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [s, delay] : early_) mixer_.play(s, delay);
+        early_.clear();
+        // Under the lock, so a sound asked for meanwhile is either replayed above or played.
+        started_.store(true, std::memory_order_release);
+    }
     _apply_pause();
 }
 
 bool SoundOutput::wait_started() {
+    start();
     if (starter_.joinable()) starter_.join();
     std::lock_guard lock(device_mutex_);
     return device_ != 0;
@@ -118,8 +128,14 @@ void SoundOutput::_fill(float* out, int frames) {
 }
 
 void SoundOutput::play(audio::Sound s, float delay) {
-    if (!started_.load(std::memory_order_acquire) || paused_.load()) return;
+    if (paused_.load()) return;
     std::lock_guard lock(mutex_);
+    // Asked for while the sounds are still being made (the note of the start): played as soon
+    // as they are ready.
+    if (!started_.load(std::memory_order_acquire)) {
+        if (early_.size() < 8) early_.push_back({s, delay});
+        return;
+    }
     mixer_.play(s, delay);
 }
 

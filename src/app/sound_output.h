@@ -2,7 +2,8 @@
 // The sound device: the mixer fed to the system's audio through SDL2, which speaks PulseAudio,
 // PipeWire and ALSA and calls us on a thread of its own every few milliseconds, so a slow frame
 // of the window never starves the device. The sounds are rendered and the device opened on a
-// thread of their own as well, so the window opens as fast with sound as without.
+// thread of their own as well, once the window's first frame is on the screen, so the window
+// opens as fast with sound as without; what is asked for before then is not heard.
 //
 // No device, or one that goes away, means silence and one line in the log; nothing else changes.
 // With FERROVANE_WAV set to a path, everything played is also written there as a WAV file (and
@@ -14,6 +15,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/sound_director.h"
 #include "audio/bank.h"
@@ -27,8 +30,7 @@ class SoundOutput : public SoundSink {
     static constexpr int BLOCK = 512;
 
     using Log = std::function<void(const std::string&)>;
-    // `wav` is a path to record to, or empty. Starts the rendering and the device at once, on a
-    // thread of their own.
+    // `wav` is a path to record to, or empty. Nothing starts until `start`.
     explicit SoundOutput(Log log, std::string wav = {});
     ~SoundOutput() override;
     SoundOutput(const SoundOutput&) = delete;
@@ -39,7 +41,9 @@ class SoundOutput : public SoundSink {
     void set_levels(const audio::Levels& l) override;
     void set_paused(bool paused) override;
 
-    // Waits until the start on the other thread is over; whether a device plays.
+    // Renders the sounds and opens the device on a thread of their own; once only.
+    void start() override;
+    // Starts if need be and waits until that is over; whether a device plays.
     bool wait_started();
     // The device stopped by itself (unplugged, the server gone): closes it, with one line.
     void check() override;
@@ -59,6 +63,7 @@ class SoundOutput : public SoundSink {
     std::mutex mutex_;
     audio::Mixer mixer_{bank_};
     std::unique_ptr<audio::WavWriter> wav_;
+    std::vector<std::pair<audio::Sound, float>> early_;
     std::function<void(const float*, int)> block_hook_;
     // Guards the device's id, which the start sets and a device gone away clears.
     std::mutex device_mutex_;

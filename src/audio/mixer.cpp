@@ -55,34 +55,54 @@ int Mixer::voices() const {
 }
 
 void Mixer::mix(float* out, int frames, int channels) {
-    if (frames <= 0) return;
+    // In pieces no longer than the scratch block; each piece glides its gains on its own.
+    while (frames > 0) {
+        const int n = std::min(frames, CHUNK);
+        _mix(out, n, channels);
+        out += static_cast<ptrdiff_t>(n) * channels;
+        frames -= n;
+    }
+}
+
+void Mixer::_mix(float* out, int frames, int channels) {
     const bool ready = bank_.ready();
     const float master = levels_.mute ? 0.0f : std::clamp(levels_.master, 0.0f, 1.0f);
     const float fx_to = master * std::clamp(levels_.effects, 0.0f, 1.0f);
     const float bed_to = master * std::clamp(levels_.ambience, 0.0f, 1.0f);
     const float inv = 1.0f / static_cast<float>(frames);
     const float fade_step = 1.0f / (CROSSFADE * RATE);
+    float* acc = scratch_.data();
+    std::fill(acc, acc + frames, 0.0f);
 
-    // The bed first, straight into the output; effects are added over it.
-    float* o = out;
-    for (int f = 0; f < frames; ++f, o += channels) *o = 0.0f;
     for (int slot = 0; slot < 2 && ready; ++slot) {
         BedSlot& b = bed_[static_cast<size_t>(slot)];
         if (!b.bed) continue;
         const std::vector<float>& buf = bank_.bed(*b.bed);
         const int len = static_cast<int>(buf.size());
+        if (slot == 0 && b.level >= 1.0f && bed_gain_ == bed_to) {
+            // Settled, as it is nearly always: one gain over the whole piece.
+            for (int f = 0; f < frames;) {
+                const int n = std::min(frames - f, len - b.pos);
+                const float* src = buf.data() + b.pos;
+                for (int k = 0; k < n; ++k) acc[f + k] += src[k] * bed_to;
+                f += n;
+                b.pos += n;
+                if (b.pos >= len) b.pos = 0;
+            }
+            continue;
+        }
         const float dir = slot == 0 ? fade_step : -fade_step;
-        o = out;
-        for (int f = 0; f < frames; ++f, o += channels) {
+        for (int f = 0; f < frames; ++f) {
             b.level = std::clamp(b.level + dir, 0.0f, 1.0f);
             const float g = bed_gain_ + (bed_to - bed_gain_) * static_cast<float>(f) * inv;
-            *o += buf[static_cast<size_t>(b.pos)] * b.level * g;
+            acc[f] += buf[static_cast<size_t>(b.pos)] * b.level * g;
             if (++b.pos >= len) b.pos = 0;
         }
         if (slot == 1 && b.level <= 0.0f) b = {};
     }
     bed_gain_ = bed_to;
 
+    const bool steady = fx_gain_ == fx_to;
     for (Voice& v : voices_) {
         if (!v.data) continue;
         const int from = std::min(frames, std::max(0, -v.pos));
@@ -90,20 +110,20 @@ void Mixer::mix(float* out, int frames, int channels) {
         if (v.pos < 0) continue;
         const int n = std::min(frames - from, v.len - v.pos);
         const float* src = v.data + v.pos - from;
-        o = out + static_cast<ptrdiff_t>(from) * channels;
-        for (int f = from; f < from + n; ++f, o += channels) {
-            const float g = fx_gain_ + (fx_to - fx_gain_) * static_cast<float>(f) * inv;
-            *o += src[f] * g;
+        if (steady) {
+            for (int f = from; f < from + n; ++f) acc[f] += src[f] * fx_to;
+        } else {
+            for (int f = from; f < from + n; ++f)
+                acc[f] += src[f] * (fx_gain_ + (fx_to - fx_gain_) * static_cast<float>(f) * inv);
         }
         v.pos += n;
         if (v.pos >= v.len) v = {};
     }
     fx_gain_ = fx_to;
 
-    o = out;
-    for (int f = 0; f < frames; ++f, o += channels) {
-        const float s = limit(*o);
-        for (int c = 0; c < channels; ++c) o[c] = s;
+    for (int f = 0; f < frames; ++f, out += channels) {
+        const float x = limit(acc[f]);
+        for (int c = 0; c < channels; ++c) out[c] = x;
     }
     time_ += frames;
 }

@@ -50,6 +50,9 @@ class Mixer {
     int64_t time() const { return time_; }
 
   private:
+    static constexpr int CHUNK = 512;
+    void _mix(float* out, int frames, int channels);
+
     struct Voice {
         const float* data = nullptr;
         int len = 0;
@@ -71,6 +74,7 @@ class Mixer {
     int64_t time_ = 0;
     // Gains at the end of the last block, where the next block's glide starts.
     float fx_gain_ = 0.0f, bed_gain_ = 0.0f;
+    std::array<float, CHUNK> scratch_{};
 };
 
 // The level a mixer's output is kept under: sums that would pass it are bent softly towards it.

@@ -47,7 +47,11 @@ std::vector<int> parse_notes(std::string_view notes) {
 }  // namespace
 
 void Filter::_run(float in, float cutoff, float res) {
-    const float f = 2.0f * std::sin(PI * std::clamp(cutoff, 10.0f, RATE / 6.0f) / RATE);
+    // 2 sin(pi fc / rate), by its series: a swept filter asks for it every sample, and below a
+    // sixth of the rate the three terms are within 2e-5 of it.
+    const float x = PI * std::clamp(cutoff, 10.0f, RATE / 6.0f) / RATE;
+    const float x2 = x * x;
+    const float f = 2.0f * x * (1.0f - x2 / 6.0f * (1.0f - x2 / 20.0f));
     const float q = 1.0f - std::clamp(res, 0.0f, 0.9f);
     low_ += f * band_;
     high_ = in - low_ - q * band_;
