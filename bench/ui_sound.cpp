@@ -21,12 +21,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 void BM_ActionToFirstSampleHandedToTheDevice(benchmark::State& state) {
-    // The timed silent device, whatever this machine has, so every run measures the same path.
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The timed silent device unless another driver is named (SDL_AUDIODRIVER=pulseaudio ...).
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::atomic<int64_t> heard_at{0};
     std::atomic<bool> waiting{false};
+    std::atomic<int> blocks{0};
     SoundOutput out([](const std::string&) {});
     out.on_block([&](const float* block, int frames) {
+        ++blocks;
         if (!waiting.load()) return;
         for (int i = 0; i < 2 * frames; ++i)
             if (block[i] != 0.0f) {
@@ -40,6 +42,10 @@ void BM_ActionToFirstSampleHandedToTheDevice(benchmark::State& state) {
         return;
     }
     out.set_levels({1.0f, 1.0f, 0.0f, false});
+    // A sound server takes a moment to settle into its rhythm after a stream opens (a second of
+    // PulseAudio's null sink); the game opens its device long before the first action.
+    for (int i = 0; i < 300 && blocks.load() < 100; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::mt19937 rng(7);
     double worst = 0.0;
     for (auto _ : state) {
