@@ -156,11 +156,11 @@ TEST_F(SoundTest, TheBedFollowsThePlanetAndTheFlight) {
 
 TEST_F(SoundTest, SoundPausesWhileTheWindowIsAwayOrUnfocused) {
     screen_with_sound();
-    screen->_on_app_state(Qt::ApplicationInactive);
+    screen->app_state_changed(Qt::ApplicationInactive);
     EXPECT_EQ(rec.paused, 1);
-    screen->_on_app_state(Qt::ApplicationActive);
+    screen->app_state_changed(Qt::ApplicationActive);
     EXPECT_EQ(rec.paused, 0);
-    screen->_on_app_state(Qt::ApplicationHidden);
+    screen->app_state_changed(Qt::ApplicationHidden);
     EXPECT_EQ(rec.paused, 1);
 }
 
