@@ -101,7 +101,6 @@ class MainScreen : public QWidget, public Shell {
 
     // Plays the game's sounds through `sink` (none: silent); the sink outlives the window.
     void set_sound(SoundSink* sink) { _sound.set_sink(sink); }
-    SoundDirector& sound() { return _sound; }
 
     // For the tests and the benchmarks.
     Backdrop* backdrop() const { return _backdrop; }
