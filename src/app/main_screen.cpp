@@ -448,7 +448,7 @@ void MainScreen::toast(const QString& message) {
 
 void MainScreen::toast(const Result& result) {
     if (!result.empty()) _sound.result_shown(result.kind);
-    toast(QString::fromStdString(result.text));
+    _notices->toast(result);
 }
 
 void MainScreen::open_map() {
@@ -458,7 +458,7 @@ void MainScreen::open_map() {
 void MainScreen::open_space(const std::string& mission_id) {
     const std::string block = game.space.launch_block();
     if (!block.empty()) {
-        toast(block);
+        toast(Result::refusal(block));
         return;
     }
     if (!game.db.mission(mission_id)) return;

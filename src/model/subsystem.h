@@ -8,6 +8,7 @@
 
 #include "model/change.h"
 #include "model/game_event.h"
+#include "model/result.h"
 
 class Game;
 class DB;

@@ -54,8 +54,8 @@ class GameEventsTest : public HarvesterFixture {};
 
 TEST_F(GameEventsTest, TheWorldsHarvestersAndTradeRaiseTheirEventsWhereTheyHappen) {
     Game& g = start_game();
-    g.dev_set("sure_sample", true);
-    g.dev_set("vendors_anywhere", true);
+    g.dev_set(DevKey::sure_sample, true);
+    g.dev_set(DevKey::vendors_anywhere, true);
     Heard heard(g);
 
     // Surveying: a new survey scans; drawn again for the same spot and range it does not.
@@ -98,7 +98,7 @@ TEST_F(GameEventsTest, TheWorldsHarvestersAndTradeRaiseTheirEventsWhereTheyHappe
         {"a level reached", [&] { g.add_xp("survey_xp", 1000000); }, GameEvent::level_up},
         {"a flight to another planet",
          [&] {
-             g.dev_set("free_travel", true);
+             g.dev_set(DevKey::free_travel, true);
              g.world.travel("valun");
          },
          GameEvent::travelled},
@@ -123,8 +123,8 @@ TEST_F(GameEventsTest, AFightRaisesItsBlowsAndItsEnd) {
     g.world.set_pos({2000, 0});
     Heard heard(g);
 
-    g.dev_set("one_hit", true);
-    g.dev_set("god_mode", true);
+    g.dev_set(DevKey::one_hit, true);
+    g.dev_set(DevKey::god_mode, true);
     auto won = g.hunting.start_fight(g.hunting.creatures_here().front().id, 42);
     ASSERT_TRUE(won);
     for (int i = 0; i < 2000 && won->on(); ++i) won->step(0.05);
@@ -135,8 +135,8 @@ TEST_F(GameEventsTest, AFightRaisesItsBlowsAndItsEnd) {
     won.reset();
 
     // A player with one point of health falls to the first blow that lands.
-    g.dev_set("one_hit", false);
-    g.dev_set("god_mode", false);
+    g.dev_set(DevKey::one_hit, false);
+    g.dev_set(DevKey::god_mode, false);
     g.world.set_pos({3000, 0});
     heard.take();
     state_of(g).player.hp = 1.0;
@@ -171,7 +171,7 @@ class CraftEventsTest : public CraftFixture {};
 TEST_F(CraftEventsTest, CraftingRaisesEachOutcomeAndAFactoryItsItems) {
     Game& g = start_game();
     own_all(g);
-    g.dev_set("lucky_craft", true);
+    g.dev_set(DevKey::lucky_craft, true);
     Heard heard(g);
     const auto cell = [&] {
         return std::vector<SlotChoice>{res(stack(g, "radioactive", {{"PE", 500}}, 100)),
@@ -188,7 +188,7 @@ TEST_F(CraftEventsTest, CraftingRaisesEachOutcomeAndAFactoryItsItems) {
     EXPECT_TRUE(heard.has(GameEvent::craft_finished)) << names(heard.list);
 
     // Every outcome band of the roll, with its event.
-    g.dev_set("lucky_craft", false);
+    g.dev_set(DevKey::lucky_craft, false);
     own(g, {"art_novice"});
     struct Band {
         double below;
@@ -215,7 +215,7 @@ TEST_F(CraftEventsTest, CraftingRaisesEachOutcomeAndAFactoryItsItems) {
     f.uid = g.new_id("f");
     state_of(g).factories.push_back(f);
     const std::string bp = g.state().blueprints.back().id;
-    ASSERT_EQ(g.factories.load_blueprint(f.uid, bp), "");
+    ASSERT_FALSE(g.factories.load_blueprint(f.uid, bp).refused());
     g.factories.add_runs(f.uid, 3);
     for (int i = 0; i < 3; ++i) cell();
     g.factories.toggle_factory(f.uid);
@@ -227,7 +227,7 @@ TEST_F(CraftEventsTest, CraftingRaisesEachOutcomeAndAFactoryItsItems) {
 TEST_F(CraftEventsTest, ACatchUpRaisesNothingOfWhatItReplays) {
     Game& g = start_game();
     own_all(g);
-    g.dev_set("lucky_craft", true);
+    g.dev_set(DevKey::lucky_craft, true);
     std::vector<SlotChoice> choices{res(stack(g, "radioactive", {{"PE", 500}}, 500)),
                                     res(stack(g, "copper", {{"CD", 500}}, 500)),
                                     res(stack(g, "inert_gas", {{"DR", 500}}, 250))};
@@ -236,7 +236,7 @@ TEST_F(CraftEventsTest, ACatchUpRaisesNothingOfWhatItReplays) {
     Factory f;
     f.uid = g.new_id("f");
     state_of(g).factories.push_back(f);
-    ASSERT_EQ(g.factories.load_blueprint(f.uid, g.state().blueprints.back().id), "");
+    ASSERT_FALSE(g.factories.load_blueprint(f.uid, g.state().blueprints.back().id).refused());
     g.factories.add_runs(f.uid, 10);
     g.factories.toggle_factory(f.uid);
     g.save_game();

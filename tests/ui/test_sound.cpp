@@ -83,7 +83,7 @@ TEST(SoundMap, EveryEventHasASoundAndEverySoundIsPlayedBySomething) {
 
 TEST_F(SoundTest, TheModelsEventsAndTheResultsShownAreHeard) {
     screen_with_sound();
-    game->dev_set("vendors_anywhere", true);
+    game->dev_set(DevKey::vendors_anywhere, true);
     rec.played.clear();
     game->market.buy_gear("stim", 1);
     EXPECT_TRUE(rec.heard(Sound::coins_purchase)) << rec.list();
@@ -137,7 +137,7 @@ TEST_F(SoundTest, TheNoteAtStartIsHeardOnceItShows) {
 TEST_F(SoundTest, TheBedFollowsThePlanetAndTheFlight) {
     screen_with_sound();
     EXPECT_EQ(rec.bed, Bed::kessra);
-    game->dev_set("free_travel", true);
+    game->dev_set(DevKey::free_travel, true);
     game->world.travel("orrin");
     EXPECT_EQ(rec.bed, Bed::orrin);
     EXPECT_TRUE(rec.heard(Sound::travel));

@@ -54,10 +54,10 @@ TEST_F(SoundMinute, AScriptedMinuteOfPlaySoundsItsEventsOverTheBedsWithinFullSca
     Tape tape;
     SoundDirector director(g);
     director.set_sink(&tape);
-    g.dev_set("sure_sample", true);
-    g.dev_set("vendors_anywhere", true);
-    g.dev_set("free_travel", true);
-    g.dev_set("lucky_craft", true);
+    g.dev_set(DevKey::sure_sample, true);
+    g.dev_set(DevKey::vendors_anywhere, true);
+    g.dev_set(DevKey::free_travel, true);
+    g.dev_set(DevKey::lucky_craft, true);
     // The game's clock and the tape's run together, in frames.
     auto play_for = [&](double seconds) {
         for (double t = 0.0; t < seconds - 1e-9; t += 0.1) {
@@ -143,7 +143,7 @@ TEST_F(SoundMinute, AScriptedMinuteOfPlaySoundsItsEventsOverTheBedsWithinFullSca
     play_for(3.0);
     g.world.set_pos({3000, 0});
     {
-        g.dev_set("god_mode", true);
+        g.dev_set(DevKey::god_mode, true);
         auto fight = g.hunting.start_fight(g.hunting.creatures_here().front().id, 5);
         ASSERT_TRUE(fight);
         for (int i = 0; i < 100 && fight->on(); ++i) {
@@ -152,7 +152,7 @@ TEST_F(SoundMinute, AScriptedMinuteOfPlaySoundsItsEventsOverTheBedsWithinFullSca
             tape.run(0.1);
         }
         if (fight->on()) fight->abort();
-        g.dev_set("god_mode", false);
+        g.dev_set(DevKey::god_mode, false);
     }
     play_for(1.5);
 
