@@ -90,7 +90,7 @@ TEST_F(SoundMinute, AScriptedMinuteOfPlaySoundsItsEventsOverTheBedsWithinFullSca
     // A harvester, kept and emptied, and the units sold.
     const auto items = g.harvesting.harvester_items("mineral");
     ASSERT_FALSE(items.empty());
-    const std::string placed = g.harvesting.deploy_harvester(items.front().uid, ore_id);
+    ASSERT_FALSE(g.harvesting.deploy_harvester(items.front().uid, ore_id).refused());
     play_for(1.5);
     const std::string h = g.state().harvesters.empty() ? "" : g.state().harvesters.back().uid;
     g.harvesting.maintain_harvester(h, 200);
