@@ -6,10 +6,11 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # llvm-14 holds llvm-symbolizer-14, which the sanitizer build's runtime needs to read its reports
 # (the asan preset names it). qt6-svg-dev draws the scalable icon; qt6-wayland, weston (a headless
-# compositor), desktop-file-utils and appstream are for the tests of the installed game.
+# compositor), desktop-file-utils and appstream are for the tests of the installed game; SDL2
+# plays the sound.
 packages=(cmake ninja-build g++ clang libclang-rt-dev llvm-14 pkg-config
           qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev qt6-wayland
-          nlohmann-json3-dev libsimdjson-dev libgtest-dev libgmock-dev libbenchmark-dev
+          nlohmann-json3-dev libsimdjson-dev libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev
           woff2 ca-certificates
           weston desktop-file-utils appstream)
 # scripts/package.sh asks for Debian's packaging tools too: dpkg-shlibdeps and lintian.

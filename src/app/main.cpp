@@ -8,6 +8,7 @@
 
 #include "app/main_screen.h"
 #include "app/quit_signals.h"
+#include "app/sound_output.h"
 #include "app/start_up.h"
 #include "kit/app_icon.h"
 #include "model/game.h"
@@ -44,7 +45,12 @@ int main(int argc, char** argv) {
     }
     start.prepare_window(size, dpr);
 
+    // Made before the window, which plays through it to the end and starts it after its first
+    // frame.
+    SoundOutput sound([](const std::string& line) { qInfo("%s", line.c_str()); },
+                      qEnvironmentVariable("FERROVANE_WAV").toStdString());
     MainScreen screen(start.game());
+    screen.set_sound(&sound);
     // A signal to end the game closes the window, which saves, and quits.
     QObject::connect(&quit_signals, &QuitSignals::requested, &screen, [&screen] {
         screen.close();

@@ -358,6 +358,8 @@ bool MainScreen::eventFilter(QObject* watched, QEvent* e) {
 void MainScreen::_after_first_frame() {
     _first_frame_painted = true;
     _put_tab(current, true);
+    _sound.window_shown();
+    if (!game.pending_notes().empty()) _sound.note_shown();
     // A note fades in over the tab like any dialog, so the first frame would not show it either.
     Notices::show_start_notes(game, *this);
 }
@@ -366,6 +368,7 @@ void MainScreen::show_tab(const std::string& id) {
     if (!tab_nodes.count(id)) return;
     const bool changed = id != current;
     current = id;
+    if (changed && _first_frame_painted) _sound.tab_switched();
     if (_first_frame_painted) _put_tab(id, changed);
     for (auto& [tid, b] : tab_buttons) b->set_active(tid == id);
 }
@@ -412,10 +415,12 @@ void MainScreen::_put_tab(const std::string& id, bool fade) {
 // ---------------------------------------------------------------- the Shell
 
 QWidget* MainScreen::open_modal(const QString& title) {
+    _sound.modal_opened();
     return _modals->open_modal(title);
 }
 
 void MainScreen::open_view(ModalView* view) {
+    _sound.modal_opened();
     _modals->open_view(view);
 }
 
@@ -442,6 +447,7 @@ void MainScreen::toast(const QString& message) {
 }
 
 void MainScreen::toast(const Result& result) {
+    if (!result.empty()) _sound.result_shown(result.kind);
     _notices->toast(result);
 }
 
@@ -527,6 +533,8 @@ void MainScreen::start_frame_loop() {
 void MainScreen::frame(double delta) {
     game.frame(delta);
     _backdrop->advance(delta);
+    // However a flight's screen closes, its bed gives way to the planet's.
+    _sound.flight_opened(qobject_cast<SpaceScreen*>(modal()) != nullptr);
     if (auto* view = qobject_cast<ModalView*>(modal())) view->frame(delta);
     // What a tab runs in real time waits while the window is behind others or hidden: the player
     // can neither see nor answer it.
@@ -537,6 +545,7 @@ void MainScreen::frame(double delta) {
 void MainScreen::app_state_changed(Qt::ApplicationState state) {
     const Qt::ApplicationState before = _app_state;
     _app_state = state;
+    _sound.set_active(state == Qt::ApplicationActive);
     if (state == Qt::ApplicationActive) {
         if (before != Qt::ApplicationActive && _was_away) {
             _was_away = false;

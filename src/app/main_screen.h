@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/sound_director.h"
 #include "kit/shell.h"
 #include "model/signal.h"
 
@@ -98,6 +99,9 @@ class MainScreen : public QWidget, public Shell {
     void frame(double delta);
     void refresh_top();
 
+    // Plays the game's sounds through `sink` (none: silent); the sink outlives the window.
+    void set_sound(SoundSink* sink) { _sound.set_sink(sink); }
+
     // For the tests and the benchmarks.
     Backdrop* backdrop() const { return _backdrop; }
     std::vector<Panel*> notices() const;
@@ -176,4 +180,5 @@ class MainScreen : public QWidget, public Shell {
     Connection _on_changed;
     Connection _on_ticked;
     Connection _on_notify;
+    SoundDirector _sound{game};
 };

@@ -3,9 +3,11 @@
 #include <QBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "kit/label.h"
 #include "kit/shell.h"
 #include "kit/ui.h"
 #include "model/game.h"
@@ -62,6 +64,8 @@ void Menu::_fill(Game& game, Shell& shell, QWidget* stack, const std::function<v
     UI::add(row, toggle, 0);
     static_cast<QBoxLayout*>(row->layout())->setAlignment(toggle, Qt::AlignVCenter);
 
+    _sound(game, UI::vbox(stack, 6));
+
     UI::spacer(stack, 6);
     Button* dev =
         UI::add(stack, UI::accent(UI::btn(
@@ -105,4 +109,74 @@ void Menu::_fill(Game& game, Shell& shell, QWidget* stack, const std::function<v
                            },
                            UI::SMALL),
                        UI::RED));
+}
+
+void Menu::_sound(Game& game, QWidget* stack) {
+    const SoundSettings now = game.sound_settings();
+    QPointer<QWidget> guard = stack;
+    // Each change is kept at once and the section drawn anew; the old widgets go at the end of
+    // the frame.
+    auto change = [&game, guard](const SoundSettings& next) {
+        game.set_sound_settings(next);
+        if (!guard) return;
+        UI::clear(guard);
+        _sound(game, guard);
+    };
+
+    UI::spacer(stack, 6);
+    QWidget* head = UI::hbox(stack, 10);
+    UI::add(head,
+            UI::expand(UI::lbl(QStringLiteral("Sound"), UI::SMALL, now.mute ? UI::DIM : UI::TEXT)));
+    Button* mute =
+        UI::btn(now.mute ? QStringLiteral("MUTED") : QStringLiteral("ON"), {}, UI::TINY, 54);
+    mute->setObjectName(QStringLiteral("sound_mute_toggle"));
+    mute->setAccessibleName(QStringLiteral("Sound on or muted"));
+    mute->setFixedSize(UI::px(96), UI::px(54));
+    if (!now.mute) UI::accent(mute, UI::GREEN);
+    QObject::connect(mute, &QPushButton::clicked, mute, [now, change] {
+        SoundSettings next = now;
+        next.mute = !now.mute;
+        change(next);
+    });
+    UI::add(head, mute, 0);
+
+    // A volume in tenths, stepped down and up by a button on either side of its figure.
+    struct Level {
+        const char* name;
+        const char* id;
+        double SoundSettings::*member;
+    };
+    const Level levels[] = {{"Effects", "sound_effects", &SoundSettings::effects},
+                            {"Ambience", "sound_ambience", &SoundSettings::ambience},
+                            {"Master", "sound_master", &SoundSettings::master}};
+    for (const Level& l : levels) {
+        const int tenths = static_cast<int>(std::lround(now.*l.member * 10.0));
+        QWidget* row = UI::hbox(stack, 10);
+        row->setObjectName(QString::fromLatin1(l.id));
+        UI::add(row, UI::expand(UI::lbl(QString::fromLatin1(l.name), UI::SMALL - 2, UI::DIM)));
+        const auto step = [now, change, member = l.member, tenths](int by) {
+            SoundSettings next = now;
+            next.*member = std::clamp(tenths + by, 0, 10) / 10.0;
+            change(next);
+        };
+        Button* down = UI::btn(
+            QStringLiteral("\u2212"), [step] { step(-1); }, UI::SMALL, 54);
+        down->setObjectName(QStringLiteral("down"));
+        down->setAccessibleName(QStringLiteral("%1 quieter").arg(QString::fromLatin1(l.name)));
+        down->setFixedWidth(UI::px(72));
+        down->setEnabled(tenths > 0);
+        Label* figure = UI::lbl(QStringLiteral("%1 %").arg(tenths * 10), UI::SMALL, UI::TEXT);
+        figure->setObjectName(QStringLiteral("value"));
+        figure->setAlignment(Qt::AlignCenter);
+        figure->setFixedWidth(UI::px(96));
+        Button* up = UI::btn(
+            QStringLiteral("+"), [step] { step(+1); }, UI::SMALL, 54);
+        up->setObjectName(QStringLiteral("up"));
+        up->setAccessibleName(QStringLiteral("%1 louder").arg(QString::fromLatin1(l.name)));
+        up->setFixedWidth(UI::px(72));
+        up->setEnabled(tenths < 10);
+        UI::add(row, down, 0);
+        UI::add(row, figure, 0);
+        UI::add(row, up, 0);
+    }
 }

@@ -22,4 +22,6 @@ class Menu {
   private:
     static void _fill(Game& game, Shell& shell, QWidget* stack,
                       const std::function<void()>& open_dev);
+    // The sound's volumes and mute, in a section of its own that rebuilds itself in place.
+    static void _sound(Game& game, QWidget* stack);
 };

@@ -23,6 +23,7 @@
 
 #include "model/creatures.h"
 #include "model/db.h"
+#include "model/game_event.h"
 #include "model/game_state.h"
 #include "model/rng.h"
 #include "model/signal.h"
@@ -84,6 +85,8 @@ class CombatHost {
     virtual Corpse on_kill(const Creature& c) = 0;
     virtual Corpse on_subdue(const Creature& c) = 0;
     virtual std::string on_incapacitated() = 0;
+    // A blow, a miss, a capture...: what the game's listeners hear of the fight as it goes.
+    virtual void fight_event(GameEvent) {}
 
   protected:
     ~CombatHost() = default;

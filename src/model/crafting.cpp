@@ -86,6 +86,7 @@ Result Crafting::train(const std::string& box) {
     s.cxp[b.line] = add_capped(line_xp(b.line), -static_cast<int64_t>(b.cost));
     s.skills.push_back(box);
     announce(Change::skills);
+    raise(GameEvent::box_trained);
     std::string msg = strf("Trained %s.", b.name.c_str());
     if (!b.unlocks.empty()) {
         msg += " New schematics: ";
@@ -108,6 +109,7 @@ void Crafting::add_craft_xp(const std::string& line, int amount) {
         if (std::find(before.begin(), before.end(), id) != before.end()) continue;
         game.notify.emit(
             strf("Ready to train: %s (Craft > Professions)", db.BOXES.at(id).name.c_str()));
+        raise(GameEvent::news);
     }
 }
 
@@ -339,6 +341,7 @@ AssemblyResult Crafting::assemble(const std::string& id, const std::vector<SlotC
     if (index == CRITICAL_FAILURE) {
         add_craft_xp(db.schem_line(id), sc.xp / 4);
         out.failed = true;
+        raise(GameEvent::assembly_critical);
         out.text = "Critical failure! The assembly is ruined and the materials are lost.";
         return out;
     }
@@ -351,6 +354,7 @@ AssemblyResult Crafting::assemble(const std::string& id, const std::vector<SlotC
     sess.points = experiment_points_for(id);
     sess.assembly = OUTCOMES[index].label;
     s.craft = sess;
+    raise(assembly_event(index));
     return out;
 }
 
@@ -367,6 +371,7 @@ Result Crafting::experiment(CraftSession& sess, const std::string& prop_id, int 
     const double old = value_of(sess.values, prop_id);
     const double now = clampd(old + o.gain * cap->second * points, 0.0, cap->second);
     sess.values[prop_id] = now;
+    raise(o.gain > 0.0 ? GameEvent::experiment_up : GameEvent::experiment_down);
     std::string line = strf("%s: %s (%+.1f%%)", prop->name.c_str(), o.label, (now - old) * 100.0);
     sess.log.push_back(line);
     if (CraftSession* saved = _open_craft_for(sess)) *saved = sess;
@@ -520,6 +525,7 @@ Item Crafting::finish_craft(const CraftSession& sess, bool make_blueprint) {
     s.craft.reset();
     const Schematic& sc = db.schem(done.schem);
     const Item added = game.items.add_item(_build_item(done.schem, done.values));
+    raise(GameEvent::craft_finished);
     add_craft_xp(db.schem_line(done.schem), sc.xp);
     if (make_blueprint) {
         Blueprint bp;

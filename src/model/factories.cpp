@@ -110,6 +110,7 @@ bool Factories::_process_factory(std::size_t i, double dt) {
             }
             f.runs -= static_cast<int>(made);
             f.progress -= static_cast<double>(made) * need;
+            raise(GameEvent::factory_item);
         }
         if (made < due) {
             _stop(f, std::string("Stopped: ") + game.crafting.blueprint_missing(*bp), false);
@@ -145,6 +146,7 @@ Result Factories::buy_factory() {
     s.factories.push_back(f);
     announce(Change::factories);
     announce(Change::credits);
+    raise(GameEvent::purchase);
     return Result::done("Factory constructed. Load a manufacturing blueprint in Ops.");
 }
 

@@ -59,6 +59,10 @@ void Subsystem::announce(Change kind) const {
     game.announce(kind);
 }
 
+void Subsystem::raise(GameEvent e) const {
+    game.raise(e);
+}
+
 void Subsystem::hold_notices() const {
     game.hold_notices();
 }
@@ -273,6 +277,14 @@ bool Game::setting(const std::string& name) const {
 void Game::set_setting(const std::string& name, bool on) {
     mark_present("settings");
     s_.settings[name] = on;
+    announce(Change::settings);
+}
+
+void Game::set_sound_settings(const SoundSettings& v) {
+    SoundSettings kept = v;
+    for (double* level : {&kept.master, &kept.effects, &kept.ambience})
+        *level = std::isfinite(*level) ? std::clamp(*level, 0.0, 1.0) : 0.0;
+    s_.sound = kept;
     announce(Change::settings);
 }
 

@@ -20,6 +20,7 @@
 #include "model/db.h"
 #include "model/dev.h"
 #include "model/factories.h"
+#include "model/game_event.h"
 #include "model/game_state.h"
 #include "model/gear.h"
 #include "model/harvesting.h"
@@ -86,6 +87,8 @@ class Game {
     Signal<Change> changed;
     Signal<> ticked;
     Signal<const std::string&> notify;
+    // What just happened, as it happens (game_event.h).
+    Signal<GameEvent> events;
 
     // The whole state, for reading. Only the subsystems change it.
     const GameState& state() const { return s_; }
@@ -114,6 +117,8 @@ class Game {
     void reset_game();
     bool setting(const std::string& name) const;
     void set_setting(const std::string& name, bool on);
+    SoundSettings sound_settings() const { return s_.sound.value_or(SoundSettings{}); }
+    void set_sound_settings(const SoundSettings& v);
     double dev_f(DevKey key) const;
     bool dev_on(DevKey key) const;
     void dev_set(DevKey key, DevValue value);
@@ -189,6 +194,11 @@ class Game {
     // gathered; the last release sends each gathered kind once, in the order of Change, with
     // "all" (when it was among them) last.
     void hold_notices() { ++hold_; }
+    // Tells the listeners of `events` what just happened; nothing while a catch-up replays an
+    // absence.
+    void raise(GameEvent e) const {
+        if (!quiet_) events.emit(e);
+    }
     void release_notices();
 
     void _migrate();

@@ -135,5 +135,6 @@ void Game::catch_up(bool report) {
         pending_notes_.push_back(text);
     else
         notify.emit(text);
+    raise(GameEvent::away_report);
     announce(Change::all);
 }

@@ -387,6 +387,13 @@ const KeyTable SPACE_KEYS{std::array{
     field<&SpaceProgress::medals>("medals"),
 }};
 
+const KeyTable SOUND_KEYS{std::array{
+    field<&SoundSettings::master>("master").in(0, 1),
+    field<&SoundSettings::effects>("effects").in(0, 1),
+    field<&SoundSettings::ambience>("ambience").in(0, 1),
+    field<&SoundSettings::mute>("mute"),
+}};
+
 // The whole state, in the order of STATE_KEYS.
 const KeyTable STATE_TABLE{std::array{
     field<&GameState::version>("version").in(INT_MIN, INT_MAX),
@@ -423,6 +430,7 @@ const KeyTable STATE_TABLE{std::array{
     field<&GameState::space>("space"),
     field_if_set<&GameState::dev>("dev").in(0, MAX_DEV_MULT),
     field_if_set<&GameState::craft>("craft"),
+    field_if_set<&GameState::sound>("sound"),
 }};
 
 }  // namespace
@@ -523,6 +531,14 @@ void put(json& out, const Creature& c) {
 template <class V>
 void get(const V& v, Creature& c, const char*, const Range&) {
     read_rows(need_object(v, "creature"), c, CREATURE_KEYS, nullptr);
+}
+
+void put(json& out, const SoundSettings& v) {
+    write_rows(v, SOUND_KEYS, out);
+}
+template <class V>
+void get(const V& v, SoundSettings& out, const char*, const Range&) {
+    read_rows(need_object(v, "sound"), out, SOUND_KEYS, nullptr);
 }
 
 void put(json& out, const SpaceProgress& sp) {

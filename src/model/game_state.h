@@ -183,6 +183,15 @@ struct SpaceProgress {
     std::vector<std::string> medals;
 };
 
+// The player's sound settings: three volumes from 0 to 1 and a mute.
+struct SoundSettings {
+    double master = 0.8;
+    double effects = 0.8;
+    double ambience = 0.5;
+    bool mute = false;
+    bool operator==(const SoundSettings&) const = default;
+};
+
 // The speeds the menus offer lie in this range; a load and set_time_scale keep to it. Below it the
 // clock all but stops, and far above it runs past any time a game could count in seconds.
 constexpr double MIN_TIME_SCALE = 1.0;
@@ -229,6 +238,8 @@ struct GameState {
     // The craft assembled and not yet finished: its ingredients are spent, so it outlives the
     // program. Absent when there is none; saves without it load as before.
     std::optional<CraftSession> craft;
+    // Absent until the player first changes a sound setting; older saves play at the defaults.
+    std::optional<SoundSettings> sound;
 
     // Top-level keys this version does not know; written back unchanged.
     json extra = json::object();

@@ -145,6 +145,7 @@ Result Harvesting::deploy_harvester(const std::string& item_uid, const std::stri
     const double rate = harvester_rate(h);
     s.harvesters.push_back(std::move(h));
     announce(Change::harvesters);
+    raise(GameEvent::harvester_placed);
     return Result::done(strf(
         "%s placed at %.1f%% concentration (%.0f units/hr). It has 200 cr of starter maintenance.",
         item.name.c_str(), conc, rate));
@@ -342,6 +343,7 @@ Result Harvesting::empty_hopper(const std::string& uid) {
         msg = strf("Collected %d units of %s.", n, sp->name.c_str());
         h->hopper -= static_cast<double>(n);
         game.world.add_resource(spawn, n);
+        raise(GameEvent::hopper_emptied);
     }
 
     // The notice above may have been heard by anyone; look the harvester up again.
@@ -353,6 +355,7 @@ Result Harvesting::empty_hopper(const std::string& uid) {
         s.harvesters.erase(at);
         game.items.add_item(packed.item);
         announce(Change::harvesters);
+        raise(GameEvent::harvester_picked_up);
         if (!msg.empty()) msg += " ";
         msg += strf("Resource depleted - %s packed up and returned to your stores.",
                     packed.name.c_str());
@@ -375,6 +378,7 @@ Result Harvesting::power_harvester(const std::string& uid, const std::string& sp
     h->power += added;
     game.world.remove_resource(spawn_id, units);
     announce(Change::harvesters);
+    raise(GameEvent::stack_deposited);
     return Result::done(strf("Added %.0f power (%.2f per unit).", added, per));
 }
 
@@ -391,6 +395,7 @@ Result Harvesting::maintain_harvester(const std::string& uid, int64_t credits) {
     h->maint += static_cast<double>(credits);
     announce(Change::credits);
     announce(Change::harvesters);
+    raise(GameEvent::stack_deposited);
     return Result::done(strf("Deposited %lld cr maintenance.", static_cast<long long>(credits)));
 }
 
@@ -418,6 +423,7 @@ Result Harvesting::pickup_harvester(const std::string& uid) {
     }
     game.items.add_item(packed.item);
     announce(Change::harvesters);
+    raise(GameEvent::harvester_picked_up);
     msg += strf("%s returned to your stores (unused power and maintenance lost).",
                 packed.name.c_str());
     return Result::done(msg);
@@ -679,6 +685,7 @@ Result Harvesting::service_all(double hours, const std::string& what) {
 
         if (did) {
             ++serviced;
+            raise(GameEvent::stack_deposited);
             // The next tick sets the true status.
             if (h->status == ST_NO_POWER || h->status == ST_NO_MAINT) h->status = ST_OPERATING;
         }

@@ -236,11 +236,13 @@ int64_t Market::_cost(int64_t price, int n) const {
 void Market::_pay(int64_t cost) {
     s.credits = std::max<int64_t>(0, s.credits - cost);
     announce(Change::credits);
+    raise(GameEvent::purchase);
 }
 
 void Market::_earn(int64_t credits) {
     s.credits = add_credits(s.credits, credits);
     announce(Change::credits);
+    raise(GameEvent::sale);
 }
 
 Result Market::sell_item(const std::string& uid, int n) {
