@@ -30,6 +30,7 @@
 #include "model/save_file.h"
 #include "model/save_writer.h"
 #include "model/signal.h"
+#include "model/guide.h"
 #include "model/space.h"
 #include "model/world.h"
 
@@ -81,6 +82,7 @@ class Game {
     Hunting hunting;
     Space space;
     Dev dev;
+    Guide guide;
 
     // ---- notices ----
     Signal<Change> changed;

@@ -134,6 +134,14 @@ void MapScreen::_fit_map() {
     _map->setFixedHeight(std::max(0, want));
 }
 
+QRect MapScreen::notice_area() const {
+    const QRectF sq = _map->square().translated(_map->pos());
+    const int top = int(sq.top() + 0.5 * sq.height());
+    const int bottom = int(sq.bottom()) - UI::px(44);
+    if (bottom <= top) return {};
+    return {int(sq.left()), top, int(sq.width()), bottom - top};
+}
+
 void MapScreen::resizeEvent(QResizeEvent* e) {
     ModalView::resizeEvent(e);
     _fit_map();

@@ -216,22 +216,38 @@ QWidget* MarketTab::_make_item_card(const std::string& id, bool priced) {
     line->setObjectName(QStringLiteral("price_") + uid);
 
     QWidget* row = UI::hbox(card, 8);
-    Button* one =
-        UI::add(row, UI::btn(
-                         QStringLiteral("Sell 1"),
-                         [this, id] { _done(game.market.sell_item(id, 1)); }, UI::TINY, 46));
+    Button* one = UI::add(row, UI::btn(
+                                   QStringLiteral("Sell 1"), [this, id] { _sell_item(id, 1); },
+                                   UI::TINY, 46));
     one->setObjectName(QStringLiteral("sell1_") + uid);
     UI::expand(one);
     if (it.count > 1) {
         const int count = it.count;
         Button* all = UI::add(
             row, UI::btn(
-                     QStringLiteral("Sell all"),
-                     [this, id, count] { _done(game.market.sell_item(id, count)); }, UI::TINY, 46));
+                     QStringLiteral("Sell all"), [this, id, count] { _sell_item(id, count); },
+                     UI::TINY, 46));
         all->setObjectName(QStringLiteral("sellall_") + uid);
         UI::expand(all);
     }
     return card;
+}
+
+void MarketTab::_sell_item(const std::string& id, int n) {
+    const Item* it = game.items.find(id);
+    // Selling what the player wears or wields, down to the last one, leaves its slot empty: the
+    // only weapon goes with one tap otherwise. Anything else sells at once.
+    if (!it || !game.gear.is_equipped(id) || n < it->count) {
+        _done(game.market.sell_item(id, n));
+        return;
+    }
+    const QString name = qs(it->name);
+    shell().dialog(QStringLiteral("Sell your %1?").arg(name),
+                   QStringLiteral("%1 is equipped. Selling it leaves its slot empty until you "
+                                  "equip something else.")
+                       .arg(name),
+                   {{n == 1 ? QStringLiteral("Sell 1") : QStringLiteral("Sell %1").arg(n),
+                     [this, id, n] { _done(game.market.sell_item(id, n)); }, true}});
 }
 
 // ---------------------------------------------------------------- selling resources
