@@ -18,10 +18,11 @@ std::string Menu::_what_is_lost(const Game& game) {
     const GameState& s = game.state();
     long long items = 0;
     for (const Item& it : s.items) items += it.count;
-    return strf("\n\nLost with it: %s cr, %lld items, %d harvesters, %d factories, %d blueprints "
-                "and %d skill boxes.",
-                Game::fmt_num(s.credits).c_str(), items, int(s.harvesters.size()),
-                int(s.factories.size()), int(s.blueprints.size()), int(s.skills.size()));
+    return strf(
+        "\n\nLost with it: %s cr, %lld items, %d harvesters, %d factories, %d blueprints "
+        "and %d skill boxes.",
+        Game::fmt_num(s.credits).c_str(), items, int(s.harvesters.size()), int(s.factories.size()),
+        int(s.blueprints.size()), int(s.skills.size()));
 }
 
 void Menu::_guide_row(Game& game, Shell& shell, QWidget* stack) {

@@ -22,6 +22,7 @@
 #include "model/factories.h"
 #include "model/game_state.h"
 #include "model/gear.h"
+#include "model/guide.h"
 #include "model/harvesting.h"
 #include "model/hunting.h"
 #include "model/items.h"
@@ -30,7 +31,6 @@
 #include "model/save_file.h"
 #include "model/save_writer.h"
 #include "model/signal.h"
-#include "model/guide.h"
 #include "model/space.h"
 #include "model/world.h"
 

@@ -106,12 +106,13 @@ void Game::catch_up(bool report) {
     const double elapsed = elapsed_real * s_.time_scale;
     const double hoppers_before = hopper_total(s_);
     const int64_t made_before = factories.made_total();
-    // What worked when the player left, to tell which of it stopped: the harvesters that were
-    // operating and the live deposits they stand on.
-    std::vector<std::string> working;
+    // What stood where when the player left, to tell what stopped since: each harvester's status
+    // (one that was already stopped for the same reason is not news) and the live deposits the
+    // harvesters stand on.
+    std::vector<std::pair<std::string, std::string>> was;       // uid, status
     std::vector<std::pair<std::string, std::string>> deposits;  // id, "Name [Class]"
     for (const Harvester& h : s_.harvesters) {
-        if (h.status == Harvesting::ST_OPERATING) working.push_back(h.uid);
+        if (h.active) was.emplace_back(h.uid, h.status);
         const ResourceSpawn* sp = world.find_spawn(h.spawn);
         if (!sp || !world.is_active(*sp)) continue;
         if (std::none_of(deposits.begin(), deposits.end(),
@@ -156,13 +157,15 @@ void Game::catch_up(bool report) {
     const int64_t made = factories.made_total() - made_before;
     if (made > 0) text += " Factories produced " + std::to_string(made) + " items.";
     for (const Harvester& h : s_.harvesters) {
-        if (std::find(working.begin(), working.end(), h.uid) == working.end()) continue;
+        const auto before =
+            std::find_if(was.begin(), was.end(), [&h](const auto& w) { return w.first == h.uid; });
+        if (before == was.end()) continue;
         const char* why = stop_reason(h.status);
-        if (!*why) continue;
+        if (!*why || std::string(stop_reason(before->second)) == why) continue;
         const auto planet = db.PLANETS.find(h.planet);
-        text += strf("\n%s on %s stopped (%s).", h.name.c_str(),
-                     planet == db.PLANETS.end() ? h.planet.c_str() : planet->second.name.c_str(),
-                     why);
+        text +=
+            strf("\n%s on %s stopped (%s).", h.name.c_str(),
+                 planet == db.PLANETS.end() ? h.planet.c_str() : planet->second.name.c_str(), why);
     }
     text += ended;
 

@@ -20,12 +20,11 @@ bool Guide::_flag(const char* key) const {
 
 std::vector<Guide::Step> Guide::steps() const {
     // A harvester that needs power and has some was powered by the player: a new one has none.
-    const bool powered = std::any_of(s.harvesters.begin(), s.harvesters.end(), [](const Harvester& h) {
-        return h.tool != "energy" && h.power > 0.0;
-    });
-    const bool crafted = s.craft_xp > 0 || std::any_of(s.cxp.begin(), s.cxp.end(), [](const auto& c) {
-                             return c.second > 0;
-                         });
+    const bool powered =
+        std::any_of(s.harvesters.begin(), s.harvesters.end(),
+                    [](const Harvester& h) { return h.tool != "energy" && h.power > 0.0; });
+    const bool crafted = s.craft_xp > 0 || std::any_of(s.cxp.begin(), s.cxp.end(),
+                                                       [](const auto& c) { return c.second > 0; });
     const bool sampled = s.survey_xp > 0 || !s.inventory.empty();
     return {
         {"survey", "Survey: pick a tool and a deposit on this screen to scan it.",

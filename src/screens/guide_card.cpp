@@ -25,7 +25,8 @@ GuideCard::GuideCard(Game& game, Shell& shell, QWidget* parent)
     // One line of text and one button, so that the map keeps its room: how far the player has
     // come and the next step; the button opens every step (and hides the card).
     Panel* card = new Panel;
-    BoxStyle box = UI::_box(UI::with_alpha(UI::PANEL, 0.9), UI::lightened(UI::GREEN, 0.15), 10, 12, 1);
+    BoxStyle box =
+        UI::_box(UI::with_alpha(UI::PANEL, 0.9), UI::lightened(UI::GREEN, 0.15), 10, 12, 1);
     box.border_left = UI::px(5);
     card->set_box(box);
     outer->addWidget(card);
@@ -34,9 +35,9 @@ GuideCard::GuideCard(Game& game, Shell& shell, QWidget* parent)
     _head->setObjectName(QStringLiteral("guide_head"));
     _next = UI::add(top, UI::lbl({}, UI::TINY, UI::TEXT, true), 1);
     _next->setObjectName(QStringLiteral("guide_next"));
-    Button* all = UI::add(top, UI::btn(
-                                   QStringLiteral("Steps"),
-                                   [this] { open_steps(_game, _shell); }, UI::TINY, 40));
+    Button* all = UI::add(
+        top, UI::btn(
+                 QStringLiteral("Steps"), [this] { open_steps(_game, _shell); }, UI::TINY, 40));
     all->setObjectName(QStringLiteral("guide_steps"));
     update_text();
 }

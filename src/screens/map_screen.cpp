@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/game_look.h"
 #include "kit/shell.h"
 #include "kit/ui.h"
 #include "model/formats.h"
@@ -219,10 +220,9 @@ void MapScreen::_here_card(QWidget* col) {
                                       _game.gear.vehicle_mult())),
                               UI::SMALL, UI::ACCENT, true));
     } else {
-        UI::add(
-            card,
-            UI::lbl(QStringLiteral("On foot - craft a Speeder Bike (Artisan L4) to trek faster."),
-                    UI::SMALL, UI::DIM, true));
+        UI::add(card, UI::lbl(QStringLiteral("On foot - craft a Speeder Bike (%1) to trek faster.")
+                                  .arg(GameLook::taught_by(_game.db, "speeder_bike")),
+                              UI::SMALL, UI::DIM, true));
     }
 
     if (const Settlement* here = _game.world.settlement_here()) {

@@ -476,8 +476,8 @@ void OpsTab::_build_factory_card(QWidget* parent, const Factory& f) {
     card->setObjectName(QStringLiteral("factory_") + uid);
     // Numbered in list order, so that cards that look alike can be told apart and named.
     const auto& all = game.state().factories;
-    const auto at = std::find_if(all.begin(), all.end(),
-                                 [&f](const Factory& o) { return o.uid == f.uid; });
+    const auto at =
+        std::find_if(all.begin(), all.end(), [&f](const Factory& o) { return o.uid == f.uid; });
     UI::add(card, UI::lbl(QStringLiteral("Factory %1").arg(int(at - all.begin()) + 1), UI::FONT,
                           UI::ACCENT))
         ->setObjectName(QStringLiteral("factory_title"));

@@ -272,18 +272,19 @@ void StoresTab::open_stack(const std::string& spawn_id) {
                                        .arg(qs(Game::fmt_num(held)), name)
                                  : QStringLiteral("%1 of your %2 units of %3 are thrown away.")
                                        .arg(qs(Game::fmt_num(n)), qs(Game::fmt_num(held)), name);
-        if (irreplaceable) what += QStringLiteral(" This resource has despawned: it can never be had again.");
+        if (irreplaceable)
+            what += QStringLiteral(" This resource has despawned: it can never be had again.");
         shell().dialog(n == held ? QStringLiteral("Discard the stack?")
                                  : QStringLiteral("Discard %1 units?").arg(n),
                        what,
                        {{QStringLiteral("Discard %1 units").arg(qs(Game::fmt_num(n))),
                          [this, id, n] { game.world.remove_resource(id, n); }, true}});
     };
-    QWidget* inner = shell().dialog(
-        name, qs(body),
-        {{QStringLiteral("Discard 100 units"), [discard] { discard(100); }, true},
-         {QStringLiteral("Discard entire stack"),
-          [discard] { discard(std::numeric_limits<int>::max()); }, true}});
+    QWidget* inner =
+        shell().dialog(name, qs(body),
+                       {{QStringLiteral("Discard 100 units"), [discard] { discard(100); }, true},
+                        {QStringLiteral("Discard entire stack"),
+                         [discard] { discard(std::numeric_limits<int>::max()); }, true}});
     if (!inner) return;
     auto cls = db.CLASSES.find(sp->cls);
     for (const std::string& code : db.attrs_of(sp->cls)) {
@@ -354,7 +355,8 @@ void StoresTab::open_blueprint(const std::string& id) {
     if (!bp) return;
     shell().dialog(
         QStringLiteral("Delete blueprint?"),
-        qs(bp->name) + QStringLiteral("\n\nThe blueprint is gone for good; a factory that has it loaded "
-                                      "stops and needs another."),
+        qs(bp->name) +
+            QStringLiteral("\n\nThe blueprint is gone for good; a factory that has it loaded "
+                           "stops and needs another."),
         {{QStringLiteral("Delete"), [this, id] { game.crafting.delete_blueprint(id); }, true}});
 }

@@ -293,8 +293,7 @@ void SurveyTab::_fill_rows() {
     UI::clear(_list);
     const DB& db = game.db;
     const std::vector<ResourceSpawn> live = game.world.active_spawns(game.world.planet(), _tool);
-    if (_count)
-        _count->setText(QString::fromUtf8("Deposits  \xC2\xB7  %1 live").arg(live.size()));
+    if (_count) _count->setText(QString::fromUtf8("Deposits  \xC2\xB7  %1 live").arg(live.size()));
     _next_end = std::numeric_limits<double>::infinity();
     for (const ResourceSpawn& sp : live) _next_end = std::min(_next_end, sp.end);
     if (live.empty()) {
@@ -654,6 +653,6 @@ void SurveyTab::place_harvester() {
         [this, spawn_id](const QVariant& uid) {
             toast(game.harvesting.deploy_harvester(uid.toString().toStdString(), spawn_id));
         },
-        QStringLiteral("You have no %1. Buy one in Market or craft one (Artisan L4).")
-            .arg(harvester));
+        QStringLiteral("You have no %1. Buy one in Market or craft one (%2).")
+            .arg(harvester, GameLook::taught_by(game.db, "harv_" + tool)));
 }

@@ -21,7 +21,6 @@
 #include "screens/survey_map.h"
 #include "screens/tab_base.h"
 
-
 class SurveyTab : public TabBase {
     Q_OBJECT
   public:

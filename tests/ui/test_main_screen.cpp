@@ -189,8 +189,10 @@ TEST_F(Main, TravelPickerMarksThePlanetYouAreOn) {
                                         (here ? QStringLiteral("  (here)") : QString()));
         EXPECT_EQ(list[i]->isEnabled(), !here);
         const int count = pid == other ? 1 : 0;
-        EXPECT_TRUE(list[i]->subtitle().section(u'\n', 0, 0).endsWith(
-            QStringLiteral("  [%1 harvesters]").arg(count)))
+        EXPECT_TRUE(list[i]
+                        ->subtitle()
+                        .section(u'\n', 0, 0)
+                        .endsWith(QStringLiteral("  [%1 harvesters]").arg(count)))
             << list[i]->subtitle().toStdString();
     }
 

@@ -10,13 +10,12 @@
 #include <QTest>
 #include <functional>
 
-#include "model/formats.h"
-
 #include "app/menu.h"
 #include "app/notices.h"
 #include "craft_ui_fixture.h"
 #include "kit/nav_button.h"
 #include "kit/stat_bar.h"
+#include "model/formats.h"
 #include "screens/guide_card.h"
 #include "screens/map_screen.h"
 #include "screens/market_tab.h"
@@ -54,7 +53,8 @@ class Newcomer : public CraftUiFixture, public ::testing::WithParamInterface<Win
         stack("iron", 420, 700, "Brightvein");
         stack("copper", 64, 300);
         for (const char* key : {"carbine", "pistol", "club", "canvas_pants", "field_cap"})
-            if (game->db.BASIC_GEAR.count(key)) game->items.add_item(game->market.make_basic_gear(key));
+            if (game->db.BASIC_GEAR.count(key))
+                game->items.add_item(game->market.make_basic_gear(key));
         game->dev_set("free_buy", true);
         const Settlement* port = game->db.starport(s.planet);
         ASSERT_NE(port, nullptr);
@@ -94,9 +94,9 @@ class Newcomer : public CraftUiFixture, public ::testing::WithParamInterface<Win
                 if (!qobject_cast<Button*>(w) && !qobject_cast<StatBar*>(w) && !heading) continue;
                 if (face.intersects(seen(w, window))) {
                     const QString text = l ? l->text()
-                                           : qobject_cast<Button*>(w)
-                                                 ? qobject_cast<Button*>(w)->text()
-                                                 : QStringLiteral("gauge");
+                                         : qobject_cast<Button*>(w)
+                                             ? qobject_cast<Button*>(w)->text()
+                                             : QStringLiteral("gauge");
                     out.push_back(QStringLiteral("%1 '%2'")
                                       .arg(QString::fromLatin1(w->metaObject()->className()), text)
                                       .toStdString());
@@ -210,6 +210,17 @@ TEST_P(Newcomer, NoPriceCountOrNameIsCutOffOnAnyScreen) {
     screen->show_tab("stores");
     stores->set_section("items");
     check(QStringLiteral("stores_items"));
+    // The Armorer's work gear, whose long captions end in their prices.
+    if (const Settlement* camp = game->db.settlement(game->world.planet(), "sunscar")) {
+        game->world.walk_to({camp->x, camp->y + 100});
+        screen->show_tab("market");
+        market->set_section("buy");
+        if (QScrollArea* a = market->scroll_area())
+            a->verticalScrollBar()->setValue(a->verticalScrollBar()->maximum());
+        check(QStringLiteral("market_armorer"));
+    } else {
+        ADD_FAILURE() << "no armorer's camp on " << game->world.planet();
+    }
     screen->open_map();
     if (QScrollArea* a = screen->modal()->findChild<QScrollArea*>()) {
         a->verticalScrollBar()->setValue(a->verticalScrollBar()->maximum());
@@ -305,13 +316,15 @@ class OneTap : public CraftUiFixture {
         return nullptr;
     }
     QString dialog_text() {
-        auto* body = screen->modal() ? screen->modal()->findChild<QWidget*>(
-                                           QStringLiteral("dialog_body"))
-                                     : nullptr;
+        auto* body = screen->modal()
+                         ? screen->modal()->findChild<QWidget*>(QStringLiteral("dialog_body"))
+                         : nullptr;
         auto* rich = body ? body->findChild<RichText*>() : nullptr;
         return rich ? rich->plain_text() : QString();
     }
-    static bool red(Button* b) { return b && b->face(Button::Normal).border == UI::darkened(UI::RED, 0.1); }
+    static bool red(Button* b) {
+        return b && b->face(Button::Normal).border == UI::darkened(UI::RED, 0.1);
+    }
 };
 
 TEST_F(OneTap, SellingWhatIsEquippedAsksFirstAndAnythingElseSellsAtOnce) {
@@ -387,18 +400,16 @@ TEST_F(OneTap, DialogsShowTheGamesTextWithItsSpacing) {
     screen->show_tab("stores");
     stores->open_stack(id);
     end_frame();
-    const std::string line =
-        strf("Units: 36   Sells for %.2f cr/unit", game->market.res_price(id));
+    const std::string line = strf("Units: 36   Sells for %.2f cr/unit", game->market.res_price(id));
     EXPECT_TRUE(dialog_text().contains(qs(line))) << dialog_text().toStdString();
     screen->close_modal();
 
     const Item& knife = *game->items.find(game->state().equip.at("weapon"));
     stores->open_item(knife.uid);
     end_frame();
-    const std::string quality =
-        strf("Quality %lld%%   Market price %lld cr",
-             static_cast<long long>(round_int(knife.quality * 100.0)),
-             static_cast<long long>(game->market.item_price(knife)));
+    const std::string quality = strf("Quality %lld%%   Market price %lld cr",
+                                     static_cast<long long>(round_int(knife.quality * 100.0)),
+                                     static_cast<long long>(game->market.item_price(knife)));
     EXPECT_TRUE(dialog_text().contains(qs(quality))) << dialog_text().toStdString();
 }
 

@@ -435,9 +435,9 @@ TEST_F(SurveyTabTest, StandingOnThePeakAndPlacingAHarvester) {
     ASSERT_NE(screen->modal(), nullptr);
     auto texts = screen->modal()->findChildren<Label*>();
     const bool told = std::any_of(texts.begin(), texts.end(), [](Label* l) {
-        return l->text() ==
-               QStringLiteral(
-                   "You have no Ore Extractor. Buy one in Market or craft one (Artisan L4).");
+        return l->text() == QStringLiteral(
+                                "You have no Ore Extractor. Buy one in Market or craft one "
+                                "(Artisan: Engineering IV).");
     });
     EXPECT_TRUE(told);
 }

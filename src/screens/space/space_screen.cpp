@@ -14,8 +14,8 @@
 
 #include "kit/icon.h"
 #include "kit/metrics.h"
-#include "kit/stat_bar.h"
 #include "kit/shell.h"
+#include "kit/stat_bar.h"
 #include "kit/ui.h"
 #include "model/formats.h"
 #include "model/game.h"
@@ -79,7 +79,8 @@ SpaceScreen::SpaceScreen(Game& game, Shell& shell, const std::string& id, int64_
         QString line = QString::fromUtf8("Drag to steer  ·  cannons fire automatically");
 #if !defined(Q_OS_ANDROID) && !defined(Q_OS_IOS)
         // A desktop player has keys as well as the pointer.
-        line += QString::fromUtf8("\nKeys: arrows/WASD steer  ·  Q/E roll  ·  Space/B bomb  ·  P pause");
+        line += QString::fromUtf8(
+            "\nKeys: arrows/WASD steer  ·  Q/E roll  ·  Space/B bomb  ·  P pause");
 #endif
         _show_banner(qs(_sim->mission().name), line, BANNER_TIME);
     }
