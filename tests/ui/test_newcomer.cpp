@@ -55,7 +55,7 @@ class Newcomer : public CraftUiFixture, public ::testing::WithParamInterface<Win
         for (const char* key : {"carbine", "pistol", "club", "canvas_pants", "field_cap"})
             if (game->db.BASIC_GEAR.count(key))
                 game->items.add_item(game->market.make_basic_gear(key));
-        game->dev_set("free_buy", true);
+        game->dev_set(DevKey::free_buy, true);
         const Settlement* port = game->db.starport(s.planet);
         ASSERT_NE(port, nullptr);
         game->world.walk_to({port->x, port->y + 100});
@@ -417,7 +417,7 @@ TEST_F(OneTap, DialogsShowTheGamesTextWithItsSpacing) {
 
 TEST_F(OneTap, FactoryCardsAreNumberedInListOrder) {
     make_game();
-    game->dev_set("free_buy", true);
+    game->dev_set(DevKey::free_buy, true);
     const Settlement* port = game->db.starport(game->world.planet());
     game->world.walk_to({port->x, port->y + 100});
     for (int i = 0; i < 3; ++i) game->factories.buy_factory();
@@ -453,7 +453,7 @@ TEST_F(OneTap, TheTopBarKeepsItsSizeWhenTheDeveloperBadgeAppears) {
     make_game();
     make_screen({540, 960}, false);
     const int before = screen->planet_button()->width();
-    game->dev_set("price_mult", 2.0);
+    game->dev_set(DevKey::price_mult, 2.0);
     game->set_time_scale(12);
     end_frame();
     screen->resize(541, 960);
