@@ -143,6 +143,27 @@ void MainScreen::_build_layers() {
     _notices = new Notices(this);
     _notices->raise();
     _modals = std::make_unique<ModalHost>(this, _notices);
+    _modals->on_change = [this] { _notices->place(); };
+    _notices->set_area([this] { return notice_strip(); });
+}
+
+QRect MainScreen::notice_strip() const {
+    const QRect col = column();
+    if (!_nav_bar) return {};
+    // Under the tabs the notices lie over the navigation bar, which holds nothing that changes
+    // and stays usable through them; a modal panel ends above it, so its margin is as clear.
+    // Worked out from the margins rather than read from the bar, which a resize has not yet
+    // moved when the notices are placed.
+    const int nav_top = col.bottom() + 1 - _margins().bottom() - _nav_bar->sizeHint().height();
+    QRect strip(col.left(), nav_top, col.width(), col.bottom() + 1 - nav_top);
+    if (auto* view = qobject_cast<ModalView*>(modal())) {
+        const QRect own = view->notice_area();
+        if (own.isValid()) return own.translated(view->pos());
+    } else if (modal()) {
+        const int below = _modals->panel_bottom() + UI::px(8);
+        if (below > strip.top()) strip.setTop(below);
+    }
+    return strip;
 }
 
 QMargins MainScreen::_margins() const {
@@ -248,6 +269,10 @@ QWidget* MainScreen::_build_top_bar() {
     _credits->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     _levels = UI::add(right, UI::lbl({}, UI::TINY - 1, UI::DIM));
     _levels->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The line keeps the width of its longest reading, so the planet button beside it does not
+    // shrink, nor the bar jump, when a time flow or the developer badge joins it.
+    _levels->setMinimumWidth(UI::text_width(
+        _levels->font(), QString::fromUtf8("SRV 10  ·  ART 99  ·  HUN 10  ·  360x  ·  DEV")));
     static_cast<QBoxLayout*>(right->layout())->insertStretch(0, 1);
     static_cast<QBoxLayout*>(right->layout())->addStretch(1);
 
@@ -296,7 +321,7 @@ void MainScreen::resizeEvent(QResizeEvent* e) {
         _modals->rescale(col);
     else
         _modals->place(col);
-    _notices->place(col);
+    _notices->place();
 }
 
 // ---------------------------------------------------------------- top bar

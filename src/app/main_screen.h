@@ -113,6 +113,9 @@ class MainScreen : public QWidget, public Shell {
     Button* planet_button() const { return _planet_btn; }
     Button* menu_button() const { return _menu_btn; }
     QWidget* notice_column() const;
+    // Where notices go now, in window coordinates: a strip that covers no heading, button or
+    // gauge of what is open.
+    QRect notice_strip() const;
     QWidget* tab_area() const { return _tab_area; }
     QMargins safe_margins() const { return _margins(); }
     // The portrait column the game is shown in: the whole window, or on a landscape window a

@@ -5,13 +5,38 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "kit/label.h"
 #include "kit/shell.h"
 #include "kit/ui.h"
+#include "model/formats.h"
 #include "model/game.h"
 #include "screens/dev_menu.h"
+#include "screens/guide_card.h"
+
+std::string Menu::_what_is_lost(const Game& game) {
+    const GameState& s = game.state();
+    long long items = 0;
+    for (const Item& it : s.items) items += it.count;
+    return strf(
+        "\n\nLost with it: %s cr, %lld items, %d harvesters, %d factories, %d blueprints "
+        "and %d skill boxes.",
+        Game::fmt_num(s.credits).c_str(), items, int(s.harvesters.size()), int(s.factories.size()),
+        int(s.blueprints.size()), int(s.skills.size()));
+}
+
+void Menu::_guide_row(Game& game, Shell& shell, QWidget* stack) {
+    Button* b = UI::add(stack, UI::btn(
+                                   QStringLiteral("First steps guide"),
+                                   [&game, &shell] {
+                                       shell.close_modal();
+                                       GuideCard::open_steps(game, shell);
+                                   },
+                                   UI::SMALL));
+    b->setObjectName(QStringLiteral("guide_button"));
+}
 
 void Menu::open(Game& game, Shell& shell, std::function<void()> open_dev) {
     QWidget* stack = shell.open_modal(QStringLiteral("Menu"));
@@ -87,6 +112,7 @@ void Menu::_fill(Game& game, Shell& shell, QWidget* stack, const std::function<v
                                         QString::fromUtf8(HELP_TEXT));
                        },
                        UI::SMALL));
+    _guide_row(game, shell, stack);
     UI::add(stack, UI::btn(
                        QStringLiteral("Save now"),
                        [&game, &shell] {
@@ -101,11 +127,14 @@ void Menu::_fill(Game& game, Shell& shell, QWidget* stack, const std::function<v
                            [&game, &shell] {
                                shell.dialog(
                                    QStringLiteral("Start over?"),
-                                   QStringLiteral("This erases your save permanently."),
-                                   {{QStringLiteral("Erase & restart"), [&game, &shell] {
+                                   QStringLiteral("This erases your save permanently.") +
+                                       QString::fromStdString(_what_is_lost(game)),
+                                   {{QStringLiteral("Erase & restart"),
+                                     [&game, &shell] {
                                          game.reset_game();
                                          shell.toast(QStringLiteral("A new frontier awaits."));
-                                     }}});
+                                     },
+                                     true}});
                            },
                            UI::SMALL),
                        UI::RED));

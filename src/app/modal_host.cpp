@@ -87,6 +87,12 @@ void ModalHost::rescale(const QRect& column) {
     place(column);
 }
 
+int ModalHost::panel_bottom() const {
+    auto* layer = dynamic_cast<ModalLayer*>(_modal.data());
+    if (!layer) return -1;
+    return layer->mapTo(_window, layer->panel_rect().bottomLeft()).y() - ModalLayer::shadow();
+}
+
 QWidget* ModalHost::open_modal(const QString& title) {
     close_modal();
     auto* layer = new ModalLayer(_window);
@@ -116,6 +122,7 @@ QWidget* ModalHost::open_modal(const QString& title) {
     layer->show();
     // Modals lie above the tabs and the bars but under the notices.
     layer->stackUnder(_under);
+    if (on_change) on_change();
     if (_quiet) return panel;
 
     auto* group = new QParallelAnimationGroup(layer);
@@ -163,6 +170,7 @@ void ModalHost::open_view(ModalView* view) {
     view->setGeometry(_column.isValid() ? _column : _window->rect());
     view->show();
     view->stackUnder(_under);
+    if (on_change) on_change();
 }
 
 void ModalHost::close_modal() {
@@ -172,6 +180,7 @@ void ModalHost::close_modal() {
     _modal = nullptr;
     m->hide();
     m->deleteLater();
+    if (on_change) on_change();
 }
 
 void ModalHost::_keep_place(QWidget* list, std::function<void()> make_again) {
@@ -243,11 +252,12 @@ QWidget* ModalHost::dialog(const QString& title, const QString& body,
         dialog(title, body, buttons);
     });
     for (const Shell::DialogButton& b : buttons) {
-        auto run = b.second;
-        UI::add(stack, UI::btn(b.first, [this, run] {
-                    close_modal();
-                    if (run) run();
-                }));
+        auto run = b.action;
+        Button* button = UI::add(stack, UI::btn(b.caption, [this, run] {
+                                     close_modal();
+                                     if (run) run();
+                                 }));
+        if (b.destructive) UI::accent(button, UI::RED);
     }
     return inner;
 }

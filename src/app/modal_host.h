@@ -37,6 +37,10 @@ class ModalHost {
     void set_reopen(std::function<void()> reopen);
     // After a change of scale: makes the open modal again where it can, else fits it.
     void rescale(const QRect& column);
+    // The lower edge of the open panel's face in window coordinates, or -1 without a panel.
+    int panel_bottom() const;
+    // Called whenever a modal opens or closes.
+    std::function<void()> on_change;
 
   private:
     // Remembers how to make a picker or a dialog again, keeping the place in its list.

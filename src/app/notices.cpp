@@ -41,11 +41,22 @@ int Notices::shadow() {
     return UI::px(12);
 }
 
-void Notices::place(const QRect& column) {
+void Notices::set_area(std::function<QRect()> area) {
+    _area = std::move(area);
+    place();
+}
+
+void Notices::place() {
+    const QRect strip = _area ? _area() : QRect();
+    if (!strip.isValid()) return;
+    // The faces keep 24 units from the strip's sides; the shadows may reach past its edges.
     const int s = shadow();
-    setGeometry(column.left() + UI::px(24) - s, column.top() + UI::px(120) - s,
-                column.width() - UI::px(48) + 2 * s, column.height() - UI::px(120) + s);
-    _layout();
+    const QRect g(strip.left() + UI::px(24) - s, strip.top() - s,
+                  strip.width() - UI::px(48) + 2 * s, strip.height() + 2 * s);
+    if (g == geometry())
+        _layout();
+    else
+        setGeometry(g);
 }
 
 void Notices::resizeEvent(QResizeEvent* e) {
@@ -105,7 +116,7 @@ void Notices::_show(const QString& message, const QColor& edge) {
         }
     }
     n->show();
-    _layout();
+    place();
 
     QPointer<Panel> guard = n;
     fade(n, 0.0, 1.0, 150, n);
@@ -132,12 +143,28 @@ void Notices::_remove(Panel* n) {
 void Notices::_layout() {
     const int s = shadow();
     const int w = width();
-    int y = 0;
-    for (const QPointer<Panel>& n : _notices) {
-        if (!n) continue;
+    // From the bottom up, newest first. The newest is always shown whole, even when the strip is
+    // short for it; an older one that does not fit above the rest leaves at once rather than
+    // spill over what the strip keeps clear.
+    int bottom = height();
+    bool first = true;
+    for (auto it = _notices.rbegin(); it != _notices.rend();) {
+        Panel* n = *it;
+        if (!n) {
+            ++it;
+            continue;
+        }
         const int h = n->heightForWidth(w) > 0 ? n->heightForWidth(w) : n->sizeHint().height();
-        n->setGeometry(0, y, w, h);
-        y += h - 2 * s + UI::px(8);
+        if (!first && bottom - h < 0) {
+            it = decltype(it)(_notices.erase(std::next(it).base()));
+            n->hide();
+            n->deleteLater();
+            continue;
+        }
+        n->setGeometry(0, bottom - h, w, h);
+        bottom -= h - 2 * s + UI::px(8);
+        first = false;
+        ++it;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QEnterEvent>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QResizeEvent>
 #include <algorithm>
 
 #include "kit/fonts.h"
@@ -85,6 +87,8 @@ void Button::set_text_color(State state, const QColor& colour) {
 }
 
 void Button::set_min_height(int h) {
+    _base_min_height = h;
+    if (_wrap && width() > 0) h = std::max(h, _wrapped_height(width()));
     _min_height = h;
     setMinimumHeight(h);
     updateGeometry();
@@ -110,7 +114,36 @@ void Button::set_reserve(const QStringList& captions) {
 }
 
 bool Button::elided() const {
+    if (_wrap) {
+        // Only a single word wider than the face is cut.
+        for (const QString& word : text().split(QRegularExpression(QStringLiteral("\\s+"))))
+            if (Fonts::text_width(font(), word) > content_rect().width()) return true;
+        return false;
+    }
     return Fonts::fit(font(), text(), content_rect().width()) != text();
+}
+
+void Button::set_wrap(bool on) {
+    _wrap = on;
+    set_min_height(_base_min_height);
+    _cache.clear();
+    update();
+}
+
+int Button::_wrapped_height(int w) const {
+    const BoxStyle& f = _faces[Normal];
+    const int room = w - (f.margin_left + f.margin_right + f.border_left + f.border_right);
+    const QRect r = QFontMetrics(font()).boundingRect(QRect(0, 0, std::max(1, room), 100000),
+                                                      Qt::AlignCenter | Qt::TextWordWrap, text());
+    return r.height() + f.margin_top + f.margin_bottom + f.border_top + f.border_bottom;
+}
+
+void Button::resizeEvent(QResizeEvent* e) {
+    QPushButton::resizeEvent(e);
+    if (!_wrap || e->size().width() == e->oldSize().width()) return;
+    const int h = std::max(_base_min_height, _wrapped_height(e->size().width()));
+    if (h != _min_height) set_min_height(_base_min_height);
+    _cache.clear();
 }
 
 QSize Button::sizeHint() const {
@@ -158,6 +191,9 @@ void Button::paintEvent(QPaintEvent*) {
         const QRect r = content_rect();
         pp.setFont(font());
         pp.setPen(_text[st]);
-        pp.drawText(r, Qt::AlignCenter, Fonts::fit(font(), text(), r.width()));
+        if (_wrap)
+            pp.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, text());
+        else
+            pp.drawText(r, Qt::AlignCenter, Fonts::fit(font(), text(), r.width()));
     });
 }

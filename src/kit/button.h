@@ -36,6 +36,9 @@ class Button : public QPushButton {
     void set_reserve(const QStringList& captions);
     // True when the caption does not fit the face and is cut with an ellipsis.
     bool elided() const;
+    // A wrapping button breaks a caption too long for its face over more lines, at word
+    // boundaries, and grows to hold them, instead of cutting it.
+    void set_wrap(bool on);
     // The width the face leaves for the caption.
     int caption_room() const { return content_rect().width(); }
     State state() const;
@@ -49,6 +52,7 @@ class Button : public QPushButton {
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
     void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void paint_face(QPainter& p);
     QRect content_rect() const;
 
@@ -58,4 +62,8 @@ class Button : public QPushButton {
     bool _text_override = false;
     int _min_height = 0;
     QStringList _reserve;
+    bool _wrap = false;
+    int _base_min_height = 0;
+    // The height a wrapping caption needs at a width.
+    int _wrapped_height(int width) const;
 };

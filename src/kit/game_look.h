@@ -33,4 +33,7 @@ class GameLook {
     static QString item_icon_for(const DB& db, const std::string& schematic_id,
                                  const std::string& kind, const std::string& weapon_cls = {},
                                  const std::string& armor_slot = {});
+    // Where the Craft screen teaches a schematic, as the player sees it there: the profession and
+    // the box ("Artisan: Engineering IV"); "Craft" when no box unlocks it.
+    static QString taught_by(const DB& db, const std::string& schematic_id);
 };

@@ -123,6 +123,13 @@ QSize Label::minimumSizeHint() const {
     return {std::min(sizeHint().width(), minimumWidth()), sizeHint().height()};
 }
 
+bool Label::elided() const {
+    if (_wrap) return false;
+    for (const QString& l : _text.split(u'\n'))
+        if (Fonts::fit(font(), l, width()) != l) return true;
+    return false;
+}
+
 void Label::paintEvent(QPaintEvent*) {
     if (_text.isEmpty()) return;
     QPainter p(this);

@@ -89,6 +89,16 @@ QString UI::rich_text(const QString& src) {
             case '\n':
                 out += QStringLiteral("<br>");
                 break;
+            case ' ':
+                // Rich text folds a run of spaces into one, and the game's texts set figures
+                // apart with two or three ("Units: 36   Sells for ..."): every space after
+                // another, and one that starts a line, is kept as a non-breaking one. The first
+                // of a run stays an ordinary space, so a line can still break there.
+                if (i == 0 || src[i - 1] == u' ' || src[i - 1] == u'\n')
+                    out += QStringLiteral("&nbsp;");
+                else
+                    out += ch;
+                break;
             default:
                 out += ch;
         }

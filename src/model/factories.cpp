@@ -99,6 +99,7 @@ bool Factories::_process_factory(std::size_t i, double dt) {
         made = game.crafting._take_runs(*bp, due);
         if (made > 0) {
             const int64_t count = static_cast<int64_t>(std::max(1, bp->item.count)) * made;
+            made_total_ = sat_add<int64_t>(made_total_, count);
             // Every copy joins the blueprint's one entry; only the first makes it.
             Item* held = bp->item.stack_key.empty() ? nullptr : _output_of(i, bp->item.stack_key);
             if (held) {

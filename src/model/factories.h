@@ -42,6 +42,11 @@ class Factories : public Subsystem {
     Result add_runs(const std::string& uid, int runs);
     Result toggle_factory(const std::string& uid);
 
+    // Every item the factories have made since the game started running (not saved): the away
+    // report counts what they made, not the net change of the stores, which their own materials
+    // lower.
+    int64_t made_total() const { return made_total_; }
+
   private:
     // One step of the factory at position `i` of the list; true when it made something or
     // stopped.
@@ -55,6 +60,7 @@ class Factories : public Subsystem {
     std::vector<std::size_t> out_at_;
     // "factory_mult", read once per step.
     double mult_ = 1.0;
+    int64_t made_total_ = 0;
     Factory* _factory(const std::string& uid);
     void _stop(Factory& f, std::string status, bool keep_progress);
     bool _sold_here() const;

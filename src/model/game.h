@@ -23,6 +23,7 @@
 #include "model/game_event.h"
 #include "model/game_state.h"
 #include "model/gear.h"
+#include "model/guide.h"
 #include "model/harvesting.h"
 #include "model/hunting.h"
 #include "model/items.h"
@@ -82,6 +83,7 @@ class Game {
     Hunting hunting;
     Space space;
     Dev dev;
+    Guide guide;
 
     // ---- notices ----
     Signal<Change> changed;

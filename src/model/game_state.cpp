@@ -428,6 +428,7 @@ const KeyTable STATE_TABLE{std::array{
     field<&GameState::kills>("kills").in(0, MAX_XP),
     field<&GameState::settings>("settings"),
     field<&GameState::space>("space"),
+    field_if_set<&GameState::guide>("guide"),
     field_if_set<&GameState::dev>("dev").in(0, MAX_DEV_MULT),
     field_if_set<&GameState::craft>("craft"),
     field_if_set<&GameState::sound>("sound"),

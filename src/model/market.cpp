@@ -241,6 +241,8 @@ void Market::_pay(int64_t cost) {
 
 void Market::_earn(int64_t credits) {
     s.credits = add_credits(s.credits, credits);
+    // Every sale goes through here: the first one ticks off the guide's step.
+    game.guide.note_sale();
     announce(Change::credits);
     raise(GameEvent::sale);
 }

@@ -1,6 +1,7 @@
 #include "screens/hunt_fight_page.h"
 
 #include <QBoxLayout>
+#include <QGuiApplication>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -162,6 +163,18 @@ void HuntFightPage::build() {
     if (auto it = game.db.PLANETS.find(game.world.planet()); it != game.db.PLANETS.end())
         _arena->set_tint(QColor(qs(it->second.tint)));
     _arena->set_dead(!f.on() && f.state() == CombatState::won && !f.subdued());
+    // The fight stands still while the window is not the player's (the frames skip it): the scene
+    // says so, rather than looking frozen.
+    auto* over = new QVBoxLayout(_arena);
+    Label* paused = UI::lbl(QStringLiteral("Paused"), 40, UI::ACCENT);
+    paused->setObjectName(QStringLiteral("fight_paused"));
+    paused->setAttribute(Qt::WA_TransparentForMouseEvents);
+    over->addWidget(paused, 0, Qt::AlignCenter);
+    auto show_paused = [this, paused](Qt::ApplicationState st) {
+        paused->setVisible(st != Qt::ApplicationActive && _fight && _fight->on());
+    };
+    show_paused(QGuiApplication::applicationState());
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, paused, show_paused);
 
     Panel* log_card = UI::card(&tab);
     log_card->setMinimumHeight(UI::px(150));
@@ -229,7 +242,9 @@ void HuntFightPage::_update() {
     }
     _c_hp_text->setText(text);
 
-    _pools.fill(game);
+    // Lost, the player is carried off to town at once; the bar shows the loss until the list
+    // comes back with the medevac's Health.
+    _pools.fill(game, f.state() == CombatState::lost ? std::optional<double>(0.0) : std::nullopt);
     const double speed = f.fighter().weapon.speed;
     _swing_bar->set_value(1.0 - std::clamp(speed > 0 ? f.swing_t() / speed : 1.0, 0.0, 1.0));
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "kit/game_look.h"
+#include "kit/icon.h"
 #include "kit/shell.h"
 #include "kit/ui.h"
 #include "model/game.h"
@@ -321,6 +322,13 @@ void HuntListPage::open_armor() {
         Panel* card = UI::card(list, worn ? GameLook::ARMOR_BLUE : UI::LINE);
         card->setObjectName(QStringLiteral("armor_") + qs(slot));
         QWidget* row = UI::hbox(card, 10);
+        // The slot's own icon, blue while a piece is worn there.
+        const QString icon =
+            info == game.db.ARMOR_SLOT_INFO.end() ? QStringLiteral("armor") : qs(info->second.icon);
+        Icon* mark =
+            UI::add(row, Icon::make(icon, worn ? GameLook::ARMOR_BLUE : UI::DIM, UI::px(40)));
+        mark->setFixedSize(UI::px(40), UI::px(40));
+        mark->setObjectName(QStringLiteral("armor_icon_") + qs(slot));
         QWidget* words = UI::vbox(row, 2);
         UI::add(words, UI::kicker(kind_name));
         if (worn) {

@@ -115,11 +115,12 @@ Label* HuntWidgets::right_aligned(Label* l) {
     return l;
 }
 
-void HuntWidgets::Pools::fill(const Game& game) const {
+void HuntWidgets::Pools::fill(const Game& game, std::optional<double> held) const {
     const double max_hp = game.gear.max_hp(), max_ap = game.gear.max_action();
     const PlayerVitals& v = game.state().player;
-    if (hp_text) hp_text->setText(qsf("Health %d / %d", std::max(0, whole(v.hp)), whole(max_hp)));
-    if (hp_bar) hp_bar->set_value(max_hp > 0 ? v.hp / max_hp : 0.0);
+    const double hp = held ? *held : v.hp;
+    if (hp_text) hp_text->setText(qsf("Health %d / %d", std::max(0, whole(hp)), whole(max_hp)));
+    if (hp_bar) hp_bar->set_value(max_hp > 0 ? std::max(0.0, hp) / max_hp : 0.0);
     if (ap_text) ap_text->setText(qsf("Action %d / %d", whole(v.action), whole(max_ap)));
     if (ap_bar) ap_bar->set_value(max_ap > 0 ? v.action / max_ap : 0.0);
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/game_look.h"
 #include "kit/shell.h"
 #include "kit/ui.h"
 #include "model/formats.h"
@@ -134,6 +135,14 @@ void MapScreen::_fit_map() {
     _map->setFixedHeight(std::max(0, want));
 }
 
+QRect MapScreen::notice_area() const {
+    const QRectF sq = _map->square().translated(_map->pos());
+    const int top = int(sq.top() + 0.5 * sq.height());
+    const int bottom = int(sq.bottom()) - UI::px(44);
+    if (bottom <= top) return {};
+    return {int(sq.left()), top, int(sq.width()), bottom - top};
+}
+
 void MapScreen::resizeEvent(QResizeEvent* e) {
     ModalView::resizeEvent(e);
     _fit_map();
@@ -211,10 +220,9 @@ void MapScreen::_here_card(QWidget* col) {
                                       _game.gear.vehicle_mult())),
                               UI::SMALL, UI::ACCENT, true));
     } else {
-        UI::add(
-            card,
-            UI::lbl(QStringLiteral("On foot - craft a Speeder Bike (Artisan L4) to trek faster."),
-                    UI::SMALL, UI::DIM, true));
+        UI::add(card, UI::lbl(QStringLiteral("On foot - craft a Speeder Bike (%1) to trek faster.")
+                                  .arg(GameLook::taught_by(_game.db, "speeder_bike")),
+                              UI::SMALL, UI::DIM, true));
     }
 
     if (const Settlement* here = _game.world.settlement_here()) {

@@ -216,22 +216,37 @@ QWidget* MarketTab::_make_item_card(const std::string& id, bool priced) {
     line->setObjectName(QStringLiteral("price_") + uid);
 
     QWidget* row = UI::hbox(card, 8);
-    Button* one =
-        UI::add(row, UI::btn(
-                         QStringLiteral("Sell 1"),
-                         [this, id] { _done(game.market.sell_item(id, 1)); }, UI::TINY, 46));
+    Button* one = UI::add(
+        row, UI::btn(
+                 QStringLiteral("Sell 1"), [this, id] { _sell_item(id, 1); }, UI::TINY, 46));
     one->setObjectName(QStringLiteral("sell1_") + uid);
     UI::expand(one);
     if (it.count > 1) {
         const int count = it.count;
-        Button* all = UI::add(
-            row, UI::btn(
-                     QStringLiteral("Sell all"),
-                     [this, id, count] { _done(game.market.sell_item(id, count)); }, UI::TINY, 46));
+        Button* all = UI::add(row, UI::btn(
+                                       QStringLiteral("Sell all"),
+                                       [this, id, count] { _sell_item(id, count); }, UI::TINY, 46));
         all->setObjectName(QStringLiteral("sellall_") + uid);
         UI::expand(all);
     }
     return card;
+}
+
+void MarketTab::_sell_item(const std::string& id, int n) {
+    const Item* it = game.items.find(id);
+    // Selling what the player wears or wields, down to the last one, leaves its slot empty: the
+    // only weapon goes with one tap otherwise. Anything else sells at once.
+    if (!it || !game.gear.is_equipped(id) || n < it->count) {
+        _done(game.market.sell_item(id, n));
+        return;
+    }
+    const QString name = qs(it->name);
+    shell().dialog(QStringLiteral("Sell your %1?").arg(name),
+                   QStringLiteral("%1 is equipped. Selling it leaves its slot empty until you "
+                                  "equip something else.")
+                       .arg(name),
+                   {{n == 1 ? QStringLiteral("Sell 1") : QStringLiteral("Sell %1").arg(n),
+                     [this, id, n] { _done(game.market.sell_item(id, n)); }, true}});
 }
 
 // ---------------------------------------------------------------- selling resources
@@ -325,8 +340,10 @@ void MarketTab::_build_buy(QWidget* list) {
     const int64_t credits = game.state().credits;
     auto buy_btn = [&](QWidget* card, const QString& text, const std::string& name, int64_t cost,
                        std::function<void()> action) {
-        // Expanding, so that a long caption is cut to a narrow screen rather than widening it.
+        // Expanding, so that a long caption wraps on a narrow screen rather than widening it:
+        // the price at its end stays in view.
         Button* b = UI::btn(text, std::move(action), UI::SMALL, 52);
+        b->set_wrap(true);
         UI::add(card, UI::expand(b));
         b->setObjectName(QStringLiteral("buy_") + qs(name));
         b->setEnabled(free || credits >= cost);
@@ -340,10 +357,10 @@ void MarketTab::_build_buy(QWidget* list) {
         card->setObjectName(QStringLiteral("card_harvesters"));
         UI::add(card, UI::kicker(QStringLiteral("Harvesters"), UI::ACCENT));
         const auto& basic = Harvesting::BASIC_HARVESTER;
-        dim_line(card, QStringLiteral("BER %1, hopper %2. Crafted ones (Artisan L4) can be far "
-                                      "better.")
+        dim_line(card, QStringLiteral("BER %1, hopper %2. Crafted ones (%3) can be far better.")
                            .arg(basic.ber)
-                           .arg(basic.hopper_cap));
+                           .arg(basic.hopper_cap)
+                           .arg(GameLook::taught_by(db, "harv_mineral")));
         for (const std::string& tool : db.TOOL_ORDER) {
             if (!stocked("harv_" + tool)) continue;
             buy_btn(card,

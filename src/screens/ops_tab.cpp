@@ -474,7 +474,13 @@ void OpsTab::_build_factory_card(QWidget* parent, const Factory& f) {
     const QString uid = qs(f.uid);
     Panel* card = UI::card(nullptr, UI::ACCENT);
     card->setObjectName(QStringLiteral("factory_") + uid);
-    UI::add(card, UI::lbl(QStringLiteral("Factory"), UI::FONT, UI::ACCENT));
+    // Numbered in list order, so that cards that look alike can be told apart and named.
+    const auto& all = game.state().factories;
+    const auto at =
+        std::find_if(all.begin(), all.end(), [&f](const Factory& o) { return o.uid == f.uid; });
+    UI::add(card, UI::lbl(QStringLiteral("Factory %1").arg(int(at - all.begin()) + 1), UI::FONT,
+                          UI::ACCENT))
+        ->setObjectName(QStringLiteral("factory_title"));
     const Blueprint* bp = f.bp.empty() ? nullptr : game.crafting.find_blueprint(f.bp);
     Label* name = UI::add(card, UI::lbl(bp ? QStringLiteral("Blueprint: ") + qs(bp->name)
                                            : QStringLiteral("No blueprint loaded"),

@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <algorithm>
+#include <limits>
 
 #include "kit/game_look.h"
 #include "kit/shell.h"
@@ -256,12 +257,34 @@ void StoresTab::open_stack(const std::string& spawn_id) {
              Game::fmt_num(game.world.units_of(spawn_id)).c_str(), game.market.res_price(spawn_id));
 
     const std::string id = spawn_id;
-    QWidget* inner = shell().dialog(
-        qs(sp->name), qs(body),
-        {{QStringLiteral("Discard 100 units"),
-          [this, id] { game.world.remove_resource(id, std::min(100, game.world.units_of(id))); }},
-         {QStringLiteral("Discard entire stack"),
-          [this, id] { game.world.remove_resource(id, game.world.units_of(id)); }}});
+    const QString name = qs(sp->name);
+    const bool irreplaceable = !game.world.is_active(*sp);
+    // Units thrown away are gone: the whole stack, or a last part of one that can never be
+    // sampled again, is only thrown away once the player has said so.
+    auto discard = [this, id, name, irreplaceable](int most) {
+        const int held = game.world.units_of(id);
+        const int n = std::min(most, held);
+        if (n < held && !irreplaceable) {
+            game.world.remove_resource(id, n);
+            return;
+        }
+        QString what = n == held ? QStringLiteral("All %1 units of %2 are thrown away.")
+                                       .arg(qs(Game::fmt_num(held)), name)
+                                 : QStringLiteral("%1 of your %2 units of %3 are thrown away.")
+                                       .arg(qs(Game::fmt_num(n)), qs(Game::fmt_num(held)), name);
+        if (irreplaceable)
+            what += QStringLiteral(" This resource has despawned: it can never be had again.");
+        shell().dialog(n == held ? QStringLiteral("Discard the stack?")
+                                 : QStringLiteral("Discard %1 units?").arg(n),
+                       what,
+                       {{QStringLiteral("Discard %1 units").arg(qs(Game::fmt_num(n))),
+                         [this, id, n] { game.world.remove_resource(id, n); }, true}});
+    };
+    QWidget* inner =
+        shell().dialog(name, qs(body),
+                       {{QStringLiteral("Discard 100 units"), [discard] { discard(100); }, true},
+                        {QStringLiteral("Discard entire stack"),
+                         [discard] { discard(std::numeric_limits<int>::max()); }, true}});
     if (!inner) return;
     auto cls = db.CLASSES.find(sp->cls);
     for (const std::string& code : db.attrs_of(sp->cls)) {
@@ -331,6 +354,9 @@ void StoresTab::open_blueprint(const std::string& id) {
     const Blueprint* bp = game.crafting.find_blueprint(id);
     if (!bp) return;
     shell().dialog(
-        QStringLiteral("Delete blueprint?"), qs(bp->name),
-        {{QStringLiteral("Delete"), [this, id] { game.crafting.delete_blueprint(id); }}});
+        QStringLiteral("Delete blueprint?"),
+        qs(bp->name) +
+            QStringLiteral("\n\nThe blueprint is gone for good; a factory that has it loaded "
+                           "stops and needs another."),
+        {{QStringLiteral("Delete"), [this, id] { game.crafting.delete_blueprint(id); }, true}});
 }

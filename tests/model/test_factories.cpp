@@ -212,6 +212,25 @@ TEST_F(FactoryTest, TheCatchUpRunsFactoriesAndReportsWhatTheyMade) {
     EXPECT_NE(back.pending_notes().back().find("Factories produced 30 items."), std::string::npos);
 }
 
+TEST_F(FactoryTest, TheAwayReportCountsWhatFactoriesMadeNotTheChangeInTheStores) {
+    // Fifteen frames from thirty plates: the stores hold fifteen items fewer, yet the factory made
+    // fifteen.
+    Game& g = start_game();
+    Item plates = g.crafting._build_item("alloy_plate", {{"dur", 0.5}, {"form", 0.5}});
+    plates.count = 30;
+    g.items.add_item(plates);
+    const std::string bp =
+        blueprint(g, "reinforced_frame", {stack(g, "iron", {{"UT", 500}}, 25 * 15)});
+    factory(g, bp, 15);
+    ASSERT_TRUE(g.save_game());
+    Game& back = restart_after(3 * 3600.0);
+    EXPECT_EQ(back.items.count_of_schem("reinforced_frame"), 15);
+    EXPECT_EQ(back.items.count_of_schem("alloy_plate"), 0);
+    ASSERT_FALSE(back.pending_notes().empty());
+    EXPECT_NE(back.pending_notes().back().find("Factories produced 15 items."), std::string::npos)
+        << back.pending_notes().back();
+}
+
 // The reference: the factory step made item by item, as the rules state it.
 bool step_one_by_one(Game& g, Factory& f, double dt) {
     if (!f.active) return false;

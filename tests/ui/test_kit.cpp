@@ -168,6 +168,11 @@ TEST(Kit, RichTextShowsEverythingButItsOwnMarkupLiterally) {
         {"[color=#12345]short[/color]", "[color=#12345]short[/color]"},
         {"stray [/b] close", "stray [/b] close"},
         {"&amp; stays &amp;", "&amp; stays &amp;"},
+        // Figures set apart by runs of spaces keep them, at the start of a text too.
+        {"Units: 36   Sells for 2.28 cr/unit", "Units: 36   Sells for 2.28 cr/unit"},
+        {"Quality 30%   Market price 450 cr", "Quality 30%   Market price 450 cr"},
+        {"   weights: OQ 50%", "   weights: OQ 50%"},
+        {"[b]Artisan[/b]  ·  Ready to train", "Artisan  ·  Ready to train"},
     };
     for (const Case& c : cases) {
         QTextDocument doc;

@@ -120,9 +120,12 @@ TEST_F(Main, AtMostThreeNoticesAndTheyLeaveOnTheirOwn) {
     EXPECT_TRUE(screen->notices().empty()) << "an empty message shows nothing";
     for (int i = 1; i <= 4; ++i) screen->toast(QStringLiteral("Notice %1").arg(i));
     auto n = screen->notices();
-    ASSERT_EQ(n.size(), 3u) << "the oldest goes at once";
-    EXPECT_EQ(n[0]->findChild<Label*>()->text(), QStringLiteral("Notice 2"));
-    EXPECT_EQ(n[2]->findChild<Label*>()->text(), QStringLiteral("Notice 4"));
+    // The oldest go at once: beyond three, or when the strip the notices keep to is full.
+    ASSERT_GE(n.size(), 2u);
+    ASSERT_LE(n.size(), 3u);
+    EXPECT_EQ(n.front()->findChild<Label*>()->text(),
+              QStringLiteral("Notice %1").arg(5 - int(n.size())));
+    EXPECT_EQ(n.back()->findChild<Label*>()->text(), QStringLiteral("Notice 4"));
     // Stacked top to bottom, oldest first, and never in the way of a tap.
     EXPECT_LT(n[0]->y(), n[1]->y());
     EXPECT_TRUE(screen->notice_column()->testAttribute(Qt::WA_TransparentForMouseEvents));
@@ -207,7 +210,10 @@ TEST_F(Main, TravelPickerMarksThePlanetYouAreOn) {
                                         (here ? QStringLiteral("  (here)") : QString()));
         EXPECT_EQ(list[i]->isEnabled(), !here);
         const int count = pid == other ? 1 : 0;
-        EXPECT_TRUE(list[i]->subtitle().endsWith(QStringLiteral("  [%1 harvesters]").arg(count)))
+        EXPECT_TRUE(list[i]
+                        ->subtitle()
+                        .section(u'\n', 0, 0)
+                        .endsWith(QStringLiteral("  [%1 harvesters]").arg(count)))
             << list[i]->subtitle().toStdString();
     }
 

@@ -344,8 +344,8 @@ TEST_F(MapTest, TheHereCardTellsTheWildsAndTheRideOrTheWalk) {
     stand_at({1500, 0});
     const QStringList t = column_texts();
     EXPECT_TRUE(t.contains(QString::fromStdString(game->world.location_text())));
-    EXPECT_TRUE(
-        t.contains(QStringLiteral("On foot - craft a Speeder Bike (Artisan L4) to trek faster.")));
+    EXPECT_TRUE(t.contains(QStringLiteral(
+        "On foot - craft a Speeder Bike (Artisan: Field Technology IV) to trek faster.")));
     const bool deposits = std::any_of(t.begin(), t.end(), [](const QString& s) {
         return s.startsWith(QStringLiteral("Deposits at 53% strength  ·  creatures around L"));
     });

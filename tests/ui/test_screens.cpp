@@ -55,7 +55,11 @@ TEST_P(Screens, EveryStateFitsTheWindow) {
     screen->toast(QStringLiteral("Survey level 2 reached!"));
     screen->toast(QStringLiteral("Harvester placed on the hotspot. It starts extracting at once."));
     settle(300);
-    EXPECT_EQ(screen->notices().size(), 3u);
+    // As many of the three as the strip over the navigation bar holds, the newest lowest.
+    ASSERT_FALSE(screen->notices().empty());
+    EXPECT_LE(screen->notices().size(), 3u);
+    EXPECT_TRUE(screen->notices().back()->findChild<Label*>()->text().startsWith(
+        QStringLiteral("Harvester placed")));
     save_shot(screen.get(), tag("toast"));
 }
 

@@ -382,9 +382,9 @@ TEST_F(SurveyTabTest, TheSelectedSpawnEndingClearsTheSelection) {
     std::string id;
     ASSERT_NO_FATAL_FAILURE(start_sampling(&id));
 
+    // Not at the next refill of the list but at the very next tick: an ended deposit cannot be
+    // sampled, nor a harvester placed on it.
     state_of(*game).game_time = game->world.find_spawn(id)->end + 1;
-    for (int i = 0; i < SurveyTab::REFILL_TICKS - 1; ++i) game->ticked.emit();
-    EXPECT_EQ(tab->selected(), id);  // the list is refilled every 30th tick only
     game->ticked.emit();
     end_frame();
     EXPECT_TRUE(tab->selected().empty());
@@ -435,9 +435,9 @@ TEST_F(SurveyTabTest, StandingOnThePeakAndPlacingAHarvester) {
     ASSERT_NE(screen->modal(), nullptr);
     auto texts = screen->modal()->findChildren<Label*>();
     const bool told = std::any_of(texts.begin(), texts.end(), [](Label* l) {
-        return l->text() ==
-               QStringLiteral(
-                   "You have no Ore Extractor. Buy one in Market or craft one (Artisan L4).");
+        return l->text() == QStringLiteral(
+                                "You have no Ore Extractor. Buy one in Market or craft one "
+                                "(Artisan: Engineering IV).");
     });
     EXPECT_TRUE(told);
 }

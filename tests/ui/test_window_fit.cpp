@@ -110,6 +110,9 @@ class WindowFit : public UiFixture {
     // the Survey tab, standing in the wilds so the position line reads in full.
     void furnish() {
         make_game();
+        // The first-hour guide's card takes a line of Survey's height; the sharing below is
+        // that of a player who has put it away (test_newcomer.cpp looks at Survey with it).
+        game->guide.set_hidden(true);
         int placed = 0;
         for (const char* t : {"mineral", "chemical", "flora", "gas", "mineral"})
             placed += place(t) ? 1 : 0;
