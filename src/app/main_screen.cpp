@@ -11,9 +11,11 @@
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSequentialAnimationGroup>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 #include "app/frame_loop.h"
@@ -21,9 +23,11 @@
 #include "app/modal_host.h"
 #include "app/notices.h"
 #include "app/travel_picker.h"
+#include "kit/access.h"
 #include "kit/backdrop.h"
 #include "kit/icon.h"
 #include "kit/modal_view.h"
+#include "kit/motion.h"
 #include "kit/nav_button.h"
 #include "kit/ui.h"
 #include "model/game.h"
@@ -93,11 +97,16 @@ MainScreen::MainScreen(Game& g, QWidget* parent) : QWidget(parent), game(g) {
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &MainScreen::_on_app_state);
 
     setMinimumSize(320, 480);
+    // The player's text size, motion and colours hold from the first widget on.
+    apply_view();
     // The scale follows the window's size from its first resize on (resizeEvent).
     _build_layers();
 
     _on_notify = game.notify.connect([this](const std::string& m) { toast(m); });
-    _on_changed = game.changed.connect([this](Change) { refresh_top(); });
+    _on_changed = game.changed.connect([this](Change kind) {
+        if (kind == Change::settings || kind == Change::all) apply_view();
+        refresh_top();
+    });
     _on_ticked = game.ticked.connect([this] { refresh_top(); });
 
     show_tab(HOME);
@@ -188,6 +197,28 @@ void MainScreen::_apply_scale(double k) {
     _scale_changes++;
 }
 
+void MainScreen::apply_view() {
+    const ViewSettings v = game.view_settings();
+    Motion::set_reduced(v.reduced_motion);
+    const bool recoloured = Palette::use_contrast(v.palette == "contrast");
+    const bool resized = std::abs(v.text_size - Metrics::text_scale()) > 1e-9;
+    // A new text size tells every tab to build again; new colours need the same.
+    if (resized)
+        Metrics::set_text_scale(v.text_size);
+    else if (recoloured)
+        Metrics::remake();
+    if (!_frame || !(resized || recoloured)) return;
+    _remake_chrome();
+}
+
+void MainScreen::_remake_chrome() {
+    UI::make_theme(this);
+    _build_chrome();
+    refresh_top();
+    _modals->rescale(column());
+    _notices->place(column());
+}
+
 TabBase* MainScreen::_make_tab(const std::string& id, const QString& caption) {
     if (id == "survey") return new SurveyTab(game, *this);
     if (id == "ops") return new OpsTab(game, *this);
@@ -254,6 +285,7 @@ QWidget* MainScreen::_build_top_bar() {
     _menu_btn = UI::add(bar, UI::btn(
                                  {}, [this] { _on_menu(); }, UI::FONT, 72));
     _menu_btn->setFixedSize(UI::px(72), UI::px(72));
+    _menu_btn->setAccessibleName(QStringLiteral("Menu"));
     auto* menu_l = new QHBoxLayout(_menu_btn);
     menu_l->setContentsMargins(0, 0, 0, UI::px(3));
     auto* menu_icon = Icon::make(QStringLiteral("menu"), UI::TEXT, UI::px(30));
@@ -391,7 +423,8 @@ void MainScreen::_put_tab(const std::string& id, bool fade) {
     op->setEasingCurve(QEasingCurve::OutCubic);
     auto* mv = new QPropertyAnimation(tab, "pos");
     mv->setDuration(220);
-    mv->setStartValue(QPoint(0, UI::px(14)));
+    // With reduced motion the tab only fades in, in its place.
+    mv->setStartValue(QPoint(0, Motion::reduced() ? 0 : UI::px(14)));
     mv->setEndValue(QPoint(0, 0));
     mv->setEasingCurve(QEasingCurve::OutCubic);
     group->addAnimation(op);
@@ -492,6 +525,45 @@ void MainScreen::step_back(bool may_quit) {
     }
     game.save_game();
     if (may_quit && quit) quit();
+}
+
+std::vector<QWidget*> MainScreen::focus_order() const {
+    // Under an open modal nothing of the screen behind it can be reached.
+    QWidget* scope = modal() ? modal() : const_cast<MainScreen*>(this);
+    std::vector<std::pair<QRect, QWidget*>> found;
+    for (QWidget* w : scope->findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled()) continue;
+        found.push_back({QRect(w->mapTo(this, QPoint(0, 0)), w->size()), w});
+    }
+    // Reading order: a row's buttons share their top, so top then left reads each row in turn.
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        if (a.first.top() != b.first.top()) return a.first.top() < b.first.top();
+        return a.first.left() < b.first.left();
+    });
+    std::vector<QWidget*> out;
+    out.reserve(found.size());
+    for (const auto& f : found) out.push_back(f.second);
+    return out;
+}
+
+bool MainScreen::focusNextPrevChild(bool next) {
+    const std::vector<QWidget*> order = focus_order();
+    if (order.empty()) {
+        setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    const auto at = std::find(order.begin(), order.end(), focusWidget());
+    const long n = long(order.size());
+    long i = at == order.end() ? (next ? -1 : n) : long(at - order.begin());
+    i = ((i + (next ? 1 : -1)) % n + n) % n;
+    order[size_t(i)]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // A control in a scrolling list is brought into view.
+    for (QWidget* p = order[size_t(i)]->parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p)) {
+            area->ensureWidgetVisible(order[size_t(i)]);
+            break;
+        }
+    return true;
 }
 
 void MainScreen::keyPressEvent(QKeyEvent* e) {

@@ -19,7 +19,12 @@ class Menu {
     // empty.
     static void open(Game& game, Shell& shell, std::function<void()> open_dev = {});
 
+    // The text sizes the menu offers, in the order of its buttons.
+    static constexpr double TEXT_SIZES[] = {0.85, 1.0, 1.25, 1.5};
+
   private:
     static void _fill(Game& game, Shell& shell, QWidget* stack,
                       const std::function<void()>& open_dev);
+    // How the game is shown: text size, reduced motion, the colour-blind palette.
+    static void _view_section(Game& game, QWidget* stack, const std::function<void()>& refill);
 };

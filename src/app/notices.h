@@ -27,6 +27,9 @@ class Notices : public QWidget {
     void toast(const QString& message);
     // The colour of a notice: red for refusals and failures, amber for levels and victories.
     static QColor toast_color(const QString& message);
+    // The mark a notice of this colour wears beside its text: a warning for red, a star for
+    // amber, a tick for green, else an "i".
+    static QString kind_icon(const QColor& colour);
     // The notices on screen, oldest first.
     std::vector<Panel*> panels() const;
     // Lays the column over the game's column of the window, below the top bar.

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "kit/box_style.h"
 #include "kit/paint_cache.h"
@@ -40,6 +41,14 @@ class Button : public QPushButton {
     int caption_room() const { return content_rect().width(); }
     State state() const;
     const PaintCache& paint_cache() const { return _cache; }
+    // Whether this is the chosen one of a row of alternatives (`UI::selected`); nothing for a
+    // button that is not one of such a row. A screen reader hears it as checked or not.
+    std::optional<bool> chosen() const { return _chosen; }
+    void set_chosen(bool on) { _chosen = on; }
+    // What a screen reader says for a button that draws its own words: its name, and the rest of
+    // what it shows. Empty by default: the reader then takes the caption, or the button's labels.
+    virtual QString spoken_name() const { return {}; }
+    virtual QString spoken_description() const { return {}; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -49,7 +58,10 @@ class Button : public QPushButton {
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
     void changeEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void paint_face(QPainter& p);
+    // The ring a button reached by the keyboard wears, over its face.
+    void paint_focus(QPainter& p);
     QRect content_rect() const;
 
     PaintCache _cache;
@@ -58,4 +70,5 @@ class Button : public QPushButton {
     bool _text_override = false;
     int _min_height = 0;
     QStringList _reserve;
+    std::optional<bool> _chosen;
 };

@@ -11,6 +11,21 @@ QColor GameLook::quality_color(double q) {
     return Palette::DIM;
 }
 
+QString GameLook::quality_word(double q) {
+    if (q >= 0.85) return QStringLiteral("Superb");
+    if (q >= 0.7) return QStringLiteral("Fine");
+    if (q >= 0.5) return QStringLiteral("Good");
+    if (q >= 0.3) return QStringLiteral("Fair");
+    return QStringLiteral("Poor");
+}
+
+QString GameLook::gap_word(int gap) {
+    if (gap <= -2) return QStringLiteral("Easy");
+    if (gap <= 0) return QStringLiteral("Fair");
+    if (gap <= 2) return QStringLiteral("Hard");
+    return QStringLiteral("Deadly");
+}
+
 QColor GameLook::attr_color(int v) {
     return quality_color(v / 1000.0);
 }

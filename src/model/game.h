@@ -114,6 +114,10 @@ class Game {
     void reset_game();
     bool setting(const std::string& name) const;
     void set_setting(const std::string& name, bool on);
+    // How the game is shown; the defaults until the player changes them. Setting keeps the text
+    // size in its range and an unknown palette as the standard one, and announces "settings".
+    ViewSettings view_settings() const;
+    void set_view_settings(ViewSettings v);
     static const std::map<std::string, DevValue>& DEV_DEFAULTS();
     double dev_f(const std::string& key) const;
     bool dev_on(const std::string& key) const;

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "kit/game_look.h"
+#include "kit/motion.h"
 #include "kit/ui.h"
 #include "model/game.h"
 #include "screens/terrain_noise.h"
@@ -181,6 +182,8 @@ QRect PlanetMap::_pulse_rect() const {
 }
 
 void PlanetMap::advance(double delta) {
+    // With reduced motion the markers hold still; a trek still moves the player across.
+    if (Motion::reduced() && _trek_t < 0.0) return;
     if (std::isfinite(delta) && delta > 0) _clock += std::min(delta, 0.25);
     // During a trek the player and the line to the target move across the map.
     if (_trek_t >= 0.0) {

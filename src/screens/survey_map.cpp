@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 
+#include "kit/motion.h"
 #include "kit/ui.h"
 #include "model/world.h"
 
@@ -165,6 +166,11 @@ Vec2 SurveyMap::cell_world(int i, int j) const {
 void SurveyMap::_update_animation() {
     // Only a live survey moves (the sweep, the pulses); the idle prompt is still.
     const bool want = has_survey() && isVisible();
+    // With reduced motion the scope stands still at its last frame.
+    if (Motion::reduced()) {
+        _anim.stop();
+        return;
+    }
     if (want && !_anim.isActive())
         _anim.start();
     else if (!want && _anim.isActive())
