@@ -527,22 +527,32 @@ void MainScreen::step_back(bool may_quit) {
     if (may_quit && quit) quit();
 }
 
+namespace {
+
+// The controls under w in reading order: each widget's children from top to bottom and, along a
+// row, from left to right, every child's own controls before the next child's. A scrolling
+// list's rows come in their list order, wherever it is scrolled.
+void controls_in_order(QWidget* w, std::vector<QWidget*>& out) {
+    std::vector<QWidget*> kids;
+    for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!c->isWindow() && c->isVisible()) kids.push_back(c);
+    std::stable_sort(kids.begin(), kids.end(), [](QWidget* a, QWidget* b) {
+        if (a->y() != b->y()) return a->y() < b->y();
+        return a->x() < b->x();
+    });
+    for (QWidget* c : kids) {
+        if ((c->focusPolicy() & Qt::TabFocus) && c->isEnabled()) out.push_back(c);
+        controls_in_order(c, out);
+    }
+}
+
+}  // namespace
+
 std::vector<QWidget*> MainScreen::focus_order() const {
     // Under an open modal nothing of the screen behind it can be reached.
     QWidget* scope = modal() ? modal() : const_cast<MainScreen*>(this);
-    std::vector<std::pair<QRect, QWidget*>> found;
-    for (QWidget* w : scope->findChildren<QWidget*>()) {
-        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled()) continue;
-        found.push_back({QRect(w->mapTo(this, QPoint(0, 0)), w->size()), w});
-    }
-    // Reading order: a row's buttons share their top, so top then left reads each row in turn.
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        if (a.first.top() != b.first.top()) return a.first.top() < b.first.top();
-        return a.first.left() < b.first.left();
-    });
     std::vector<QWidget*> out;
-    out.reserve(found.size());
-    for (const auto& f : found) out.push_back(f.second);
+    controls_in_order(scope, out);
     return out;
 }
 

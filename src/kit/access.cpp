@@ -22,6 +22,11 @@ namespace {
 // A role a screen gave a widget of its own (`Access::describe`).
 constexpr const char* ROLE_KEY = "ferrovane_role";
 
+std::function<void(QWidget*, const QString&)>& listener() {
+    static std::function<void(QWidget*, const QString&)> fn;
+    return fn;
+}
+
 QString percent(double v) {
     return QStringLiteral("%1 %").arg(static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 100)));
 }
@@ -71,6 +76,9 @@ void shown_text(QWidget* w, QStringList& out) {
             out << gauge_text(b);
         } else if (qobject_cast<QAbstractButton*>(c)) {
             continue;
+        } else if (Access::role_of(c) == QAccessible::Graphic) {
+            // A picture's name repeats what the words beside it say.
+            continue;
         } else if (!c->accessibleName().isEmpty()) {
             out << c->accessibleName();
         } else {
@@ -116,6 +124,9 @@ class KitAccessible : public QAccessibleWidget, public QAccessibleValueInterface
                 return QAccessibleWidget::text(t);
         }
     }
+
+    // Read live: a screen may give its view a role after Qt first asked for it.
+    QAccessible::Role role() const override { return Access::role_of(widget()); }
 
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
@@ -178,9 +189,10 @@ QAccessibleInterface* kit_factory(const QString& cls, QObject* o) {
                                     QStringLiteral("RowButton"), QStringLiteral("NavButton")};
     auto* w = qobject_cast<QWidget*>(o);
     if (!w) return nullptr;
-    // A screen's own widget that was given a role; the kit's classes by name (the most derived
-    // class is asked first, so a screen's subclass of a kit button lands here as a button).
-    if (!w->property(ROLE_KEY).isValid() && !kit.contains(cls)) return nullptr;
+    // The kit's classes by name, and the screens' own (the most derived class is asked first, so
+    // a screen's subclass of a kit button lands here as a button, and a drawn view may be given
+    // its role and name after Qt first asked for it). Qt's own widgets keep Qt's.
+    if (!kit.contains(cls) && cls.startsWith(u'Q')) return nullptr;
     return new KitAccessible(w, Access::role_of(w));
 }
 
@@ -206,6 +218,11 @@ void Access::announce(QWidget* w, const QString& text) {
     if (QWidget* column = w->parentWidget()) column->setAccessibleName(text);
     QAccessibleEvent alert(w, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
+    if (listener()) listener()(w, text);
+}
+
+void Access::listen(std::function<void(QWidget*, const QString&)> fn) {
+    listener() = std::move(fn);
 }
 
 QAccessible::Role Access::role_of(QWidget* w) {
@@ -218,12 +235,15 @@ QAccessible::Role Access::role_of(QWidget* w) {
     if (qobject_cast<Panel*>(w)) return QAccessible::Grouping;
     if (qobject_cast<Icon*>(w) || qobject_cast<Backdrop*>(w)) return QAccessible::Graphic;
     if (qobject_cast<Rule*>(w)) return QAccessible::Separator;
+    // Widgets are often made before they are put in place: only the window stays one.
+    if (w->isWindow() && w->isVisible()) return QAccessible::Window;
     return QAccessible::Client;
 }
 
 QString Access::name_of(QWidget* w) {
     if (!w) return {};
     if (!w->accessibleName().isEmpty()) return w->accessibleName();
+    if (w->isWindow()) return w->windowTitle();
     if (auto* l = qobject_cast<Label*>(w)) return l->text();
     if (auto* r = qobject_cast<RichText*>(w)) return r->plain_text();
     if (auto* rb = qobject_cast<RowButton*>(w)) return rb->title();

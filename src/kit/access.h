@@ -20,6 +20,7 @@
 
 #include <QAccessible>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -35,6 +36,10 @@ class Access {
     // Tells a screen reader at once that this widget appeared with this text (a notice): an alert
     // on the widget and a change of name of the live column that holds it.
     static void announce(QWidget* w, const QString& text);
+
+    // For the tests: fn hears every announcement as a screen reader would (Qt sends its events
+    // only while one is listening). Empty to stop.
+    static void listen(std::function<void(QWidget*, const QString&)> fn);
 
     // What the reader finds for a widget, for the tests and for cards that compose their text.
     static QString name_of(QWidget* w);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <map>
 
+#include "kit/access.h"
 #include "kit/game_look.h"
 #include "kit/motion.h"
 #include "kit/ui.h"
@@ -67,6 +68,7 @@ int g_terrains_made = 0;
 }  // namespace
 
 PlanetMap::PlanetMap(Game& game, QWidget* parent) : QWidget(parent), _game(game) {
+    Access::describe(this, QAccessible::Graphic, QStringLiteral("Planet map"));
     _planet = game.state().planet;
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }

@@ -14,8 +14,8 @@
 #include "kit/backdrop.h"
 #include "kit/game_look.h"
 #include "kit/icon.h"
-#include "kit/nav_button.h"
 #include "kit/motion.h"
+#include "kit/nav_button.h"
 #include "kit/ui.h"
 #include "screens/ops_tab.h"
 #include "screens/survey_map.h"
@@ -23,14 +23,6 @@
 #include "ui_fixture.h"
 
 namespace {
-
-// The events a screen reader would have been sent.
-std::vector<std::pair<QAccessible::Event, QString>>* g_events = nullptr;
-void record_event(QAccessibleEvent* e) {
-    if (!g_events) return;
-    QAccessibleInterface* iface = e->accessibleInterface();
-    g_events->push_back({e->type(), iface ? iface->text(QAccessible::Name) : QString()});
-}
 
 // Walks the accessibility tree from the window down, as a screen reader does, and lists every
 // visible control that would be read without a name or a role: kit widgets and the screens' own
@@ -64,12 +56,11 @@ class AccessTest : public UiFixture {
   protected:
     void SetUp() override {
         UiFixture::SetUp();
-        QAccessible::installUpdateHandler(record_event);
-        g_events = &events;
+        // What a screen reader would hear announced.
+        Access::listen([this](QWidget* w, const QString& text) { heard.push_back({w, text}); });
     }
     void TearDown() override {
-        g_events = nullptr;
-        QAccessible::installUpdateHandler(nullptr);
+        Access::listen({});
         UiFixture::TearDown();
     }
 
@@ -111,7 +102,7 @@ class AccessTest : public UiFixture {
         return in->findChild<Button*>(name);
     }
 
-    std::vector<std::pair<QAccessible::Event, QString>> events;
+    std::vector<std::pair<QWidget*, QString>> heard;
 };
 
 }  // namespace
@@ -155,7 +146,8 @@ TEST_F(AccessTest, CardsAndGaugesReadWhatTheyShow) {
     EXPECT_EQ(iface->role(), QAccessible::Grouping);
     EXPECT_EQ(iface->text(QAccessible::Name), QString::fromStdString(h.name));
     // Its status and its hopper gauge, as the card shows them.
-    auto* status = card->findChild<Label*>(QStringLiteral("status_") + QString::fromStdString(h.uid));
+    auto* status =
+        card->findChild<Label*>(QStringLiteral("status_") + QString::fromStdString(h.uid));
     ASSERT_NE(status, nullptr);
     const QString about = iface->text(QAccessible::Description);
     EXPECT_TRUE(about.contains(status->text())) << about.toStdString();
@@ -163,7 +155,8 @@ TEST_F(AccessTest, CardsAndGaugesReadWhatTheyShow) {
     ASSERT_NE(bar, nullptr);
     QAccessibleInterface* gauge = QAccessible::queryAccessibleInterface(bar);
     EXPECT_EQ(gauge->role(), QAccessible::ProgressBar);
-    auto* hopper = card->findChild<Label*>(QStringLiteral("hopper_") + QString::fromStdString(h.uid));
+    auto* hopper =
+        card->findChild<Label*>(QStringLiteral("hopper_") + QString::fromStdString(h.uid));
     ASSERT_NE(hopper, nullptr);
     EXPECT_EQ(gauge->text(QAccessible::Name), hopper->text());
     ASSERT_NE(gauge->valueInterface(), nullptr);
@@ -190,8 +183,8 @@ TEST_F(AccessTest, CardsAndGaugesReadWhatTheyShow) {
     // An icon-only button says what it does; a chosen option reads as checked.
     QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(screen->menu_button());
     EXPECT_EQ(menu->text(QAccessible::Name), QStringLiteral("Menu"));
-    EXPECT_TRUE(menu->actionInterface()->actionNames().contains(
-        QAccessibleActionInterface::pressAction()));
+    EXPECT_TRUE(
+        menu->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     screen->_on_menu();
     settle(300);
     Button* standard = nullptr;
@@ -211,17 +204,16 @@ TEST_F(AccessTest, ANoticeIsAnnouncedWithAMarkOfItsKind) {
                           {"Surveying level 2 reached!", "star"},
                           {"Harvester deployed.", "info"}};
     for (const Case& c : cases) {
-        events.clear();
+        heard.clear();
         screen->toast(QString::fromUtf8(c.text));
         end_frame();
         Panel* n = screen->notices().back();
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(n);
         EXPECT_EQ(iface->role(), QAccessible::AlertMessage);
         EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(c.text));
-        bool alerted = false;
-        for (const auto& [type, name] : events)
-            alerted = alerted || (type == QAccessible::Alert && name == QString::fromUtf8(c.text));
-        EXPECT_TRUE(alerted) << c.text;
+        ASSERT_EQ(heard.size(), 1u) << c.text;
+        EXPECT_EQ(heard[0].first, static_cast<QWidget*>(n));
+        EXPECT_EQ(heard[0].second, QString::fromUtf8(c.text));
         // The column that holds the notices names the latest one, as a live region would.
         EXPECT_EQ(screen->notice_column()->accessibleName(), QString::fromUtf8(c.text));
         Icon* mark = n->findChild<Icon*>(QStringLiteral("notice_mark"));
@@ -238,9 +230,18 @@ TEST_F(AccessTest, TabWalksTheScreenInOrderAndAModalHoldsTheFocus) {
     ASSERT_GT(order.size(), 8u);
     EXPECT_EQ(order.front(), static_cast<QWidget*>(screen->planet_button()));
     EXPECT_EQ(order.back(), static_cast<QWidget*>(screen->tab_buttons.at("market")));
-    for (std::size_t i = 1; i < order.size(); ++i)
-        EXPECT_LE(order[i - 1]->mapTo(screen.get(), QPoint(0, 0)).y(),
-                  order[i]->mapTo(screen.get(), QPoint(0, 0)).y());
+    // The top bar, then the tab, then the navigation bar from left to right.
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        if (order[i - 1]->parentWidget() == order[i]->parentWidget() &&
+            order[i - 1]->y() == order[i]->y()) {
+            EXPECT_LT(order[i - 1]->x(), order[i]->x());
+        }
+    }
+    const auto nav = std::find(order.begin(), order.end(),
+                               static_cast<QWidget*>(screen->tab_buttons.at("survey")));
+    ASSERT_NE(nav, order.end());
+    EXPECT_EQ(order.end() - nav, 6);
+    EXPECT_EQ(order[1], static_cast<QWidget*>(screen->menu_button()));
     screen->activateWindow();
     screen->setFocus();
     QTest::keyClick(screen.get(), Qt::Key_Tab);

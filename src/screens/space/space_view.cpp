@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "kit/access.h"
 #include "kit/motion.h"
 #include "kit/ui.h"
 #include "model/rng.h"
@@ -95,6 +96,7 @@ enum Kind { K_ENEMY, K_RING, K_FX, K_EBOLT, K_PBOLT, K_TORP };
 }  // namespace
 
 SpaceView::SpaceView(QWidget* parent) : QWidget(parent) {
+    Access::describe(this, QAccessible::Animation, QStringLiteral("Flight view"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_AcceptTouchEvents);
     _make_stars();
