@@ -14,7 +14,8 @@
 
 void Menu::open(Game& game, Shell& shell, std::function<void()> open_dev) {
     QWidget* stack = shell.open_modal(QStringLiteral("Menu"));
-    QWidget* content = UI::vbox(stack, 10);
+    // A list that scrolls, so that a large text size still shows every row whole.
+    QWidget* content = UI::scroll(stack);
     content->setObjectName(QStringLiteral("menu_content"));
     _fill(game, shell, content, open_dev);
 }
