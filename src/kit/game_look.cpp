@@ -11,14 +11,6 @@ QColor GameLook::quality_color(double q) {
     return Palette::DIM;
 }
 
-QString GameLook::quality_word(double q) {
-    if (q >= 0.85) return QStringLiteral("Superb");
-    if (q >= 0.7) return QStringLiteral("Fine");
-    if (q >= 0.5) return QStringLiteral("Good");
-    if (q >= 0.3) return QStringLiteral("Fair");
-    return QStringLiteral("Poor");
-}
-
 QString GameLook::gap_word(int gap) {
     if (gap <= -2) return QStringLiteral("Easy");
     if (gap <= 0) return QStringLiteral("Fair");

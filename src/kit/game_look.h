@@ -20,8 +20,6 @@ class GameLook {
     static inline const QColor ARMOR_BLUE{0x6c, 0x9c, 0xf0};
     static inline const QColor FOOD_ORANGE{0xe0, 0x8a, 0x4a};
 
-    // The words a quality band goes by, from "Poor" to "Superb", beside its colour.
-    static QString quality_word(double q);
     // How a creature or a settlement's band compares with the player's hunter level, by the gap
     // of levels: "Easy", "Fair", "Hard" or "Deadly", beside the colour it is shown in.
     static QString gap_word(int gap);

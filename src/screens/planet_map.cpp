@@ -405,7 +405,8 @@ void PlanetMap::_paint_marker(QPainter& p, const Settlement& st, const QRectF& s
     const QFont name_font = UI::head_font(city ? 20 : 18);
     const QFont band_font = UI::head_font(15);
     const QString name = qs(st.name);
-    const QString band = qs(_game.world.band_text(st));
+    const QString band = qs(_game.world.band_text(st)) + QStringLiteral(" ") +
+                         GameLook::gap_word(st.band[0] - _game.hunt_level());
     double name_y = c.y() + u(city ? 40 : 32);
     double band_y = name_y + u(18);
     if (name_y > sq.bottom() - u(34)) {

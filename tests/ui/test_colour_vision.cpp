@@ -255,11 +255,12 @@ TEST_F(ColourVision, NoticesOnScreenStayApartOrWearDifferentMarks) {
                     const QString mj =
                         notes[j]->findChild<Icon*>(QStringLiteral("notice_mark"))->icon();
                     // Apart by colour, or else (the standard palette only) told by the mark.
-                    if (contrast)
+                    if (contrast) {
                         EXPECT_GE(d, MIN_DE)
                             << sight_name(s) << " " << texts[i] << " / " << texts[j];
-                    else if (d < MIN_DE)
+                    } else if (d < MIN_DE) {
                         EXPECT_NE(mi, mj) << sight_name(s);
+                    }
                 }
         }
         screen.reset();
