@@ -119,10 +119,10 @@ TEST_F(AccessTest, EveryScreenNamesEveryControlAtTwoSizes) {
                 << def.id;
         }
         // The modals: the menu, a picker, a dialog and the map.
-        screen->_on_menu();
+        screen->menu_button()->click();
         settle(300);
         EXPECT_EQ(nameless(screen.get()).join(QStringLiteral("; ")).toStdString(), "") << "menu";
-        screen->_on_planet();
+        screen->pick_planet();
         settle(300);
         EXPECT_EQ(nameless(screen.get()).join(QStringLiteral("; ")).toStdString(), "") << "picker";
         screen->open_map();
@@ -185,7 +185,7 @@ TEST_F(AccessTest, CardsAndGaugesReadWhatTheyShow) {
     EXPECT_EQ(menu->text(QAccessible::Name), QStringLiteral("Menu"));
     EXPECT_TRUE(
         menu->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
-    screen->_on_menu();
+    screen->menu_button()->click();
     settle(300);
     Button* standard = nullptr;
     for (Button* b : screen->modal()->findChildren<Button*>())
@@ -255,7 +255,7 @@ TEST_F(AccessTest, TabWalksTheScreenInOrderAndAModalHoldsTheFocus) {
     // the menu's controls only.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QWidget* before = QApplication::focusWidget();
-    screen->_on_menu();
+    screen->menu_button()->click();
     settle(300);
     QWidget* modal = screen->modal();
     ASSERT_NE(modal, nullptr);
@@ -276,7 +276,7 @@ TEST_F(AccessTest, TheMenuSetsTextSizeMotionAndColoursAtOnceAndTheyAreKept) {
     make_screen({720, 1280}, false);
     show("survey");
     const int body = UI::px(UI::SMALL);
-    screen->_on_menu();
+    screen->menu_button()->click();
     settle(300);
     Button* big = find_button(QStringLiteral("text_size_150"));
     ASSERT_NE(big, nullptr);

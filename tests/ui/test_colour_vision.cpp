@@ -18,7 +18,7 @@
 #include "kit/game_look.h"
 #include "kit/icon.h"
 #include "kit/ui.h"
-#include "screens/hunt_tab.h"
+#include "screens/hunt_widgets.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -132,8 +132,8 @@ std::vector<Set> meaningful_sets() {
     return {
         {"notice kinds", {UI::RED, UI::ACCENT, UI::TEAL, UI::GREEN}},
         {"level gaps",
-         {HuntTab::gap_color(-3), HuntTab::gap_color(0), HuntTab::gap_color(2),
-          HuntTab::gap_color(5)}},
+         {HuntWidgets::gap_color(-3), HuntWidgets::gap_color(0), HuntWidgets::gap_color(2),
+          HuntWidgets::gap_color(5)}},
         {"quality bands",
          {GameLook::quality_color(0.1), GameLook::quality_color(0.3), GameLook::quality_color(0.5),
           GameLook::quality_color(0.7), GameLook::quality_color(0.9)}},

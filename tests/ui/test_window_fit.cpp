@@ -375,7 +375,7 @@ TEST_F(WindowFit, EveryTabFitsAtTheLargestTextSize) {
                 screen.get(),
                 QStringLiteral("text150_%1_%2").arg(QString::fromLatin1(def.id), size_tag(size)));
         }
-        screen->_on_menu();
+        screen->menu_button()->click();
         settle(400);
         // The panel's shadow may reach past the window's edge; what it holds may not.
         EXPECT_EQ(overlaps(screen->modal()->findChild<Panel*>()), "") << "menu";
