@@ -64,6 +64,21 @@ void Notices::resizeEvent(QResizeEvent* e) {
     _layout();
 }
 
+QColor Notices::toast_color(ResultKind kind) {
+    switch (kind) {
+        case ResultKind::refused:
+        case ResultKind::failed:
+            return UI::RED;
+        case ResultKind::level_up:
+        case ResultKind::victory:
+            return UI::ACCENT;
+        case ResultKind::done:
+        case ResultKind::news:
+            break;
+    }
+    return UI::TEAL;
+}
+
 QColor Notices::toast_color(const QString& m) {
     const bool bad =
         m.startsWith(QStringLiteral("Not enough")) || m.contains(QStringLiteral("fail")) ||
@@ -75,10 +90,17 @@ QColor Notices::toast_color(const QString& m) {
 }
 
 void Notices::toast(const QString& message) {
+    _show(message, toast_color(message));
+}
+
+void Notices::toast(const Result& result) {
+    _show(QString::fromStdString(result.text), toast_color(result.kind));
+}
+
+void Notices::_show(const QString& message, const QColor& edge) {
     if (message.isEmpty()) return;
     auto* n = new Panel(this);
-    const QColor colour = toast_color(message);
-    BoxStyle box = UI::_box(UI::hex("111b28"), colour, 10, 16, 1);
+    BoxStyle box = UI::_box(UI::hex("111b28"), edge, 10, 16, 1);
     box.border_left = UI::px(6);
     box.shadow(QColor(0, 0, 0, int(0.5 * 255)), shadow());
     n->set_box(box);
@@ -86,7 +108,7 @@ void Notices::toast(const QString& message) {
     // The kind of the notice is told by a mark in its colour as well as by the colour.
     QWidget* row = UI::hbox(n, 12);
     const int side = UI::text_px(UI::SMALL);
-    Icon* mark = UI::add(row, Icon::make(kind_icon(colour), colour, side));
+    Icon* mark = UI::add(row, Icon::make(kind_icon(edge), edge, side));
     mark->setObjectName(QStringLiteral("notice_mark"));
     mark->setFixedSize(side, side);
     static_cast<QBoxLayout*>(row->layout())->setAlignment(mark, Qt::AlignTop);

@@ -118,10 +118,9 @@ class Game {
     // size in its range and an unknown palette as the standard one, and announces "settings".
     ViewSettings view_settings() const;
     void set_view_settings(ViewSettings v);
-    static const std::map<std::string, DevValue>& DEV_DEFAULTS();
-    double dev_f(const std::string& key) const;
-    bool dev_on(const std::string& key) const;
-    void dev_set(const std::string& key, DevValue value);
+    double dev_f(DevKey key) const;
+    bool dev_on(DevKey key) const;
+    void dev_set(DevKey key, DevValue value);
     bool dev_active() const;
     void dev_reset();
     // The next id with a one-letter prefix, from the one counter all ids share.
@@ -197,6 +196,7 @@ class Game {
     void release_notices();
 
     void _migrate();
+    const DevValue& _dev_value(DevKey key) const;
     void _log(const char* level, const std::string& line) const;
 
     GameOptions opts_;
