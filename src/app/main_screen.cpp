@@ -11,9 +11,11 @@
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSequentialAnimationGroup>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 #include "app/frame_loop.h"
@@ -21,9 +23,11 @@
 #include "app/modal_host.h"
 #include "app/notices.h"
 #include "app/travel_picker.h"
+#include "kit/access.h"
 #include "kit/backdrop.h"
 #include "kit/icon.h"
 #include "kit/modal_view.h"
+#include "kit/motion.h"
 #include "kit/nav_button.h"
 #include "kit/ui.h"
 #include "model/game.h"
@@ -93,11 +97,16 @@ MainScreen::MainScreen(Game& g, QWidget* parent) : QWidget(parent), game(g) {
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &MainScreen::app_state_changed);
 
     setMinimumSize(320, 480);
+    // The player's text size, motion and colours hold from the first widget on.
+    apply_view();
     // The scale follows the window's size from its first resize on (resizeEvent).
     _build_layers();
 
     _on_notify = game.notify.connect([this](const std::string& m) { toast(m); });
-    _on_changed = game.changed.connect([this](Change) { refresh_top(); });
+    _on_changed = game.changed.connect([this](Change kind) {
+        if (kind == Change::settings || kind == Change::all) apply_view();
+        refresh_top();
+    });
     _on_ticked = game.ticked.connect([this] { refresh_top(); });
 
     show_tab(HOME);
@@ -209,6 +218,28 @@ void MainScreen::_apply_scale(double k) {
     _scale_changes++;
 }
 
+void MainScreen::apply_view() {
+    const ViewSettings v = game.view_settings();
+    Motion::set_reduced(v.reduced_motion);
+    const bool recoloured = Palette::use_contrast(v.palette == "contrast");
+    const bool resized = std::abs(v.text_size - Metrics::text_scale()) > 1e-9;
+    // A new text size tells every tab to build again; new colours need the same.
+    if (resized)
+        Metrics::set_text_scale(v.text_size);
+    else if (recoloured)
+        Metrics::remake();
+    if (!_frame || !(resized || recoloured)) return;
+    _remake_chrome();
+}
+
+void MainScreen::_remake_chrome() {
+    UI::make_theme(this);
+    _build_chrome();
+    refresh_top();
+    _modals->rescale(column());
+    _notices->place(column());
+}
+
 TabBase* MainScreen::_make_tab(const std::string& id, const QString& caption) {
     if (id == "survey") return new SurveyTab(game, *this);
     if (id == "ops") return new OpsTab(game, *this);
@@ -279,6 +310,7 @@ QWidget* MainScreen::_build_top_bar() {
     _menu_btn = UI::add(bar, UI::btn(
                                  {}, [this] { _on_menu(); }, UI::FONT, 72));
     _menu_btn->setFixedSize(UI::px(72), UI::px(72));
+    _menu_btn->setAccessibleName(QStringLiteral("Menu"));
     auto* menu_l = new QHBoxLayout(_menu_btn);
     menu_l->setContentsMargins(0, 0, 0, UI::px(3));
     auto* menu_icon = Icon::make(QStringLiteral("menu"), UI::TEXT, UI::px(30));
@@ -419,7 +451,8 @@ void MainScreen::_put_tab(const std::string& id, bool fade) {
     op->setEasingCurve(QEasingCurve::OutCubic);
     auto* mv = new QPropertyAnimation(tab, "pos");
     mv->setDuration(220);
-    mv->setStartValue(QPoint(0, UI::px(14)));
+    // With reduced motion the tab only fades in, in its place.
+    mv->setStartValue(QPoint(0, Motion::reduced() ? 0 : UI::px(14)));
     mv->setEndValue(QPoint(0, 0));
     mv->setEasingCurve(QEasingCurve::OutCubic);
     group->addAnimation(op);
@@ -527,6 +560,55 @@ void MainScreen::step_back(bool may_quit) {
     }
     game.save_game();
     if (may_quit && quit) quit();
+}
+
+namespace {
+
+// The controls under w in reading order: each widget's children from top to bottom and, along a
+// row, from left to right, every child's own controls before the next child's. A scrolling
+// list's rows come in their list order, wherever it is scrolled.
+void controls_in_order(QWidget* w, std::vector<QWidget*>& out) {
+    std::vector<QWidget*> kids;
+    for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!c->isWindow() && c->isVisible()) kids.push_back(c);
+    std::stable_sort(kids.begin(), kids.end(), [](QWidget* a, QWidget* b) {
+        if (a->y() != b->y()) return a->y() < b->y();
+        return a->x() < b->x();
+    });
+    for (QWidget* c : kids) {
+        if ((c->focusPolicy() & Qt::TabFocus) && c->isEnabled()) out.push_back(c);
+        controls_in_order(c, out);
+    }
+}
+
+}  // namespace
+
+std::vector<QWidget*> MainScreen::focus_order() const {
+    // Under an open modal nothing of the screen behind it can be reached.
+    QWidget* scope = modal() ? modal() : const_cast<MainScreen*>(this);
+    std::vector<QWidget*> out;
+    controls_in_order(scope, out);
+    return out;
+}
+
+bool MainScreen::focusNextPrevChild(bool next) {
+    const std::vector<QWidget*> order = focus_order();
+    if (order.empty()) {
+        setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    const auto at = std::find(order.begin(), order.end(), focusWidget());
+    const long n = long(order.size());
+    long i = at == order.end() ? (next ? -1 : n) : long(at - order.begin());
+    i = ((i + (next ? 1 : -1)) % n + n) % n;
+    order[size_t(i)]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // A control in a scrolling list is brought into view.
+    for (QWidget* p = order[size_t(i)]->parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p)) {
+            area->ensureWidgetVisible(order[size_t(i)]);
+            break;
+        }
+    return true;
 }
 
 void MainScreen::keyPressEvent(QKeyEvent* e) {

@@ -127,7 +127,15 @@ class MainScreen : public QWidget, public Shell {
     // rectangle and size in device pixels and the height of the interface in pixels.
     static QMargins safe_area_margins(const QRect& safe, const QSize& screen, int ui_height);
 
+    // Shows the game as the player's view settings ask (text size, motion, colours): what was
+    // made at another text size or in other colours is made again.
+    void apply_view();
+    // The controls Tab walks, in the order the screen shows them: top to bottom, then left to
+    // right, inside the open modal while there is one (a modal holds the focus until it closes).
+    std::vector<QWidget*> focus_order() const;
+
   protected:
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -146,6 +154,8 @@ class MainScreen : public QWidget, public Shell {
     // The top bar and the navigation bar around the tab area, made (again) at the current scale.
     void _build_chrome();
     void _apply_scale(double k);
+    // Makes the bars, the theme and the open modal again after a change of scale or text size.
+    void _remake_chrome();
     QMargins _margins() const;
     QWidget* _build_top_bar();
     QWidget* _build_nav_bar();

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -40,7 +41,8 @@ void Menu::_guide_row(Game& game, Shell& shell, QWidget* stack) {
 
 void Menu::open(Game& game, Shell& shell, std::function<void()> open_dev) {
     QWidget* stack = shell.open_modal(QStringLiteral("Menu"));
-    QWidget* content = UI::vbox(stack, 10);
+    // A list that scrolls, so that a large text size still shows every row whole.
+    QWidget* content = UI::scroll(stack);
     content->setObjectName(QStringLiteral("menu_content"));
     _fill(game, shell, content, open_dev);
 }
@@ -90,6 +92,12 @@ void Menu::_fill(Game& game, Shell& shell, QWidget* stack, const std::function<v
     static_cast<QBoxLayout*>(row->layout())->setAlignment(toggle, Qt::AlignVCenter);
 
     _sound(game, UI::vbox(stack, 6));
+    _view_section(game, stack, [&game, &shell, guard, open_dev] {
+        // New colours make the whole menu again, which leaves this one hidden.
+        if (!guard || !guard->isVisible()) return;
+        UI::clear(guard);
+        _fill(game, shell, guard, open_dev);
+    });
 
     UI::spacer(stack, 6);
     Button* dev =
@@ -208,4 +216,73 @@ void Menu::_sound(Game& game, QWidget* stack) {
         UI::add(row, figure, 0);
         UI::add(row, up, 0);
     }
+}
+
+namespace {
+
+// A setting's title over its explanation, with an ON/OFF toggle on the right, as the auto pickup
+// row has.
+void toggle_row(QWidget* stack, const QString& title, const QString& text, bool on,
+                const QString& name, std::function<void()> flip) {
+    QWidget* row = UI::hbox(stack, 10);
+    QWidget* words = UI::vbox(row, 2);
+    UI::expand(words);
+    UI::add(words, UI::lbl(title, UI::SMALL, on ? UI::GREEN : UI::TEXT));
+    UI::add(words, UI::lbl(text, UI::TINY - 1, UI::DIM, true));
+    Button* toggle =
+        UI::btn(on ? QStringLiteral("ON") : QStringLiteral("OFF"), std::move(flip), UI::TINY, 54);
+    toggle->setObjectName(name);
+    toggle->setAccessibleName(title);
+    toggle->set_chosen(on);
+    toggle->setFixedWidth(UI::px(96));
+    toggle->setMinimumHeight(UI::px(54));
+    if (on) UI::accent(toggle, UI::GREEN);
+    UI::add(row, toggle, 0);
+    static_cast<QBoxLayout*>(row->layout())->setAlignment(toggle, Qt::AlignVCenter);
+}
+
+}  // namespace
+
+void Menu::_view_section(Game& game, QWidget* stack, const std::function<void()>& refill) {
+    UI::spacer(stack, 6);
+    UI::add(stack, UI::kicker(QStringLiteral("Display")));
+    UI::add(stack, UI::lbl(QStringLiteral("Text size:"), UI::SMALL, UI::DIM, true));
+    const ViewSettings now = game.view_settings();
+    QWidget* sizes = UI::hbox(stack, 10);
+    for (const double k : TEXT_SIZES) {
+        const QString caption = QStringLiteral("%1 %").arg(static_cast<int>(std::lround(k * 100)));
+        // A new size lays every screen out again, this menu with it.
+        Button* b = UI::btn(
+            caption,
+            [&game, k] {
+                ViewSettings v = game.view_settings();
+                v.text_size = k;
+                game.set_view_settings(v);
+            },
+            UI::SMALL, 56);
+        b->setObjectName(
+            QStringLiteral("text_size_%1").arg(static_cast<int>(std::lround(k * 100))));
+        b->setAccessibleName(QStringLiteral("Text size ") + caption);
+        UI::selected(b, std::abs(now.text_size - k) < 0.01);
+        UI::add(sizes, b, 1);
+    }
+    toggle_row(stack, QStringLiteral("Reduced motion"),
+               QStringLiteral("The sky holds still, the scanner stops sweeping, nothing pulses or "
+                              "shakes, and screens fade instead of sliding."),
+               now.reduced_motion, QStringLiteral("reduced_motion_toggle"), [&game, refill] {
+                   ViewSettings v = game.view_settings();
+                   v.reduced_motion = !v.reduced_motion;
+                   game.set_view_settings(v);
+                   refill();
+               });
+    const bool contrast = now.palette == "contrast";
+    toggle_row(stack, QStringLiteral("Colour-blind palette"),
+               QStringLiteral("Amber, red, green, teal and the quality colours move apart so that "
+                              "each stays distinct for red-, green- and blue-blind eyes."),
+               contrast, QStringLiteral("palette_toggle"), [&game, refill, contrast] {
+                   ViewSettings v = game.view_settings();
+                   v.palette = contrast ? "standard" : "contrast";
+                   game.set_view_settings(v);
+                   refill();
+               });
 }

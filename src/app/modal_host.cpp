@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "kit/modal_view.h"
+#include "kit/motion.h"
 #include "kit/ui.h"
 
 namespace {
@@ -123,6 +124,7 @@ QWidget* ModalHost::open_modal(const QString& title) {
     // Modals lie above the tabs and the bars but under the notices.
     layer->stackUnder(_under);
     if (on_change) on_change();
+    _take_focus(layer);
     if (_quiet) return panel;
 
     auto* group = new QParallelAnimationGroup(layer);
@@ -134,7 +136,8 @@ QWidget* ModalHost::open_modal(const QString& title) {
     op->setStartValue(0.0);
     op->setEndValue(1.0);
     op->setEasingCurve(QEasingCurve::OutBack);
-    // The panel grows from 0.96 of its size about a point near the middle of the screen.
+    // The panel grows from 0.96 of its size about a point near the middle of the screen; with
+    // reduced motion it only fades in, at its size.
     const QRect to = layer->panel_rect();
     const QPointF pivot = QPointF(to.topLeft()) + QPointF(ModalLayer::shadow() + UI::px(340),
                                                           ModalLayer::shadow() + UI::px(600));
@@ -145,7 +148,7 @@ QWidget* ModalHost::open_modal(const QString& title) {
     };
     auto* sc = new QPropertyAnimation(panel, "geometry");
     sc->setDuration(200);
-    sc->setStartValue(scaled(0.96));
+    sc->setStartValue(scaled(Motion::reduced() ? 1.0 : 0.96));
     sc->setEndValue(to);
     QEasingCurve back(QEasingCurve::OutBack);
     back.setOvershoot(0.8);
@@ -171,6 +174,7 @@ void ModalHost::open_view(ModalView* view) {
     view->show();
     view->stackUnder(_under);
     if (on_change) on_change();
+    _take_focus(view);
 }
 
 void ModalHost::close_modal() {
@@ -178,9 +182,39 @@ void ModalHost::close_modal() {
     if (!_modal) return;
     QWidget* m = _modal;
     _modal = nullptr;
+    _give_back_focus(m);
     m->hide();
     m->deleteLater();
     if (on_change) on_change();
+}
+
+void ModalHost::_take_focus(QWidget* modal) {
+    QWidget* had = _window->focusWidget();
+    // A modal that replaces another keeps the place the first one was opened from.
+    if (had && had != _window && !_focus_before) _focus_before = had;
+    const bool by_keys = had && had != _window;
+    QWidget* first = modal->findChild<QWidget*>(QStringLiteral("modal_close"));
+    if (!first)
+        for (QWidget* w : modal->findChildren<QWidget*>())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled()) {
+                first = w;
+                break;
+            }
+    if (by_keys && first)
+        first->setFocus(Qt::TabFocusReason);
+    else
+        _window->setFocus(Qt::OtherFocusReason);
+}
+
+void ModalHost::_give_back_focus(QWidget* modal) {
+    QWidget* now = _window->focusWidget();
+    if (now && now != _window && !modal->isAncestorOf(now)) return;
+    QPointer<QWidget> back = _focus_before;
+    _focus_before = nullptr;
+    if (back && back->isVisible() && !modal->isAncestorOf(back))
+        back->setFocus(Qt::OtherFocusReason);
+    else
+        _window->setFocus(Qt::OtherFocusReason);
 }
 
 void ModalHost::_keep_place(QWidget* list, std::function<void()> make_again) {

@@ -1,5 +1,6 @@
 #include "app/notices.h"
 
+#include <QBoxLayout>
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
 #include <QResizeEvent>
@@ -8,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "kit/access.h"
+#include "kit/icon.h"
 #include "kit/shell.h"
 #include "kit/ui.h"
 #include "model/game.h"
@@ -35,6 +38,14 @@ void fade(QWidget* w, double from, double to, int ms, QObject* owner,
 
 Notices::Notices(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    Access::describe(this, QAccessible::Grouping, QStringLiteral("Notices"));
+}
+
+QString Notices::kind_icon(const QColor& colour) {
+    if (colour == UI::RED) return QStringLiteral("warn");
+    if (colour == UI::ACCENT) return QStringLiteral("star");
+    if (colour == UI::GREEN) return QStringLiteral("check");
+    return QStringLiteral("info");
 }
 
 int Notices::shadow() {
@@ -105,7 +116,15 @@ void Notices::_show(const QString& message, const QColor& edge) {
     box.shadow(QColor(0, 0, 0, int(0.5 * 255)), shadow());
     n->set_box(box);
     n->setAttribute(Qt::WA_TransparentForMouseEvents);
-    UI::add(n, UI::lbl(message, UI::SMALL, UI::TEXT, true));
+    // The kind of the notice is told by a mark in its colour as well as by the colour.
+    QWidget* row = UI::hbox(n, 12);
+    const int side = UI::text_px(UI::SMALL);
+    Icon* mark = UI::add(row, Icon::make(kind_icon(edge), edge, side));
+    mark->setObjectName(QStringLiteral("notice_mark"));
+    mark->setFixedSize(side, side);
+    static_cast<QBoxLayout*>(row->layout())->setAlignment(mark, Qt::AlignTop);
+    UI::add(row, UI::lbl(message, UI::SMALL, UI::TEXT, true), 1);
+    Access::describe(n, QAccessible::AlertMessage, message);
     _notices.push_back(n);
     while (_notices.size() > 3) {
         Panel* old = _notices.front();
@@ -117,6 +136,7 @@ void Notices::_show(const QString& message, const QColor& edge) {
     }
     n->show();
     place();
+    Access::announce(n, message);
 
     QPointer<Panel> guard = n;
     fade(n, 0.0, 1.0, 150, n);

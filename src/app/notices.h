@@ -38,6 +38,9 @@ class Notices : public QWidget {
     static QColor toast_color(ResultKind kind);
     // The same guessed from the words, for the few notices that are not an operation's result.
     static QColor toast_color(const QString& message);
+    // The mark a notice of this colour wears beside its text: a warning for red, a star for
+    // amber, a tick for green, else an "i".
+    static QString kind_icon(const QColor& colour);
     // The notices on screen, oldest first.
     std::vector<Panel*> panels() const;
     // Where notices may go, in the coordinates of the window; asked again at every change.

@@ -1,6 +1,7 @@
 #include "kit/button.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QResizeEvent>
@@ -55,7 +56,9 @@ QColor Button::theme_text(State s) {
 }
 
 Button::Button(const QString& text, QWidget* parent) : QPushButton(text, parent) {
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab only: a tap or a click never takes the focus from the window, which keeps
+    // the back key, while a keyboard or a screen reader can walk every button.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setFont(Fonts::bold_font(Fonts::FONT));
     reset_faces();
@@ -179,6 +182,35 @@ void Button::changeEvent(QEvent* e) {
     QPushButton::changeEvent(e);
 }
 
+void Button::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (isEnabled()) click();
+            return;
+        // Arrows steer a flight and scroll: they are the window's, not a way between buttons.
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            e->ignore();
+            return;
+        default:
+            QPushButton::keyPressEvent(e);
+    }
+}
+
+void Button::paint_focus(QPainter& p) {
+    if (!hasFocus()) return;
+    BoxStyle ring = _faces[Normal];
+    ring.fill = Qt::transparent;
+    ring.border = Palette::TEAL;
+    const int w = std::max(2, Metrics::px(3));
+    ring.borders(w, w, w, w);
+    ring.shadow_size = 0;
+    Faces::paint_box(p, QRectF(rect()), ring);
+}
+
 void Button::paint_face(QPainter& p) {
     Faces::paint_box(p, QRectF(rect()), _faces[state()]);
 }
@@ -196,4 +228,5 @@ void Button::paintEvent(QPaintEvent*) {
         else
             pp.drawText(r, Qt::AlignCenter, Fonts::fit(font(), text(), r.width()));
     });
+    paint_focus(p);
 }

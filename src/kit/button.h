@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "kit/box_style.h"
 #include "kit/paint_cache.h"
@@ -43,6 +44,14 @@ class Button : public QPushButton {
     int caption_room() const { return content_rect().width(); }
     State state() const;
     const PaintCache& paint_cache() const { return _cache; }
+    // Whether this is the chosen one of a row of alternatives (`UI::selected`); nothing for a
+    // button that is not one of such a row. A screen reader hears it as checked or not.
+    std::optional<bool> chosen() const { return _chosen; }
+    void set_chosen(bool on) { _chosen = on; }
+    // What a screen reader says for a button that draws its own words: its name, and the rest of
+    // what it shows. Empty by default: the reader then takes the caption, or the button's labels.
+    virtual QString spoken_name() const { return {}; }
+    virtual QString spoken_description() const { return {}; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -53,7 +62,10 @@ class Button : public QPushButton {
     void leaveEvent(QEvent*) override;
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void paint_face(QPainter& p);
+    // The ring a button reached by the keyboard wears, over its face.
+    void paint_focus(QPainter& p);
     QRect content_rect() const;
 
     PaintCache _cache;
@@ -66,4 +78,5 @@ class Button : public QPushButton {
     int _base_min_height = 0;
     // The height a wrapping caption needs at a width.
     int _wrapped_height(int width) const;
+    std::optional<bool> _chosen;
 };

@@ -13,6 +13,13 @@ QColor GameLook::quality_color(double q) {
     return Palette::DIM;
 }
 
+QString GameLook::gap_word(int gap) {
+    if (gap <= -2) return QStringLiteral("Easy");
+    if (gap <= 0) return QStringLiteral("Fair");
+    if (gap <= 2) return QStringLiteral("Hard");
+    return QStringLiteral("Deadly");
+}
+
 QColor GameLook::attr_color(int v) {
     return quality_color(v / 1000.0);
 }

@@ -1,5 +1,6 @@
 #include "kit/label.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -21,6 +22,11 @@ void Label::setText(const QString& text) {
     _forget_heights();
     updateGeometry();
     update();
+    // Live figures change every tick: a reader is told only when one is listening.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent e(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&e);
+    }
 }
 
 void Label::set_color(const QColor& colour) {

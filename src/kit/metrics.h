@@ -36,6 +36,17 @@ class Metrics {
     // The same size in fractional pixels, for drawing.
     static double pxf(double units) { return units * _scale; }
 
+    // The player's text size, a factor over the scale that only text and what holds it follow
+    // (from 0.85 to 1.5): the layouts stay the window's, lines wrap and rows grow instead.
+    // Tells the `on_scale` watchers when it changes, since what they keep was sized by it.
+    static double text_scale() { return _text_scale; }
+    static void set_text_scale(double k);
+    // Tells every `on_scale` watcher to make what it keeps again, the scale unchanged (after the
+    // colours changed).
+    static void remake();
+    // A size of text (or of room made for text) in whole pixels at the scale and text size.
+    static int text_px(double units);
+
     // The portrait column a window of this size shows the game in: the whole window when it is at
     // least as tall as the design surface's proportions ask, else a column as wide as the
     // window's height allows, centred, with the sky on either side.
@@ -48,4 +59,5 @@ class Metrics {
 
   private:
     static inline double _scale = 1.0;
+    static inline double _text_scale = 1.0;
 };

@@ -22,7 +22,8 @@ void RowButton::setup(const QString& text, int size) {
     _lines = nl < 0 ? 0 : int(_subtitle.count(u'\n')) + 1;
     setFont(Fonts::bold_font(size + 1));
     setToolTip({});
-    _base_height = Metrics::px(22 + (size + 9) + _lines * (size + 3));
+    // The margins keep to the layout's scale; the lines grow with the player's text size.
+    _base_height = Metrics::px(22) + Metrics::text_px((size + 9) + _lines * (size + 3));
     set_min_height(width() > 0 ? _height_at(width()) : _base_height);
     _cache.clear();
     update();
@@ -99,6 +100,7 @@ QSize RowButton::minimumSizeHint() const {
 void RowButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     _cache.paint(p, this, state(), _title, [this](QPainter& pp) { _paint_content(pp); });
+    paint_focus(p);
 }
 
 void RowButton::_paint_content(QPainter& p) {

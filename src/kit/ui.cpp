@@ -206,6 +206,7 @@ Button* UI::accent(Button* b, const QColor& colour) {
 }
 
 Button* UI::selected(Button* b, bool on) {
+    b->set_chosen(on);
     if (on) accent(b, TEAL);
     return b;
 }

@@ -265,7 +265,10 @@ void Game::reset_game() {
     save_.remove_backup();
     pending_notes_.clear();
     world.reset_spawn_check();
+    // How the player needs the game shown is not part of the game they leave behind.
+    const std::optional<ViewSettings> view = s_.view;
     new_game();
+    s_.view = view;
 }
 
 // ---- player settings ---------------------------------------------------------------------------
@@ -286,6 +289,19 @@ void Game::set_sound_settings(const SoundSettings& v) {
     for (double* level : {&kept.master, &kept.effects, &kept.ambience})
         *level = std::isfinite(*level) ? std::clamp(*level, 0.0, 1.0) : 0.0;
     s_.sound = kept;
+    announce(Change::settings);
+}
+
+ViewSettings Game::view_settings() const {
+    return s_.view.value_or(ViewSettings{});
+}
+
+void Game::set_view_settings(ViewSettings v) {
+    v.text_size = std::isfinite(v.text_size)
+                      ? std::clamp(v.text_size, ViewSettings::MIN_TEXT, ViewSettings::MAX_TEXT)
+                      : 1.0;
+    if (v.palette != "contrast") v.palette = "standard";
+    s_.view = v;
     announce(Change::settings);
 }
 

@@ -121,6 +121,10 @@ class Game {
     void set_setting(const std::string& name, bool on);
     SoundSettings sound_settings() const { return s_.sound.value_or(SoundSettings{}); }
     void set_sound_settings(const SoundSettings& v);
+    // How the game is shown; the defaults until the player changes them. Setting keeps the text
+    // size in its range and an unknown palette as the standard one, and announces "settings".
+    ViewSettings view_settings() const;
+    void set_view_settings(ViewSettings v);
     double dev_f(DevKey key) const;
     bool dev_on(DevKey key) const;
     void dev_set(DevKey key, DevValue value);

@@ -394,6 +394,13 @@ const KeyTable SOUND_KEYS{std::array{
     field<&SoundSettings::mute>("mute"),
 }};
 
+const KeyTable VIEW_KEYS{std::array{
+    field<&ViewSettings::text_size>("text_size")
+        .in(ViewSettings::MIN_TEXT, ViewSettings::MAX_TEXT, OutOfRange::reset),
+    field<&ViewSettings::reduced_motion>("reduced_motion"),
+    field<&ViewSettings::palette>("palette"),
+}};
+
 // The whole state, in the order of STATE_KEYS.
 const KeyTable STATE_TABLE{std::array{
     field<&GameState::version>("version").in(INT_MIN, INT_MAX),
@@ -432,6 +439,7 @@ const KeyTable STATE_TABLE{std::array{
     field_if_set<&GameState::dev>("dev").in(0, MAX_DEV_MULT),
     field_if_set<&GameState::craft>("craft"),
     field_if_set<&GameState::sound>("sound"),
+    field_if_set<&GameState::view>("view"),
 }};
 
 }  // namespace
@@ -548,6 +556,15 @@ void put(json& out, const SpaceProgress& sp) {
 template <class V>
 void get(const V& v, SpaceProgress& sp, const char*, const Range&) {
     read_rows(need_object(v, "space"), sp, SPACE_KEYS, nullptr);
+}
+
+void put(json& out, const ViewSettings& vs) {
+    write_rows(vs, VIEW_KEYS, out);
+}
+template <class V>
+void get(const V& v, ViewSettings& vs, const char*, const Range&) {
+    read_rows(need_object(v, "view"), vs, VIEW_KEYS, nullptr);
+    if (vs.palette != "standard" && vs.palette != "contrast") vs.palette = "standard";
 }
 
 }  // namespace save

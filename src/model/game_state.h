@@ -176,6 +176,19 @@ struct Creature {
     double y = 0.0;
 };
 
+// How the player likes the game shown: the size of its text, calmer motion and the colour set.
+// Kept apart from the game's own settings so that starting over keeps them; a save without them
+// shows the game as it always was.
+struct ViewSettings {
+    static constexpr double MIN_TEXT = 0.85;
+    static constexpr double MAX_TEXT = 1.5;
+    double text_size = 1.0;
+    bool reduced_motion = false;
+    // "standard", or "contrast": hues that stay apart for every kind of colour blindness.
+    std::string palette = "standard";
+    bool operator==(const ViewSettings&) const = default;
+};
+
 struct SpaceProgress {
     int pilot_xp = 0;
     std::vector<std::string> cleared;
@@ -242,6 +255,8 @@ struct GameState {
     std::optional<CraftSession> craft;
     // Absent until the player first changes a sound setting; older saves play at the defaults.
     std::optional<SoundSettings> sound;
+    // Absent until the player first changes how the game is shown.
+    std::optional<ViewSettings> view;
 
     // Top-level keys this version does not know; written back unchanged.
     json extra = json::object();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/access.h"
 #include "kit/stat_bar.h"
 #include "kit/ui.h"
 #include "model/db.h"
@@ -53,6 +54,10 @@ double Arena::stroke_x(int i, double t, double w) {
 
 void Arena::set_species(const std::string& id) {
     _species = id;
+    const auto sp = _db.SPECIES.find(id);
+    Access::describe(this, QAccessible::Animation,
+                     QStringLiteral("Fight with ") +
+                         QString::fromStdString(sp == _db.SPECIES.end() ? id : sp->second.name));
     update();
 }
 
@@ -114,7 +119,9 @@ void Arena::hit(Side side, const QString& text, const QColor& colour) {
     update();
 }
 
-double Arena::text_line() const { return 0.85 * QFontMetricsF(_crit_font).height(); }
+double Arena::text_line() const {
+    return 0.85 * QFontMetricsF(_crit_font).height();
+}
 
 QPointF Arena::hunter_pos() const {
     const double k = this->k(), g = 0.66 * height();
@@ -254,8 +261,7 @@ void Arena::_draw_texts(QPainter& p, double k) const {
     const QPointF at[2] = {hunter_pos(), creature_pos()};
     for (const Floating& f : _texts) {
         const QFont& font = f.text.endsWith(u'!') ? _crit_font : _text_font;
-        const QPointF base =
-            at[f.side] + QPointF(f.offset * k, -120 * k - rise_of(f));
+        const QPointF base = at[f.side] + QPointF(f.offset * k, -120 * k - rise_of(f));
         const double wtext = QFontMetricsF(font).horizontalAdvance(f.text);
         QPainterPath path;
         path.addText(base - QPointF(wtext / 2, 0), font, f.text);

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStringList>
 #include <algorithm>
 
 #include "kit/icon.h"
@@ -114,6 +115,19 @@ void CraftTile::set_status(const QString& icon, const QString& text, const QColo
 void CraftTile::set_dimmed(bool on) {
     _dimmed = on;
     _changed();
+}
+
+QString CraftTile::spoken_description() const {
+    QStringList parts;
+    for (const QString& t : {_flag, _caption, _body})
+        if (!t.isEmpty()) parts << t;
+    QStringList chips;
+    for (const Chip& c : _chips)
+        if (!c.text.isEmpty()) chips << c.icon + QStringLiteral(" ") + c.text;
+    if (!chips.isEmpty()) parts << chips.join(QStringLiteral(", "));
+    for (const QString& t : {_footer, _status})
+        if (!t.isEmpty()) parts << t;
+    return parts.join(QStringLiteral(". "));
 }
 
 QSize CraftTile::sizeHint() const {
@@ -293,4 +307,5 @@ void CraftTile::paintEvent(QPaintEvent*) {
         pp.setRenderHint(QPainter::Antialiasing, true);
         _layout(width(), &pp);
     });
+    paint_focus(p);
 }

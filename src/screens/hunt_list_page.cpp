@@ -178,6 +178,8 @@ void HuntListPage::_build_town(QWidget* parent) {
                                  UI::lbl(qs(game.world.band_text(st)), UI::SMALL,
                                          HuntWidgets::gap_color(st.band[0] - game.hunt_level()))));
             band->setObjectName(QStringLiteral("band_") + qs(st.id));
+            band->setText(band->text() + QStringLiteral("  ") +
+                          GameLook::gap_word(st.band[0] - game.hunt_level()));
         }
     }
     UI::add(grounds,
@@ -206,6 +208,8 @@ void HuntListPage::_build_creature(QWidget* parent, const Creature& c) {
     QStringList tags;
     if (st.elite) tags << QStringLiteral("ELITE");
     tags << (st.aggro ? QStringLiteral("Aggressive") : QStringLiteral("Passive"));
+    // The danger in words beside the colour the card is drawn in.
+    tags.prepend(GameLook::gap_word(c.lvl + (st.elite ? 3 : 0) - game.hunt_level()));
     const Vec2 me = game.world.pos();
     const Vec2 d{c.x - me.x, c.y - me.y};
     tags << qsf("%dm %s", whole(std::hypot(d.x, d.y)), Game::compass(d).c_str());

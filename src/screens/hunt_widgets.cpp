@@ -58,6 +58,7 @@ class ActionButton : public Button {
             pp.setPen(_text[st]);
             pp.drawText(r, Qt::AlignCenter, lines.join(u'\n'));
         });
+        paint_focus(p);
     }
 };
 

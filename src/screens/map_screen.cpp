@@ -364,7 +364,9 @@ void MapScreen::_settlement_list(QWidget* col) {
             first += QStringLiteral("   ") + qs(Game::fmt_dist(distance(me, {st.x, st.y})) + " " +
                                                 Game::compass({st.x - me.x, st.y - me.y}));
         const QString second = qs(_game.db.settlement_type(st).name) + DOT +
-                               qs(_game.world.band_text(st)) + DOT + _vendors_line(st);
+                               qs(_game.world.band_text(st)) + QStringLiteral(" ") +
+                               GameLook::gap_word(st.band[0] - _game.hunt_level()) + DOT +
+                               _vendors_line(st);
         const QColor stripe = PlanetMap::band_color(st.band[0] - _game.hunt_level());
         const std::string id = st.id;
         RowButton* row = UI::row_btn(

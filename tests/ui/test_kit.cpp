@@ -554,7 +554,7 @@ TEST(Icons, UnknownNameIsAPlainDisc) {
 
 TEST(Icons, EveryNamedIconHasItsOwnFigure) {
     const QImage disc = icon_image(QStringLiteral("no_such_icon"), 48, 48);
-    EXPECT_EQ(Icon::names().size(), 52);
+    EXPECT_EQ(Icon::names().size(), 54);
     for (const QString& name : Icon::names()) {
         EXPECT_TRUE(Icon::known(name)) << name.toStdString();
         const QImage img = icon_image(name, 48, 48, UI::ACCENT);

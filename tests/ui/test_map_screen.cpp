@@ -364,7 +364,7 @@ TEST_F(MapTest, TheSettlementListMarksWhereYouAreAndSelectsOnATap) {
     EXPECT_TRUE(tamar->title().startsWith(QStringLiteral("Tamar Crossing   ")));
     const Settlement& t = town("tamar");
     EXPECT_EQ(tamar->subtitle(),
-              QStringLiteral("Village  ·  L3-5  ·  %1, %2")
+              QStringLiteral("Village  ·  L3-5 Hard  ·  %1, %2")
                   .arg(QString::fromStdString(ui_db().VENDORS.at(t.vendors[0]).name),
                        QString::fromStdString(ui_db().VENDORS.at(t.vendors[1]).name)));
     click(tamar);

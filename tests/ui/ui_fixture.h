@@ -19,6 +19,8 @@
 #include "app/main_screen.h"
 #include "kit/label.h"
 #include "kit/metrics.h"
+#include "kit/motion.h"
+#include "kit/palette.h"
 #include "kit/panel.h"
 #include "model/db.h"
 #include "model/game.h"
@@ -71,6 +73,11 @@ class UiFixture : public GameFixture {
         screen.reset();
         end_frame();
         Metrics::set_scale(1.0);
+        // The player's view settings are the window's for the whole program: the next test
+        // starts from the standard ones.
+        Metrics::set_text_scale(1.0);
+        Palette::use_contrast(false);
+        Motion::set_reduced(false);
         GameFixture::TearDown();
     }
 

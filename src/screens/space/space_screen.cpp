@@ -14,6 +14,7 @@
 
 #include "kit/icon.h"
 #include "kit/metrics.h"
+#include "kit/motion.h"
 #include "kit/shell.h"
 #include "kit/stat_bar.h"
 #include "kit/ui.h"
@@ -246,6 +247,9 @@ void SpaceScreen::_update_hud() {
     const bool low = s.hull() < LOW_HULL * s.hull_max();
     const bool odd = (static_cast<int64_t>(_run_t * 1000.0) / 200) % 2 == 1;
     _hull->set_color(low && odd ? HULL_BLINK : UI::RED);
+    // A low hull is marked in words as well, and holds still with reduced motion.
+    _hull->set_mark(low ? QStringLiteral("LOW") : QString());
+    if (Motion::reduced()) _hull->set_color(UI::RED);
     if (s.score() != _shown_score) {
         _shown_score = s.score();
         _score->setText(qs(Game::fmt_num(s.score())));

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "kit/access.h"
+#include "kit/motion.h"
 #include "kit/ui.h"
 #include "model/rng.h"
 #include "model/space_sim.h"
@@ -94,6 +96,7 @@ enum Kind { K_ENEMY, K_RING, K_FX, K_EBOLT, K_PBOLT, K_TORP };
 }  // namespace
 
 SpaceView::SpaceView(QWidget* parent) : QWidget(parent) {
+    Access::describe(this, QAccessible::Animation, QStringLiteral("Flight view"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_AcceptTouchEvents);
     _make_stars();
@@ -292,6 +295,7 @@ void SpaceView::frame(double dt) {
     if (_last_hull >= 0.0 && _sim->hull() < _last_hull - 0.01) _shake = 1.0;
     _last_hull = _sim->hull();
     _shake = std::max(0.0, _shake - 3.0 * dt);
+    if (Motion::reduced()) _shake = 0.0;
     const double k = std::clamp(4.0 * dt, 0.0, 1.0);
     _camx += (0.55 * _sim->px() - _camx) * k;
     _camy += (0.55 * _sim->py() - _camy) * k;
