@@ -98,7 +98,7 @@ Button* HuntWidgets::action_button(const QString& text, const QColor& colour,
                                    std::function<void()> action) {
     auto* b = new ActionButton(text);
     b->setFont(UI::bold_font(UI::SMALL));
-    b->set_min_height(UI::px(72));
+    b->set_min_height(UI::px(UI::BUTTON_BAR));
     QObject::connect(b, &QPushButton::clicked, b, [action = std::move(action)] { action(); });
     UI::accent(b, colour);
     return b;
