@@ -4,7 +4,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-packages=(cmake ninja-build g++ clang libclang-rt-dev pkg-config
+packages=(cmake ninja-build g++ clang libclang-rt-dev clang-tidy clang-format pkg-config
           qt6-base-dev qt6-base-dev-tools libgl-dev
           nlohmann-json3-dev libsimdjson-dev libgtest-dev libgmock-dev libbenchmark-dev
           woff2 ca-certificates)

@@ -10,6 +10,7 @@ scripts/setup.sh
 jobs="$(nproc 2>/dev/null || echo 2)"
 cmake --preset release
 cmake --build --preset release -j "$jobs"
+scripts/lint.sh build/release "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --preset release -j "$jobs"
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
