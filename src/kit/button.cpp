@@ -114,7 +114,7 @@ bool Button::elided() const {
 }
 
 QSize Button::sizeHint() const {
-    const BoxStyle& f = _faces[Normal];
+    const BoxStyle& f = _faces[normal];
     const QFontMetrics fm(font());
     int text_w = Fonts::text_width(font(), text());
     for (const QString& c : _reserve) text_w = std::max(text_w, Fonts::text_width(font(), c));
@@ -124,7 +124,7 @@ QSize Button::sizeHint() const {
 }
 
 QSize Button::minimumSizeHint() const {
-    const BoxStyle& f = _faces[Normal];
+    const BoxStyle& f = _faces[normal];
     const QFontMetrics fm(font());
     const int w = std::min(sizeHint().width(), fm.horizontalAdvance(QStringLiteral("M…")) +
                                                    f.margin_left + f.margin_right);

@@ -34,7 +34,7 @@ class ActionButton : public Button {
     explicit ActionButton(const QString& text) : Button(text) {}
 
     QSize sizeHint() const override {
-        const BoxStyle& f = _faces[Normal];
+        const BoxStyle& f = _faces[normal];
         const QFontMetrics fm(font());
         int w = 0;
         for (const QString& line : text().split(u'\n'))
