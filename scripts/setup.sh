@@ -8,7 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # (the asan preset names it). qt6-svg-dev draws the scalable icon; qt6-wayland, weston (a headless
 # compositor), desktop-file-utils and appstream are for the tests of the installed game; SDL2
 # plays the sound.
-packages=(cmake ninja-build g++ clang libclang-rt-dev llvm-14 pkg-config
+packages=(cmake ninja-build g++ clang libclang-rt-dev llvm-14 clang-tidy clang-format pkg-config
           qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev qt6-wayland
           nlohmann-json3-dev libsimdjson-dev libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev
           woff2 ca-certificates

@@ -25,6 +25,7 @@ run_tests() {
 
 cmake --preset release
 cmake --build --preset release -j "$jobs"
+scripts/lint.sh build/release "$jobs"
 QT_QPA_PLATFORM=offscreen run_tests release 32
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"

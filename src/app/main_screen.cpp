@@ -267,8 +267,8 @@ QWidget* MainScreen::_build_top_bar() {
     QWidget* bar = UI::hbox(nullptr, 10);
 
     _planet_btn = UI::btn(
-        {}, [this] { open_map(); }, UI::FONT, 72);
-    _planet_btn->setFixedHeight(UI::px(72));
+        {}, [this] { open_map(); }, UI::FONT, UI::BUTTON_BAR);
+    _planet_btn->setFixedHeight(UI::px(UI::BUTTON_BAR));
     UI::expand(_planet_btn);
     auto* inside = new QHBoxLayout(_planet_btn);
     inside->setContentsMargins(UI::px(14), 0, UI::px(8), UI::px(2));
@@ -308,8 +308,8 @@ QWidget* MainScreen::_build_top_bar() {
     static_cast<QBoxLayout*>(right->layout())->addStretch(1);
 
     _menu_btn = UI::add(bar, UI::btn(
-                                 {}, [this] { _on_menu(); }, UI::FONT, 72));
-    _menu_btn->setFixedSize(UI::px(72), UI::px(72));
+                                 {}, [this] { _on_menu(); }, UI::FONT, UI::BUTTON_BAR));
+    _menu_btn->setFixedSize(UI::px(UI::BUTTON_BAR), UI::px(UI::BUTTON_BAR));
     _menu_btn->setAccessibleName(QStringLiteral("Menu"));
     auto* menu_l = new QHBoxLayout(_menu_btn);
     menu_l->setContentsMargins(0, 0, 0, UI::px(3));

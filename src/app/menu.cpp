@@ -76,9 +76,10 @@ void Menu::_fill(Game& game, Shell& shell, QWidget* stack, const std::function<v
                                    "it up and returns it to your stores (leftover power and "
                                    "maintenance are lost)."),
                     UI::TINY - 1, UI::DIM, true));
-    Button* toggle = UI::btn(on ? QStringLiteral("ON") : QStringLiteral("OFF"), {}, UI::TINY, 54);
+    Button* toggle =
+        UI::btn(on ? QStringLiteral("ON") : QStringLiteral("OFF"), {}, UI::TINY, UI::BUTTON_SWITCH);
     toggle->setObjectName(QStringLiteral("auto_pickup_toggle"));
-    toggle->setFixedSize(UI::px(96), UI::px(54));
+    toggle->setFixedSize(UI::px(96), UI::px(UI::BUTTON_SWITCH));
     if (on) UI::accent(toggle, UI::GREEN);
     QPointer<QWidget> guard = stack;
     QObject::connect(toggle, &QPushButton::clicked, toggle, [&game, &shell, guard, open_dev] {

@@ -112,9 +112,9 @@ QWidget* ModalHost::open_modal(const QString& title) {
     QWidget* head = UI::hbox(panel, 10);
     Label* t = UI::add(head, UI::lbl(title, 28, UI::ACCENT, true), 1);
     t->setObjectName(QStringLiteral("modal_title"));
-    Button* close =
-        UI::add(head, UI::btn(
-                          QStringLiteral("Close"), [this] { close_modal(); }, UI::SMALL, 56));
+    Button* close = UI::add(
+        head, UI::btn(
+                  QStringLiteral("Close"), [this] { close_modal(); }, UI::SMALL, UI::BUTTON_PAGE));
     close->setObjectName(QStringLiteral("modal_close"));
     close->setFixedHeight(UI::px(56));
     UI::add(panel, new Rule);

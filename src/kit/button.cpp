@@ -33,11 +33,11 @@ BoxStyle key_face(const QColor& fill, const QColor& border, bool pressed) {
 BoxStyle Button::theme_face(State s) {
     using P = Palette;
     switch (s) {
-        case Hover:
+        case hover:
             return key_face(P::lightened(P::PANEL2, 0.04), P::lightened(P::LINE, 0.15), false);
-        case Pressed:
+        case pressed:
             return key_face(P::hex("1d2e44"), P::ACCENT, true);
-        case Disabled:
+        case disabled:
             return Faces::_box(P::hex("0c121b"), P::hex("182231"), 9, 14, 1);
         default:
             return key_face(P::PANEL2, P::LINE, false);
@@ -46,9 +46,9 @@ BoxStyle Button::theme_face(State s) {
 
 QColor Button::theme_text(State s) {
     switch (s) {
-        case Pressed:
+        case pressed:
             return Palette::ACCENT;
-        case Disabled:
+        case disabled:
             return Palette::hex("455366");
         default:
             return Palette::TEXT;
@@ -65,7 +65,7 @@ Button::Button(const QString& text, QWidget* parent) : QPushButton(text, parent)
 }
 
 void Button::reset_faces() {
-    for (int s = 0; s < StateCount; ++s) {
+    for (int s = 0; s < state_count; ++s) {
         _faces[s] = theme_face(State(s));
         _text[s] = theme_text(State(s));
     }
@@ -98,10 +98,10 @@ void Button::set_min_height(int h) {
 }
 
 Button::State Button::state() const {
-    if (!isEnabled()) return Disabled;
-    if (isDown()) return Pressed;
-    if (underMouse()) return Hover;
-    return Normal;
+    if (!isEnabled()) return disabled;
+    if (isDown()) return pressed;
+    if (underMouse()) return hover;
+    return normal;
 }
 
 QRect Button::content_rect() const {
@@ -150,7 +150,7 @@ void Button::resizeEvent(QResizeEvent* e) {
 }
 
 QSize Button::sizeHint() const {
-    const BoxStyle& f = _faces[Normal];
+    const BoxStyle& f = _faces[normal];
     const QFontMetrics fm(font());
     int text_w = Fonts::text_width(font(), text());
     for (const QString& c : _reserve) text_w = std::max(text_w, Fonts::text_width(font(), c));
@@ -160,7 +160,7 @@ QSize Button::sizeHint() const {
 }
 
 QSize Button::minimumSizeHint() const {
-    const BoxStyle& f = _faces[Normal];
+    const BoxStyle& f = _faces[normal];
     const QFontMetrics fm(font());
     const int w = std::min(sizeHint().width(), fm.horizontalAdvance(QStringLiteral("M…")) +
                                                    f.margin_left + f.margin_right);

@@ -15,7 +15,7 @@
 class Button : public QPushButton {
     Q_OBJECT
   public:
-    enum State { Normal = 0, Hover, Pressed, Disabled, StateCount };
+    enum State { normal = 0, hover, pressed, disabled, state_count };
 
     explicit Button(const QString& text = {}, QWidget* parent = nullptr);
 
@@ -69,8 +69,8 @@ class Button : public QPushButton {
     QRect content_rect() const;
 
     PaintCache _cache;
-    BoxStyle _faces[StateCount];
-    QColor _text[StateCount];
+    BoxStyle _faces[state_count];
+    QColor _text[state_count];
     bool _text_override = false;
     int _min_height = 0;
     QStringList _reserve;

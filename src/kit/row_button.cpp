@@ -116,7 +116,7 @@ void RowButton::_paint_content(QPainter& p) {
     const int total = int(head.size()) * tm.height() + int(sub.size()) * sm.height();
     int y = r.top() + std::max(0, (r.height() - total) / 2);
     p.setFont(tf);
-    p.setPen(_text_override ? _text[Normal] : Palette::TEXT);
+    p.setPen(_text_override ? _text[normal] : Palette::TEXT);
     for (const QString& line : head) {
         p.drawText(QRect(r.left(), y, r.width(), tm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                    Fonts::fit(tf, line, r.width()));

@@ -125,7 +125,7 @@ class Combat {
     static constexpr double MAX_STEP = 0.25;
     static constexpr size_t LOG_KEPT = 5;
 
-    enum Cooldown : uint8_t { cd_special, cd_stim, cd_eat, cd_flee, COOLDOWNS };
+    enum Cooldown : uint8_t { cd_special, cd_stim, cd_eat, cd_flee, cooldown_count };
 
     // Starts the fight at once.
     Combat(const DB& db, CombatHost& host, const Creature& c, uint64_t seed);
@@ -227,7 +227,7 @@ class Combat {
     double swing_t_ = 0.0;
     double c_swing_t_ = 0.0;
     int c_attacks_ = 0;
-    std::array<double, COOLDOWNS> cd_{};
+    std::array<double, cooldown_count> cd_{};
     std::vector<Dot> dots_;
     double chill_t_ = 0.0;
     int corrode_ = 0;

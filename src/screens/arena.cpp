@@ -95,7 +95,7 @@ void Arena::advance(double dt) {
 }
 
 void Arena::hit(Side side, const QString& text, const QColor& colour) {
-    const Side other = side == PLAYER ? CREATURE : PLAYER;
+    const Side other = side == player ? creature : player;
     const bool gain = text.startsWith(u'+');
     // A miss or a dodge was a blow that struck nothing; a "+" is a heal or a meal, not a blow.
     if (!gain && text != QLatin1String("miss") && text != QLatin1String("dodge"))
@@ -125,13 +125,13 @@ double Arena::text_line() const {
 
 QPointF Arena::hunter_pos() const {
     const double k = this->k(), g = 0.66 * height();
-    const double l = 40.0 * k * std::sin(_lunge[PLAYER] * PI);
+    const double l = 40.0 * k * std::sin(_lunge[player] * PI);
     return {0.22 * width() + l, g};
 }
 
 QPointF Arena::creature_pos() const {
     const double k = this->k(), g = 0.66 * height(), G = g + 30.0 * k;
-    const double l = 40.0 * k * std::sin(_lunge[CREATURE] * PI);
+    const double l = 40.0 * k * std::sin(_lunge[creature] * PI);
     double size = 1.0, lift = 52.0;
     if (auto it = _db.SPECIES.find(_species); it != _db.SPECIES.end()) {
         size = it->second.size;
@@ -160,7 +160,7 @@ void Arena::paintEvent(QPaintEvent*) {
 
     _draw_hunter(p, hunter, k);
     if (auto it = _db.SPECIES.find(_species); it != _db.SPECIES.end())
-        CreatureArt::draw_creature(p, beast, 1.25 * k, it->second, _t, _flash[CREATURE], _dead);
+        CreatureArt::draw_creature(p, beast, 1.25 * k, it->second, _t, _flash[creature], _dead);
 
     _draw_texts(p, k);
 
@@ -230,7 +230,7 @@ void Arena::_draw_hunter(QPainter& p, QPointF foot, double k) const {
     p.translate(foot);
     p.scale(k, k);
     const double bob = 2.0 * std::sin(3.0 * _t);
-    const double f = std::clamp(_flash[PLAYER], 0.0, 1.0);
+    const double f = std::clamp(_flash[player], 0.0, 1.0);
     line(p, SLATE, 9, {-8, -10}, {-14, 26});
     line(p, SLATE, 9, {8, -10}, {14, 26});
     const QColor coat = UI::blend(UI::darkened(UI::TEAL, 0.35), UI::RED, 0.6 * f);

@@ -51,7 +51,7 @@ void CraftFillPage::clear() {
 }
 
 bool CraftFillPage::_still_on(const std::string& schem) const {
-    return _tab.mode() == CraftTab::Mode::FILL && _schem_id == schem;
+    return _tab.mode() == CraftTab::Mode::fill && _schem_id == schem;
 }
 
 void CraftFillPage::_autofill() {
@@ -210,7 +210,7 @@ void CraftFillPage::_build_slot(QWidget* list, const Schematic& sc, std::size_t 
         text, [this, index] { choose(index); }, UI::SMALL,
         covered ? UI::GREEN : UI::darkened(UI::RED, 0.35));
     b->setObjectName(QStringLiteral("slot_%1").arg(index));
-    if (covered) b->set_text_color(Button::Normal, UI::lightened(UI::GREEN, 0.3));
+    if (covered) b->set_text_color(Button::normal, UI::lightened(UI::GREEN, 0.3));
     UI::add(card, b);
 }
 
@@ -345,7 +345,7 @@ void CraftFillPage::_pick_component(int slot, int unit) {
 }
 
 void CraftFillPage::assemble() {
-    if (_tab.mode() != CraftTab::Mode::FILL) return;
+    if (_tab.mode() != CraftTab::Mode::fill) return;
     AssemblyResult r = game.crafting.assemble(_schem_id, _choices);
     if (!r.error.empty()) {
         _tab.toast(Result::refusal(r.error));

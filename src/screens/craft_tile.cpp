@@ -42,11 +42,11 @@ void CraftTile::set_edge(const QColor& colour, bool stripe) {
         if (stripe) s.borders(UI::px(5), 1, 1, 1);
         return s;
     };
-    set_face(Normal, shape(UI::_box(UI::with_alpha(UI::PANEL2, 0.92), colour, 12, PAD, 1)));
-    set_face(Hover, shape(UI::_box(UI::lightened(UI::PANEL2, 0.04), colour, 12, PAD, 1)));
-    set_face(Pressed, shape(UI::_box(UI::lightened(UI::PANEL2, 0.08), UI::lightened(colour, 0.2),
+    set_face(normal, shape(UI::_box(UI::with_alpha(UI::PANEL2, 0.92), colour, 12, PAD, 1)));
+    set_face(hover, shape(UI::_box(UI::lightened(UI::PANEL2, 0.04), colour, 12, PAD, 1)));
+    set_face(pressed, shape(UI::_box(UI::lightened(UI::PANEL2, 0.08), UI::lightened(colour, 0.2),
                                      12, PAD, 1)));
-    set_face(Disabled, shape(UI::_box(UI::with_alpha(UI::PANEL, 0.9), colour, 12, PAD, 1)));
+    set_face(disabled, shape(UI::_box(UI::with_alpha(UI::PANEL, 0.9), colour, 12, PAD, 1)));
 }
 
 void CraftTile::_changed() {
@@ -148,7 +148,7 @@ int CraftTile::heightForWidth(int w) const {
 
 int CraftTile::_layout(int w, QPainter* p) const {
     const int pad = UI::px(PAD);
-    const int left = pad + (face(Normal).border_left > 1 ? face(Normal).border_left : 0);
+    const int left = pad + (face(normal).border_left > 1 ? face(normal).border_left : 0);
     const int inner = std::max(1, w - left - pad);
     int y = pad;
     auto alpha = [this](const QColor& c) { return _dimmed ? UI::with_alpha(c, 0.45) : c; };

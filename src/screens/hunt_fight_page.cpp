@@ -75,7 +75,7 @@ QString HuntFightPage::_weapon_type_text(const Item& w) const {
 }
 
 bool HuntFightPage::live() const {
-    return _tab.mode() == HuntTab::Mode::FIGHT && _fight && _fight->on() && _tab.isVisible() &&
+    return _tab.mode() == HuntTab::Mode::fight && _fight && _fight->on() && _tab.isVisible() &&
            !_tab.shell().modal();
 }
 
@@ -274,7 +274,7 @@ void HuntFightPage::_on_event(const CombatEvent& e) {
         return;
     }
     if (_arena)
-        _arena->hit(e.who == CombatWho::player ? Arena::PLAYER : Arena::CREATURE,
+        _arena->hit(e.who == CombatWho::player ? Arena::player : Arena::creature,
                     QString::fromUtf8(e.text.data(), static_cast<qsizetype>(e.text.size())),
                     _tone_color(e.tone, e.dtype));
 }
@@ -284,7 +284,7 @@ void HuntFightPage::_on_finished(CombatState result) {
     if (_arena) _arena->set_dead(result == CombatState::won && !_fight->subdued());
     const int serial = _serial;
     QTimer::singleShot(END_DELAY_MS, &_tab, [this, serial] {
-        if (serial != _serial || !_fight || _tab.mode() != HuntTab::Mode::FIGHT) return;
+        if (serial != _serial || !_fight || _tab.mode() != HuntTab::Mode::fight) return;
         if (_fight->state() == CombatState::won && _fight->corpse()) {
             _tab.show_loot(*_fight->corpse());
         } else {

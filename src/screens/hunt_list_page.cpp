@@ -42,9 +42,9 @@ void HuntListPage::choose_space(bool space) {
 
 void HuntListPage::build(QWidget* list) {
     Button* ground = UI::btn(
-        QStringLiteral("Ground"), [this] { choose_space(false); }, UI::SMALL, 56);
+        QStringLiteral("Ground"), [this] { choose_space(false); }, UI::SMALL, UI::BUTTON_PAGE);
     Button* space = UI::btn(
-        QStringLiteral("Space"), [this] { choose_space(true); }, UI::SMALL, 56);
+        QStringLiteral("Space"), [this] { choose_space(true); }, UI::SMALL, UI::BUTTON_PAGE);
     ground->setObjectName(QStringLiteral("side_ground"));
     space->setObjectName(QStringLiteral("side_space"));
     UI::selected(_space ? space : ground, true);
@@ -70,16 +70,17 @@ void HuntListPage::build(QWidget* list) {
                                    UI::TINY, UI::DIM, true));
         }
         UI::expand(words);
-        Button* deeper =
-            UI::add(head, UI::btn(
-                              QStringLiteral("Go deeper"),
-                              [this] { _tab.toast(game.hunting.move_on()); }, UI::SMALL, 56));
+        Button* deeper = UI::add(
+            head, UI::btn(
+                      QStringLiteral("Go deeper"), [this] { _tab.toast(game.hunting.move_on()); },
+                      UI::SMALL, UI::BUTTON_PAGE));
         deeper->setObjectName(QStringLiteral("go_deeper"));
         UI::accent(deeper, UI::ACCENT);
         for (const Creature& c : game.hunting.creatures_here()) _build_creature(list, c);
-        Button* map = UI::add(list, UI::btn(
-                                        QStringLiteral("Map / return to town"),
-                                        [this] { _tab.shell().open_map(); }, UI::SMALL, 56));
+        Button* map =
+            UI::add(list, UI::btn(
+                              QStringLiteral("Map / return to town"),
+                              [this] { _tab.shell().open_map(); }, UI::SMALL, UI::BUTTON_PAGE));
         map->setObjectName(QStringLiteral("open_map"));
     }
     UI::add(list, UI::lbl(QStringLiteral("Kill a creature, then harvest ONE of meat, hide or bone "
@@ -116,7 +117,7 @@ void HuntListPage::_build_status(QWidget* parent) {
         UI::add(words, UI::lbl(title, UI::SMALL, UI::TEXT, true));
         if (!stats.isEmpty()) UI::add(words, UI::lbl(stats, UI::TINY, UI::DIM, true));
         UI::expand(words);
-        Button* b = UI::add(row, UI::btn(button, std::move(action), UI::TINY, 48));
+        Button* b = UI::add(row, UI::btn(button, std::move(action), UI::TINY, UI::BUTTON_ROW));
         b->setObjectName(name);
     };
 
@@ -155,10 +156,10 @@ void HuntListPage::_build_town(QWidget* parent) {
                               "hold %s creatures, tougher the farther you roam.",
                               here->name.c_str(), game.world.band_text(*here).c_str()),
                           UI::TINY, UI::DIM, true));
-    Button* out =
-        UI::add(town, UI::btn(
-                          QStringLiteral("Head out to the hunting grounds"),
-                          [this] { _tab.toast(game.hunting.head_out()); }, UI::SMALL, 60));
+    Button* out = UI::add(
+        town, UI::btn(
+                  QStringLiteral("Head out to the hunting grounds"),
+                  [this] { _tab.toast(game.hunting.head_out()); }, UI::SMALL, UI::BUTTON_WIDE));
     out->setObjectName(QStringLiteral("head_out"));
     UI::accent(out, UI::GREEN);
 
@@ -182,9 +183,9 @@ void HuntListPage::_build_town(QWidget* parent) {
                           GameLook::gap_word(st.band[0] - game.hunt_level()));
         }
     }
-    UI::add(grounds,
-            UI::btn(
-                QStringLiteral("Open map"), [this] { _tab.shell().open_map(); }, UI::SMALL, 52));
+    UI::add(grounds, UI::btn(
+                         QStringLiteral("Open map"), [this] { _tab.shell().open_map(); }, UI::SMALL,
+                         UI::BUTTON_CARD));
 }
 
 void HuntListPage::_build_creature(QWidget* parent, const Creature& c) {
@@ -246,9 +247,9 @@ void HuntListPage::_build_creature(QWidget* parent, const Creature& c) {
     res->setObjectName(QStringLiteral("resist_") + qs(c.id));
 
     const std::string id = c.id;
-    Button* eng = UI::add(
-        col, UI::btn(
-                 qsf("Engage  (HP %d)", whole(st.hp)), [this, id] { engage(id); }, UI::SMALL, 52));
+    Button* eng = UI::add(col, UI::btn(
+                                   qsf("Engage  (HP %d)", whole(st.hp)), [this, id] { engage(id); },
+                                   UI::SMALL, UI::BUTTON_CARD));
     eng->setObjectName(QStringLiteral("engage_") + qs(c.id));
     UI::accent(eng, colour);
 }
@@ -347,7 +348,7 @@ void HuntListPage::open_armor() {
         UI::expand(words);
         UI::add(row, UI::btn(
                          QStringLiteral("Change"), [this, slot] { open_armor_picker(slot); },
-                         UI::TINY, 48));
+                         UI::TINY, UI::BUTTON_ROW));
     }
 }
 

@@ -34,7 +34,7 @@ class ActionButton : public Button {
     explicit ActionButton(const QString& text) : Button(text) {}
 
     QSize sizeHint() const override {
-        const BoxStyle& f = _faces[Normal];
+        const BoxStyle& f = _faces[normal];
         const QFontMetrics fm(font());
         int w = 0;
         for (const QString& line : text().split(u'\n'))
@@ -99,7 +99,7 @@ Button* HuntWidgets::action_button(const QString& text, const QColor& colour,
                                    std::function<void()> action) {
     auto* b = new ActionButton(text);
     b->setFont(UI::bold_font(UI::SMALL));
-    b->set_min_height(UI::px(72));
+    b->set_min_height(UI::px(UI::BUTTON_BAR));
     QObject::connect(b, &QPushButton::clicked, b, [action = std::move(action)] { action(); });
     UI::accent(b, colour);
     return b;

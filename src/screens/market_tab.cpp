@@ -123,9 +123,9 @@ void MarketTab::_build_wilds(QWidget* list) {
     UI::add(out, UI::lbl(qs(game.world.location_text()), UI::SMALL, UI::TEXT, true));
     dim_line(out, QStringLiteral("Trade happens in settlements. Cities buy almost anything; "
                                  "villages and outposts pay a premium for their specialties."));
-    Button* map = UI::add(
-        out, UI::btn(
-                 QStringLiteral("Open map"), [this] { shell().open_map(); }, UI::SMALL, 56));
+    Button* map = UI::add(out, UI::btn(
+                                   QStringLiteral("Open map"), [this] { shell().open_map(); },
+                                   UI::SMALL, UI::BUTTON_PAGE));
     map->setObjectName(QStringLiteral("open_map"));
 
     Panel* where = UI::card(list, UI::ACCENT);
@@ -167,7 +167,7 @@ void MarketTab::_build_sell_items(QWidget* list) {
     }
     // The two heights of card: one with a price and buttons, and the shorter one that says nobody
     // here buys the item.
-    enum Kind { PRICED, UNSOLD };
+    enum Kind { priced_row, unsold_row };
     // Whether anyone here buys an item is a matter of its kind, so it is asked once a kind: a
     // thousand items are a handful of kinds.
     std::map<std::string, bool> bought;
@@ -179,7 +179,7 @@ void MarketTab::_build_sell_items(QWidget* list) {
             known = bought.emplace(kind, game.market.vendor_buy_mult(kind) > 0.0).first;
         const bool priced = known->second;
         const std::string uid = it.uid;
-        _sell->add(priced ? PRICED : UNSOLD,
+        _sell->add(priced ? priced_row : unsold_row,
                    [this, uid, priced] { return _make_item_card(uid, priced); });
     }
     UI::add(list, _sell.data());
@@ -218,14 +218,14 @@ QWidget* MarketTab::_make_item_card(const std::string& id, bool priced) {
     QWidget* row = UI::hbox(card, 8);
     Button* one = UI::add(
         row, UI::btn(
-                 QStringLiteral("Sell 1"), [this, id] { _sell_item(id, 1); }, UI::TINY, 46));
+                 QStringLiteral("Sell 1"), [this, id] { _sell_item(id, 1); }, UI::TINY, UI::BUTTON_SLIM));
     one->setObjectName(QStringLiteral("sell1_") + uid);
     UI::expand(one);
     if (it.count > 1) {
         const int count = it.count;
         Button* all = UI::add(row, UI::btn(
                                        QStringLiteral("Sell all"),
-                                       [this, id, count] { _sell_item(id, count); }, UI::TINY, 46));
+                                       [this, id, count] { _sell_item(id, count); }, UI::TINY, UI::BUTTON_SLIM));
         all->setObjectName(QStringLiteral("sellall_") + uid);
         UI::expand(all);
     }
@@ -294,10 +294,10 @@ void MarketTab::_build_resources(QWidget* list) {
         QWidget* row = UI::hbox(card, 8);
         const std::string name = sp->name;
         if (units > 100) {
-            Button* b = UI::add(
-                row, UI::btn(
-                         QStringLiteral("Sell 100"),
-                         [this, id] { _done(game.market.sell_resource(id, 100)); }, UI::TINY, 46));
+            Button* b = UI::add(row, UI::btn(
+                                         QStringLiteral("Sell 100"),
+                                         [this, id] { _done(game.market.sell_resource(id, 100)); },
+                                         UI::TINY, UI::BUTTON_SLIM));
             b->setObjectName(QStringLiteral("sell100_") + sid);
             UI::expand(b);
         }
@@ -314,7 +314,7 @@ void MarketTab::_build_resources(QWidget* list) {
                                    _done(game.market.sell_resource(id, units));
                                }}});
                      },
-                     UI::TINY, 46));
+                     UI::TINY, UI::BUTTON_SLIM));
         all->setObjectName(QStringLiteral("sellallres_") + sid);
         UI::expand(all);
     }
@@ -342,7 +342,7 @@ void MarketTab::_build_buy(QWidget* list) {
                        std::function<void()> action) {
         // Expanding, so that a long caption wraps on a narrow screen rather than widening it:
         // the price at its end stays in view.
-        Button* b = UI::btn(text, std::move(action), UI::SMALL, 52);
+        Button* b = UI::btn(text, std::move(action), UI::SMALL, UI::BUTTON_CARD);
         b->set_wrap(true);
         UI::add(card, UI::expand(b));
         b->setObjectName(QStringLiteral("buy_") + qs(name));

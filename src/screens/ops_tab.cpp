@@ -145,7 +145,7 @@ void OpsTab::build() {
     } else {
         Button* svc = UI::btn(
             QString::fromUtf8("Service all  \xC2\xB7  power + maintenance"),
-            [this] { open_service(_scope); }, UI::SMALL, 56);
+            [this] { open_service(_scope); }, UI::SMALL, UI::BUTTON_PAGE);
         svc->setObjectName(QStringLiteral("service_all"));
         UI::add(list, UI::accent(svc, UI::TEAL));
     }
@@ -177,7 +177,8 @@ void OpsTab::build() {
                                             UI::SMALL, UI::DIM, true));
         none->setObjectName(QStringLiteral("no_match"));
         Button* clear = UI::btn(
-            QStringLiteral("Clear filters"), [this] { set_filters("all", "all"); }, UI::SMALL, 52);
+            QStringLiteral("Clear filters"), [this] { set_filters("all", "all"); }, UI::SMALL,
+            UI::BUTTON_CARD);
         clear->setObjectName(QStringLiteral("clear_filters"));
         UI::add(list, clear);
     }
@@ -220,14 +221,14 @@ void OpsTab::_build_filters(QWidget* parent) {
     // A chosen chip wears its colour as a face; the others show it in their caption.
     auto chip = [&](std::vector<Button*>& group, const QString& label, int count, bool chosen,
                     const QColor& c, const QString& name, std::function<void()> action) {
-        Button* b =
-            UI::btn(QStringLiteral("%1 %2").arg(label).arg(count), std::move(action), UI::TINY, 44);
+        Button* b = UI::btn(QStringLiteral("%1 %2").arg(label).arg(count), std::move(action),
+                            UI::TINY, UI::BUTTON_CHIP);
         b->setObjectName(name);
         if (chosen) {
             UI::accent(b, c);
         } else {
-            b->set_text_color(Button::Normal, c);
-            b->set_text_color(Button::Hover, UI::lightened(c, 0.2));
+            b->set_text_color(Button::normal, c);
+            b->set_text_color(Button::hover, UI::lightened(c, 0.2));
         }
         b->setEnabled(chosen || count > 0);
         group.push_back(b);
@@ -325,7 +326,7 @@ void OpsTab::_build_card(QWidget* parent, const Harvester& h) {
     const std::string id = h.uid;
     std::vector<Button*> buttons;
     auto add_btn = [&](const QString& text, const QString& name, std::function<void()> action) {
-        Button* b = UI::btn(text, std::move(action), UI::TINY, 46);
+        Button* b = UI::btn(text, std::move(action), UI::TINY, UI::BUTTON_SLIM);
         b->setObjectName(name + uid);
         buttons.push_back(b);
         return b;
@@ -499,7 +500,7 @@ void OpsTab::_build_factory_card(QWidget* parent, const Factory& f) {
     const std::string id = f.uid;
     std::vector<Button*> buttons;
     auto add_btn = [&](const QString& text, const QString& key, std::function<void()> action) {
-        Button* b = UI::btn(text, std::move(action), UI::TINY, 46);
+        Button* b = UI::btn(text, std::move(action), UI::TINY, UI::BUTTON_SLIM);
         b->setObjectName(key + uid);
         buttons.push_back(b);
     };
@@ -638,7 +639,7 @@ void OpsTab::open_service(const std::string& scope) {
     for (const auto& [key, label] : kinds) {
         const std::string k = key;
         Button* b = UI::btn(
-            QString::fromLatin1(label), [this, k] { open_service(k); }, UI::SMALL, 52);
+            QString::fromLatin1(label), [this, k] { open_service(k); }, UI::SMALL, UI::BUTTON_CARD);
         b->setObjectName(QStringLiteral("scope_") + qs(k));
         UI::selected(b, k == _scope);
         UI::add(scopes, UI::expand(b), 1);

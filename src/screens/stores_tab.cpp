@@ -205,8 +205,8 @@ QWidget* StoresTab::_make_row(RowKind kind, const std::string& id) {
             const QColor c = GameLook::quality_color(oq_of(*sp) / 1000.0);
             RowButton* b = UI::row_btn(
                 qs(stack_row_text(id)), [this, id] { open_stack(id); }, UI::SMALL, c);
-            b->set_text_color(Button::Normal, UI::lightened(c, 0.15));
-            b->set_text_color(Button::Hover, UI::lightened(c, 0.3));
+            b->set_text_color(Button::normal, UI::lightened(c, 0.15));
+            b->set_text_color(Button::hover, UI::lightened(c, 0.3));
             b->setObjectName(QStringLiteral("stack_") + qs(id));
             return b;
         }
@@ -217,8 +217,8 @@ QWidget* StoresTab::_make_row(RowKind kind, const std::string& id) {
             RowButton* b = UI::row_btn(
                 qs(item_row_text(*it)), [this, id] { open_item(id); }, UI::SMALL,
                 GameLook::kind_color(it->kind));
-            b->set_text_color(Button::Normal, UI::lightened(q, 0.15));
-            b->set_text_color(Button::Hover, UI::lightened(q, 0.3));
+            b->set_text_color(Button::normal, UI::lightened(q, 0.15));
+            b->set_text_color(Button::hover, UI::lightened(q, 0.3));
             b->setObjectName(QStringLiteral("item_") + qs(id));
             return b;
         }

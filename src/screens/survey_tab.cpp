@@ -126,7 +126,7 @@ void SurveyTab::build() {
     const double units_w = width() / UI::scale(), units_h = height() / UI::scale();
     const bool narrow = width() > 0 && units_w < 560;
     const bool compact = height() > 0 && units_h < 760;
-    const int row_h = compact ? 46 : 56;
+    const int row_h = compact ? UI::BUTTON_SLIM : UI::BUTTON_PAGE;
 
     _guide = nullptr;
     if (GuideCard::wanted(game)) _guide = UI::add(this, new GuideCard(game, shell()));
@@ -141,7 +141,7 @@ void SurveyTab::build() {
         b->setObjectName(QStringLiteral("tool_") + qs(t));
         if (t == _tool) UI::accent(b, GameLook::tool_color(db, t));
         // Six buttons share a phone's width: narrow side margins keep "FLORA" whole.
-        for (int st = 0; st < Button::StateCount; ++st) {
+        for (int st = 0; st < Button::state_count; ++st) {
             BoxStyle f = b->face(Button::State(st));
             f.margin_left = f.margin_right = UI::px(4);
             b->set_face(Button::State(st), f);
@@ -216,15 +216,16 @@ void SurveyTab::build() {
     _fill_position();
 
     QWidget* actions = UI::hbox(this, 10);
-    _sample_btn = UI::add(actions,
-                          UI::btn(
-                              {}, [this] { toggle_sampling(); }, UI::FONT, compact ? 54 : 64),
-                          1);
+    _sample_btn = UI::add(
+        actions,
+        UI::btn(
+            {}, [this] { toggle_sampling(); }, UI::FONT, compact ? UI::BUTTON_SWITCH : UI::BUTTON),
+        1);
     _sample_btn->setObjectName(QStringLiteral("sample_button"));
     _place_btn = UI::add(actions,
                          UI::accent(UI::btn(
                              QStringLiteral("Place Harvester"), [this] { place_harvester(); },
-                             UI::FONT, compact ? 54 : 64)),
+                             UI::FONT, compact ? UI::BUTTON_SWITCH : UI::BUTTON)),
                          1);
     _place_btn->setObjectName(QStringLiteral("place_button"));
     UI::expand(_sample_btn);
@@ -323,8 +324,8 @@ void SurveyTab::_fill_rows() {
         if (sp.id == _selected) {
             UI::accent(row, UI::TEAL);
         } else if (oq >= 800) {
-            row->set_text_color(Button::Normal, UI::ACCENT);
-            row->set_text_color(Button::Hover, UI::ACCENT);
+            row->set_text_color(Button::normal, UI::ACCENT);
+            row->set_text_color(Button::hover, UI::ACCENT);
         }
         UI::add(_list, row);
     }

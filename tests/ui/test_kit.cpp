@@ -275,9 +275,9 @@ TEST(Kit, RepaintsReuseTheirPictureUntilWhatTheyShowChanges) {
              label.set_wrap(true);
          }},
         {"button text", button, [&] { button->setText(QStringLiteral("Stop")); }},
-        {"button face", button, [&] { button->set_face(Button::Normal, red); }},
+        {"button face", button, [&] { button->set_face(Button::normal, red); }},
         {"button caption colour", button,
-         [&] { button->set_text_color(Button::Normal, UI::GREEN); }},
+         [&] { button->set_text_color(Button::normal, UI::GREEN); }},
         {"button theme again", button, [&] { button->reset_faces(); }},
         {"button disabled", button, [&] { button->setEnabled(false); }},
         {"row text", row, [&] { row->setup(QStringLiteral("Cuprite\nOQ 900"), UI::SMALL); }},

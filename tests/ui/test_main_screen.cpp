@@ -29,13 +29,7 @@ class Main : public UiFixture {
             if (b->text() == caption && b->isVisible()) return b;
         return nullptr;
     }
-    std::vector<RowButton*> rows() const {
-        std::vector<RowButton*> out;
-        if (!screen->modal()) return out;
-        for (RowButton* r : screen->modal()->findChildren<RowButton*>())
-            if (r->isVisible()) out.push_back(r);
-        return out;
-    }
+    std::vector<RowButton*> rows() const { return modal_rows(true); }
     void click(QWidget* w) {
         ASSERT_TRUE(w);
         QTest::mouseClick(w, Qt::LeftButton);
@@ -129,8 +123,7 @@ TEST_F(Main, AtMostThreeNoticesAndTheyLeaveOnTheirOwn) {
     // Stacked top to bottom, oldest first, and never in the way of a tap.
     EXPECT_LT(n[0]->y(), n[1]->y());
     EXPECT_TRUE(screen->notice_column()->testAttribute(Qt::WA_TransparentForMouseEvents));
-    settle(3400);
-    EXPECT_TRUE(screen->notices().empty());
+    EXPECT_TRUE(wait_until([&] { return screen->notices().empty(); }));
 }
 
 TEST_F(Main, AModalReplacesTheOpenOneAndNoticesStayAbove) {
@@ -275,7 +268,7 @@ TEST_F(Main, ADragThatStartsOnARowScrollsTheList) {
     QTest::mousePress(win, Qt::LeftButton, {}, start);
     for (int i = 1; i <= 20; ++i) QTest::mouseMove(win, start - QPoint(0, i * 10), 10);
     QTest::mouseRelease(win, Qt::LeftButton, {}, start - QPoint(0, 200), 10);
-    settle(300);
+    settle();
     EXPECT_GT(area->verticalScrollBar()->value(), 100);
     EXPECT_EQ(chosen, 0);
     EXPECT_TRUE(screen->modal());
@@ -328,9 +321,9 @@ TEST_F(Main, MenuSetsTimeFlowAndStaysForSaving) {
     click(screen->menu_button());
     EXPECT_EQ(modal_text(), QStringLiteral("Menu"));
     // The current time flow is shown selected (teal).
-    EXPECT_EQ(modal_button(QStringLiteral("Standard 1x"))->face(Button::Normal).border,
+    EXPECT_EQ(modal_button(QStringLiteral("Standard 1x"))->face(Button::normal).border,
               UI::darkened(UI::TEAL, 0.1));
-    EXPECT_NE(modal_button(QStringLiteral("Brisk 4x"))->face(Button::Normal).border,
+    EXPECT_NE(modal_button(QStringLiteral("Brisk 4x"))->face(Button::normal).border,
               UI::darkened(UI::TEAL, 0.1));
 
     std::filesystem::remove(save_path());

@@ -31,6 +31,15 @@ double read_last_real(const fs::path& save) {
     return j["last_real"].get<double>();
 }
 
+// Whether the process has a handler of its own for the signal (the "SigCgt" mask of its status).
+bool catches(pid_t pid, int sig) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1u;
+    return false;
+}
+
 // Waits up to `seconds` for the child to end; its wait status, or -1 if it is still running.
 int wait_for(pid_t pid, double seconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -85,7 +94,9 @@ TEST(QuitSignals, EachSavesAndQuitsAsClosingTheWindowDoes) {
         while (!fs::exists(save) && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_TRUE(fs::exists(save)) << "the game did not start";
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        while (!catches(pid, sig) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(catches(pid, sig)) << "the game never took the signal";
         const double sent = Game::wall_now();
         ASSERT_EQ(::kill(pid, sig), 0);
 

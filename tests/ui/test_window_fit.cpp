@@ -16,6 +16,7 @@
 #include "app/menu.h"
 #include "kit/nav_button.h"
 #include "kit/ui.h"
+#include "layout_checks.h"
 #include "screens/ops_tab.h"
 #include "screens/survey_map.h"
 #include "screens/survey_tab.h"
@@ -25,40 +26,6 @@ namespace {
 
 QString size_tag(QSize s) {
     return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
-}
-
-// Every pair of visible sibling widgets under root that overlap, and every visible widget that
-// reaches outside its parent, as readable lines. Scrolling areas are looked at from the outside:
-// their content is meant to run past the viewport.
-std::string overlaps(QWidget* root) {
-    QStringList out;
-    std::function<void(QWidget*)> walk = [&](QWidget* parent) {
-        std::vector<QWidget*> kids;
-        for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (w->isVisible() && !w->isWindow() && w->width() > 0 && w->height() > 0)
-                kids.push_back(w);
-        for (std::size_t i = 0; i < kids.size(); ++i) {
-            const QRect g = kids[i]->geometry();
-            if (!QRect(QPoint(0, 0), parent->size()).contains(g))
-                out << QStringLiteral("%1 %2 outside %3 %4")
-                           .arg(kids[i]->objectName(),
-                                QString::fromLatin1(kids[i]->metaObject()->className()))
-                           .arg(parent->objectName(),
-                                QString::fromLatin1(parent->metaObject()->className()));
-            for (std::size_t j = i + 1; j < kids.size(); ++j)
-                if (g.intersects(kids[j]->geometry()))
-                    out << QStringLiteral("%1 %2 over %3 %4 in %5")
-                               .arg(kids[i]->objectName(),
-                                    QString::fromLatin1(kids[i]->metaObject()->className()),
-                                    kids[j]->objectName(),
-                                    QString::fromLatin1(kids[j]->metaObject()->className()),
-                                    QString::fromLatin1(parent->metaObject()->className()));
-        }
-        for (QWidget* w : kids)
-            if (!qobject_cast<QScrollArea*>(w)) walk(w);
-    };
-    walk(root);
-    return out.join(QStringLiteral("; ")).toStdString();
 }
 
 // The captions under root that are cut with an ellipsis.
@@ -73,12 +40,12 @@ class WindowFit : public UiFixture {
   protected:
     void open(QSize size) {
         make_screen(size, false);
-        settle(300);
+        settle();
     }
     void resize_to(QSize size) {
         screen->resize(size);
         end_frame();
-        settle(300);
+        settle();
     }
     template <class T>
     T* tab(const char* id) {
@@ -87,7 +54,7 @@ class WindowFit : public UiFixture {
     void show(const char* id) {
         screen->show_tab(id);
         end_frame();
-        settle(300);
+        settle();
     }
 
     // Places a basic harvester of the tool on rich wild ground; false when there is none.
@@ -244,7 +211,7 @@ TEST_F(WindowFit, TheHelpReadsToItsLastLineUnderTheRule) {
          {QSize(540, 960), QSize(720, 1280), QSize(1080, 1920), QSize(1280, 800)}) {
         resize_to(size);
         screen->dialog(QStringLiteral("How to play"), QString::fromUtf8(Menu::HELP_TEXT));
-        settle(400);
+        settle();
         SCOPED_TRACE(size_tag(size).toStdString());
         QWidget* body = screen->modal()->findChild<QWidget*>(QStringLiteral("dialog_body"));
         ASSERT_NE(body, nullptr);
@@ -280,7 +247,7 @@ TEST_F(WindowFit, TheHelpReadsToItsLastLineUnderTheRule) {
 TEST_F(WindowFit, AnOpenDialogIsMadeAgainAtTheNewScale) {
     open({720, 1280});
     screen->dialog(QStringLiteral("How to play"), QString::fromUtf8(Menu::HELP_TEXT));
-    settle(400);
+    settle();
     resize_to({1080, 1920});
     ASSERT_NE(screen->modal(), nullptr);
     Label* title = screen->modal()->findChild<Label*>(QStringLiteral("modal_title"));
@@ -339,7 +306,7 @@ TEST_F(WindowFit, ShotsOfSurveyOpsAndTheHelpAtEverySize) {
         EXPECT_GT(tab<OpsTab>("ops")->cards(), 0);
         shot(QStringLiteral("ops"), size);
         screen->dialog(QStringLiteral("How to play"), QString::fromUtf8(Menu::HELP_TEXT));
-        settle(400);
+        settle();
         shot(QStringLiteral("help"), size);
         if (QScrollArea* a = UI::scroll_area_of(
                 screen->modal()->findChild<QWidget*>(QStringLiteral("dialog_body")))) {

@@ -118,7 +118,7 @@ void SpaceScreen::_build_hud() {
     _boss_bar->hide();
 
     _pause_btn = UI::btn(
-        QStringLiteral("II"), [this] { toggle_pause(); }, UI::SMALL, 56);
+        QStringLiteral("II"), [this] { toggle_pause(); }, UI::SMALL, UI::BUTTON_PAGE);
     _pause_btn->setParent(this);
     _pause_btn->setObjectName(QStringLiteral("pause_button"));
     _roll = UI::btn(
@@ -126,7 +126,7 @@ void SpaceScreen::_build_hud() {
         [this] {
             if (_sim) _sim->barrel_roll();
         },
-        UI::SMALL, 96);
+        UI::SMALL, UI::BUTTON_THUMB);
     UI::accent(_roll, UI::CYAN);
     _roll->setParent(this);
     _bomb = UI::btn(
@@ -134,7 +134,7 @@ void SpaceScreen::_build_hud() {
         [this] {
             if (_sim) _sim->fire_bomb();
         },
-        UI::SMALL, 96);
+        UI::SMALL, UI::BUTTON_THUMB);
     UI::accent(_bomb, UI::ORANGE);
     _bomb->setParent(this);
 
@@ -358,14 +358,14 @@ void SpaceScreen::_open_pause() {
     QWidget* stack = UI::vbox(cover, 14);
     Label* title = UI::add(stack, UI::lbl(QStringLiteral("Paused"), 40, UI::ACCENT));
     title->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    Button* resume =
-        UI::add(stack, UI::btn(
-                           QStringLiteral("Resume"), [this] { toggle_pause(); }, UI::SMALL, 72));
+    Button* resume = UI::add(stack, UI::btn(
+                                        QStringLiteral("Resume"), [this] { toggle_pause(); },
+                                        UI::SMALL, UI::BUTTON_BAR));
     resume->setObjectName(QStringLiteral("resume"));
     UI::accent(resume, UI::GREEN);
-    Button* abort = UI::add(
-        stack, UI::btn(
-                   QStringLiteral("Abort mission"), [this] { abort_mission(); }, UI::SMALL, 72));
+    Button* abort = UI::add(stack, UI::btn(
+                                       QStringLiteral("Abort mission"), [this] { abort_mission(); },
+                                       UI::SMALL, UI::BUTTON_BAR));
     abort->setObjectName(QStringLiteral("abort"));
     UI::accent(abort, UI::RED);
     Label* keys = UI::add(
@@ -515,7 +515,7 @@ void SpaceScreen::_show_results() {
     static_cast<QBoxLayout*>(panel->layout())->addStretch(1);
     Button* back = UI::add(panel, UI::btn(
                                       QStringLiteral("Return to starport"),
-                                      [this] { _shell.close_modal(); }, UI::SMALL, 72));
+                                      [this] { _shell.close_modal(); }, UI::SMALL, UI::BUTTON_BAR));
     back->setObjectName(QStringLiteral("return"));
     UI::accent(back, UI::TEAL);
 
