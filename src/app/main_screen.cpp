@@ -237,7 +237,7 @@ void MainScreen::_remake_chrome() {
     _build_chrome();
     refresh_top();
     _modals->rescale(column());
-    _notices->place(column());
+    _notices->place();
 }
 
 TabBase* MainScreen::_make_tab(const std::string& id, const QString& caption) {
@@ -302,8 +302,15 @@ QWidget* MainScreen::_build_top_bar() {
     _levels->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The line keeps the width of its longest reading, so the planet button beside it does not
     // shrink, nor the bar jump, when a time flow or the developer badge joins it.
-    _levels->setMinimumWidth(UI::text_width(
-        _levels->font(), QString::fromUtf8("SRV 10  ·  ART 99  ·  HUN 10  ·  360x  ·  DEV")));
+    // At a large text size the planet button's own least width comes first: the line then
+    // reserves only what the bar has left.
+    const int longest = UI::text_width(
+        _levels->font(), QString::fromUtf8("SRV 10  ·  ART 99  ·  HUN 10  ·  360x  ·  DEV"));
+    // The planet button's least width is its margins, its icon and the location's least width.
+    const int planet_least = UI::px(14 + 40 + 10 + 120 + 8);
+    const int left =
+        column().width() - planet_least - UI::px(UI::BUTTON_BAR) - UI::px(3 * 10 + 2 * 24);
+    _levels->setMinimumWidth(std::max(0, std::min(longest, left)));
     static_cast<QBoxLayout*>(right->layout())->insertStretch(0, 1);
     static_cast<QBoxLayout*>(right->layout())->addStretch(1);
 

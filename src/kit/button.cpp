@@ -134,7 +134,7 @@ void Button::set_wrap(bool on) {
 }
 
 int Button::_wrapped_height(int w) const {
-    const BoxStyle& f = _faces[Normal];
+    const BoxStyle& f = _faces[normal];
     const int room = w - (f.margin_left + f.margin_right + f.border_left + f.border_right);
     const QRect r = QFontMetrics(font()).boundingRect(QRect(0, 0, std::max(1, room), 100000),
                                                       Qt::AlignCenter | Qt::TextWordWrap, text());
@@ -202,7 +202,7 @@ void Button::keyPressEvent(QKeyEvent* e) {
 
 void Button::paint_focus(QPainter& p) {
     if (!hasFocus()) return;
-    BoxStyle ring = _faces[Normal];
+    BoxStyle ring = _faces[normal];
     ring.fill = Qt::transparent;
     ring.border = Palette::TEAL;
     const int w = std::max(2, Metrics::px(3));

@@ -88,14 +88,14 @@ class AccessTest : public UiFixture {
     void show(const char* id) {
         screen->show_tab(id);
         end_frame();
-        settle(300);
+        settle();
     }
     void set_view(const std::function<void(ViewSettings&)>& change) {
         ViewSettings v = game->view_settings();
         change(v);
         game->set_view_settings(v);
         end_frame();
-        settle(300);
+        settle();
     }
     Button* find_button(const QString& name) {
         QWidget* in = screen->modal() ? screen->modal() : screen.get();
@@ -111,7 +111,7 @@ TEST_F(AccessTest, EveryScreenNamesEveryControlAtTwoSizes) {
     furnish();
     for (const QSize size : {QSize(540, 960), QSize(1280, 800)}) {
         make_screen(size, false);
-        settle(300);
+        settle();
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
         for (const auto& def : MainScreen::TABS) {
             show(def.id);
@@ -120,13 +120,13 @@ TEST_F(AccessTest, EveryScreenNamesEveryControlAtTwoSizes) {
         }
         // The modals: the menu, a picker, a dialog and the map.
         screen->menu_button()->click();
-        settle(300);
+        settle();
         EXPECT_EQ(nameless(screen.get()).join(QStringLiteral("; ")).toStdString(), "") << "menu";
         screen->pick_planet();
-        settle(300);
+        settle();
         EXPECT_EQ(nameless(screen.get()).join(QStringLiteral("; ")).toStdString(), "") << "picker";
         screen->open_map();
-        settle(300);
+        settle();
         EXPECT_EQ(nameless(screen.get()).join(QStringLiteral("; ")).toStdString(), "") << "map";
         screen->close_modal();
         screen.reset();
@@ -186,7 +186,7 @@ TEST_F(AccessTest, CardsAndGaugesReadWhatTheyShow) {
     EXPECT_TRUE(
         menu->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     screen->menu_button()->click();
-    settle(300);
+    settle();
     Button* standard = nullptr;
     for (Button* b : screen->modal()->findChildren<Button*>())
         if (b->text() == QStringLiteral("Standard 1x")) standard = b;
@@ -256,7 +256,7 @@ TEST_F(AccessTest, TabWalksTheScreenInOrderAndAModalHoldsTheFocus) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QWidget* before = QApplication::focusWidget();
     screen->menu_button()->click();
-    settle(300);
+    settle();
     QWidget* modal = screen->modal();
     ASSERT_NE(modal, nullptr);
     ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -277,12 +277,12 @@ TEST_F(AccessTest, TheMenuSetsTextSizeMotionAndColoursAtOnceAndTheyAreKept) {
     show("survey");
     const int body = UI::px(UI::SMALL);
     screen->menu_button()->click();
-    settle(300);
+    settle();
     Button* big = find_button(QStringLiteral("text_size_150"));
     ASSERT_NE(big, nullptr);
     big->click();
     end_frame();
-    settle(300);
+    settle();
     EXPECT_DOUBLE_EQ(game->view_settings().text_size, 1.5);
     // The menu is made again at the new size and shows the choice; the tab follows.
     ASSERT_NE(screen->modal(), nullptr);
@@ -302,7 +302,7 @@ TEST_F(AccessTest, TheMenuSetsTextSizeMotionAndColoursAtOnceAndTheyAreKept) {
 
     find_button(QStringLiteral("palette_toggle"))->click();
     end_frame();
-    settle(300);
+    settle();
     EXPECT_EQ(game->view_settings().palette, "contrast");
     EXPECT_TRUE(Palette::contrast());
     EXPECT_NE(UI::ACCENT, QColor(0xf0, 0xa6, 0x3a));
@@ -341,7 +341,7 @@ TEST_F(AccessTest, ReducedMotionStillsTheSkyAndTheScopeAndTheGameStillPlays) {
     const int redraws = screen->backdrop()->redraws();
     const double clock = screen->backdrop()->clock();
     for (int i = 0; i < 60; ++i) screen->frame(1.0 / 30);
-    settle(200);
+    settle();
     EXPECT_EQ(screen->backdrop()->redraws(), redraws);
     EXPECT_EQ(screen->backdrop()->clock(), clock);
     save_shot(screen.get(), QStringLiteral("reduced_motion_survey_720x1280"));
@@ -351,6 +351,6 @@ TEST_F(AccessTest, ReducedMotionStillsTheSkyAndTheScopeAndTheGameStillPlays) {
         QTest::qWait(20);
         EXPECT_EQ(screen->tab_nodes.at("ops")->pos().y(), 0);
     }
-    settle(300);
+    settle();
     save_shot(screen.get(), QStringLiteral("reduced_motion_ops_720x1280"));
 }

@@ -218,53 +218,56 @@ TEST_F(ColourVision, TheColourBlindPaletteKeepsEveryMeaningfulPairApart) {
 TEST_F(ColourVision, NoticesOnScreenStayApartOrWearDifferentMarks) {
     // The notices of three kinds as the window draws them, their coloured edges read back from
     // the screen as each sight sees it.
-    const char* texts[] = {"Not enough credits.", "Surveying level 2 reached!", "Saved."};
+    // A phone's notice strip holds two at once, so the kinds are shown a pair at a time.
+    const char* kinds[] = {"Not enough credits.", "Surveying level 2 reached!", "Saved."};
+    const std::pair<int, int> pairs[] = {{0, 1}, {0, 2}, {1, 2}};
     for (const bool contrast : {false, true}) {
-        ViewSettings v;
-        v.palette = contrast ? "contrast" : "standard";
-        if (!game) make_game();
-        game->set_view_settings(v);
-        make_screen({720, 1280}, false);
-        for (const char* t : texts) screen->toast(QString::fromUtf8(t));
-        end_frame();
-        QTest::qWait(250);
-        end_frame();
-        const QImage shot = screen->grab().toImage();
-        const std::vector<Panel*> notes = screen->notices();
-        ASSERT_EQ(notes.size(), 3u);
-        for (Sight s : SIGHTS) {
-            const QImage seen = simulated(shot, s);
-            if (!qgetenv("FERROVANE_SHOTS").isEmpty() &&
-                QDir().mkpath(QString::fromLocal8Bit(qgetenv("FERROVANE_SHOTS"))))
-                seen.save(QDir(QString::fromLocal8Bit(qgetenv("FERROVANE_SHOTS")))
-                              .filePath(QStringLiteral("vision_notices_%1_%2.png")
-                                            .arg(contrast ? "contrast" : "standard",
-                                                 QString::fromLatin1(sight_name(s)))));
-            std::vector<QColor> edges;
-            for (Panel* n : notes) {
-                const QRect face = n->face_rect();
-                const QPoint edge =
-                    n->mapTo(screen.get(), face.topLeft() + QPoint(UI::px(3), face.height() / 2));
-                edges.push_back(QColor(seen.pixel(edge)));
-            }
-            for (std::size_t i = 0; i < edges.size(); ++i)
-                for (std::size_t j = i + 1; j < edges.size(); ++j) {
-                    const double d = de2000(lab(edges[i]), lab(edges[j]));
-                    const QString mi =
-                        notes[i]->findChild<Icon*>(QStringLiteral("notice_mark"))->icon();
-                    const QString mj =
-                        notes[j]->findChild<Icon*>(QStringLiteral("notice_mark"))->icon();
-                    // Apart by colour, or else (the standard palette only) told by the mark.
-                    if (contrast) {
-                        EXPECT_GE(d, MIN_DE)
-                            << sight_name(s) << " " << texts[i] << " / " << texts[j];
-                    } else if (d < MIN_DE) {
-                        EXPECT_NE(mi, mj) << sight_name(s);
-                    }
+        for (const auto& [first, second] : pairs) {
+            ViewSettings v;
+            v.palette = contrast ? "contrast" : "standard";
+            if (!game) make_game();
+            game->set_view_settings(v);
+            make_screen({720, 1280}, false);
+            const char* texts[] = {kinds[first], kinds[second]};
+            for (const char* t : texts) screen->toast(QString::fromUtf8(t));
+            end_frame();
+            settle();
+            end_frame();
+            const QImage shot = screen->grab().toImage();
+            const std::vector<Panel*> notes = screen->notices();
+            ASSERT_EQ(notes.size(), 2u);
+            for (Sight s : SIGHTS) {
+                const QImage seen = simulated(shot, s);
+                if (!qgetenv("FERROVANE_SHOTS").isEmpty() &&
+                    QDir().mkpath(QString::fromLocal8Bit(qgetenv("FERROVANE_SHOTS"))))
+                    seen.save(QDir(QString::fromLocal8Bit(qgetenv("FERROVANE_SHOTS")))
+                                  .filePath(QStringLiteral("vision_notices_%1_%2_%3%4.png")
+                                                .arg(contrast ? "contrast" : "standard",
+                                                     QString::fromLatin1(sight_name(s)))
+                                                .arg(first)
+                                                .arg(second)));
+                std::vector<QColor> edges;
+                for (Panel* n : notes) {
+                    const QRect face = n->face_rect();
+                    const QPoint edge = n->mapTo(
+                        screen.get(), face.topLeft() + QPoint(UI::px(3), face.height() / 2));
+                    edges.push_back(QColor(seen.pixel(edge)));
                 }
+                const double d = de2000(lab(edges[0]), lab(edges[1]));
+                const QString m0 =
+                    notes[0]->findChild<Icon*>(QStringLiteral("notice_mark"))->icon();
+                const QString m1 =
+                    notes[1]->findChild<Icon*>(QStringLiteral("notice_mark"))->icon();
+                // Apart by colour, or else (the standard palette only) told by the mark.
+                if (contrast) {
+                    EXPECT_GE(d, MIN_DE) << sight_name(s) << " " << texts[0] << " / " << texts[1];
+                } else if (d < MIN_DE) {
+                    EXPECT_NE(m0, m1) << sight_name(s);
+                }
+            }
+            screen.reset();
+            end_frame();
         }
-        screen.reset();
-        end_frame();
     }
 }
 
@@ -276,7 +279,7 @@ TEST_F(ColourVision, ShotsOfEveryTabAsEachSightSeesIt) {
     for (const auto& def : MainScreen::TABS) {
         screen->show_tab(def.id);
         end_frame();
-        QTest::qWait(300);
+        settle();
         end_frame();
         const QImage shot = screen->grab().toImage();
         for (Sight s : {Sight::protan, Sight::deutan, Sight::tritan})

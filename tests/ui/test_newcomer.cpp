@@ -127,7 +127,7 @@ class Newcomer : public CraftUiFixture, public ::testing::WithParamInterface<Win
     }
 
     void look(const QString& state) {
-        settle(60);
+        settle();
         save_shot(screen.get(), tag(state));
     }
 };
@@ -234,7 +234,7 @@ TEST_P(Newcomer, SurveyListsEveryDepositAndKeepsTheSelectionInView) {
     make_game();
     make_screen(size(), false);
     auto* tab = dynamic_cast<SurveyTab*>(screen->tab_nodes.at("survey"));
-    settle(50);
+    settle();
     const auto live = game->world.active_spawns(game->world.planet(), "mineral");
     ASSERT_GT(live.size(), 4u);
     EXPECT_EQ(tab->deposit_count()->text(),
@@ -256,7 +256,7 @@ TEST_P(Newcomer, SurveyListsEveryDepositAndKeepsTheSelectionInView) {
     // The last deposit, chosen, is brought into view; the map keeps its size.
     const int map_before = tab->map()->height();
     tab->select_spawn(live.back().id);
-    settle(50);
+    settle();
     QWidget* row = tab->spawn_list()->findChild<QWidget*>(qs("spawn_" + live.back().id));
     ASSERT_NE(row, nullptr);
     const QRect in_view(row->mapTo(area->viewport(), QPoint(0, 0)), row->size());
@@ -269,7 +269,7 @@ TEST_P(Newcomer, SurveyListsEveryDepositAndKeepsTheSelectionInView) {
 
     // After a trek elsewhere nothing stays chosen that the map does not show.
     game->world.arrive_at({game->world.pos().x + 3000, game->world.pos().y});
-    settle(50);
+    settle();
     EXPECT_TRUE(tab->selected().empty() || tab->map()->has_survey());
 }
 
@@ -323,7 +323,7 @@ class OneTap : public CraftUiFixture {
         return rich ? rich->plain_text() : QString();
     }
     static bool red(Button* b) {
-        return b && b->face(Button::Normal).border == UI::darkened(UI::RED, 0.1);
+        return b && b->face(Button::normal).border == UI::darkened(UI::RED, 0.1);
     }
 };
 

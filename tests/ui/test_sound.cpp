@@ -130,7 +130,7 @@ TEST_F(SoundTest, TheNoteAtStartIsHeardOnceItShows) {
     make_game();
     ASSERT_FALSE(game->pending_notes().empty());
     screen_with_sound();
-    settle(100);
+    settle();
     EXPECT_TRUE(rec.heard(Sound::away_report)) << rec.list();
 }
 

@@ -144,7 +144,7 @@ TEST_F(StoresTabTest, ADespawnedStackIsMarkedIrreplaceable) {
     EXPECT_TRUE(ask.contains(QStringLiteral("can never be had again"))) << ask.toStdString();
     auto* sure = static_cast<Button*>(modal_button(QStringLiteral("Discard 40 units")));
     ASSERT_NE(sure, nullptr);
-    EXPECT_EQ(sure->face(Button::Normal).border, UI::darkened(UI::RED, 0.1));
+    EXPECT_EQ(sure->face(Button::normal).border, UI::darkened(UI::RED, 0.1));
     click(sure);
     EXPECT_EQ(game->world.units_of(id), 0);
     EXPECT_EQ(screen->modal(), nullptr);

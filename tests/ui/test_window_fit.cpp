@@ -337,23 +337,27 @@ TEST_F(WindowFit, EveryTabFitsAtTheLargestTextSize) {
             EXPECT_EQ(overlaps(t), "") << def.id;
             EXPECT_EQ(elided(t), "") << def.id;
             EXPECT_EQ(overlaps(screen->tab_area()->parentWidget()), "") << def.id;
-            for (Label* l : t->findChildren<Label*>())
-                if (l->isVisible() && l->wrap())
+            for (Label* l : t->findChildren<Label*>()) {
+                if (l->isVisible() && l->wrap()) {
                     EXPECT_GE(l->height(), l->heightForWidth(l->width()))
                         << def.id << ": " << l->text().toStdString();
+                }
+            }
             save_shot(
                 screen.get(),
                 QStringLiteral("text150_%1_%2").arg(QString::fromLatin1(def.id), size_tag(size)));
         }
         screen->menu_button()->click();
-        settle(400);
+        settle();
         // The panel's shadow may reach past the window's edge; what it holds may not.
         EXPECT_EQ(overlaps(screen->modal()->findChild<Panel*>()), "") << "menu";
         EXPECT_EQ(elided(screen->modal()), "") << "menu";
         // Every explanation has the lines it needs.
-        for (Label* l : screen->modal()->findChildren<Label*>())
-            if (l->isVisible() && l->wrap())
+        for (Label* l : screen->modal()->findChildren<Label*>()) {
+            if (l->isVisible() && l->wrap()) {
                 EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->text().toStdString();
+            }
+        }
         save_shot(screen.get(), QStringLiteral("text150_menu_%1").arg(size_tag(size)));
         screen->close_modal();
         end_frame();
