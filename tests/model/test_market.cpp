@@ -28,6 +28,16 @@ void stand_in_wilds(Game& g) {
     ASSERT_EQ(g.world.settlement_here(), nullptr);
 }
 
+// A shopper in a settlement of Kessra (nullptr: the wilds) with these credits, buying free or not.
+void shop_as(Game& g, const char* settlement, int64_t credits, bool free_buy) {
+    if (settlement)
+        stand_in(g, "kessra", settlement);
+    else
+        stand_in_wilds(g);
+    g.dev_set(DevKey::free_buy, free_buy);
+    state_of(g).credits = credits;
+}
+
 Item crafted(const std::string& kind, int value, const std::string& schem = "alloy_plate") {
     Item it;
     it.name = "Test " + kind;
@@ -353,12 +363,7 @@ TEST_F(MarketTest, PurchasesCheckTheStockBeforeTheCredits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.settlement ? c.settlement : "wilds") << " " << c.key);
-        if (c.settlement)
-            stand_in(g, "kessra", c.settlement);
-        else
-            stand_in_wilds(g);
-        g.dev_set(DevKey::free_buy, c.free_buy);
-        state_of(g).credits = c.credits;
+        shop_as(g, c.settlement, c.credits, c.free_buy);
         const std::string before = to_json(g.state()).dump();
         EXPECT_EQ(g.market.buy_gear(c.key).text, c.message);
         EXPECT_EQ(to_json(g.state()).dump(), before);
@@ -398,12 +403,7 @@ TEST_F(MarketTest, AQuoteSaysWhatThePurchaseThenDoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << (c.settlement ? c.settlement : "wilds") << " " << c.key << " x" << c.n);
-        if (c.settlement)
-            stand_in(g, "kessra", c.settlement);
-        else
-            stand_in_wilds(g);
-        g.dev_set(DevKey::free_buy, c.free_buy);
-        state_of(g).credits = c.credits;
+        shop_as(g, c.settlement, c.credits, c.free_buy);
         const Market::Quote q = g.market.quote(c.key, c.n);
         EXPECT_EQ(q.can_buy, std::string(c.why_not).empty());
         EXPECT_EQ(q.why_not, c.why_not);
