@@ -421,9 +421,9 @@ TEST(CombatTest, SpecialAttacksSpendActionShareACooldownAndRestartTheSwing) {
     EXPECT_FALSE(c.can_aimed());
     c.aimed_shot();
     EXPECT_DOUBLE_EQ(h.v.action, 60.0);
-    c.step(Combat::SPECIAL_CD);  // capped, so this is not yet enough
+    c.step(Combat::SPECIAL_CD - 0.05);
     EXPECT_FALSE(c.can_aimed());
-    run(c, Combat::SPECIAL_CD + 0.05);
+    c.step(0.1);
     ASSERT_TRUE(c.can_aimed());
     EXPECT_TRUE(c.can_power());
     h.v.action = 59.9;
