@@ -9,6 +9,7 @@
 #include "app/main_screen.h"
 #include "app/quit_signals.h"
 #include "app/start_up.h"
+#include "kit/app_icon.h"
 #include "model/game.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
     StartUp start(std::move(opts));
 
     QApplication app(argc, argv);
+    // The shell matches the window to its desktop entry by this name, and shows the game's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(FERROVANE_APP_ID));
+    QApplication::setWindowIcon(AppIcon::icon());
     // Only a program that has its application reads the save (start_up.h).
     start.load();
     QuitSignals quit_signals;

@@ -58,7 +58,8 @@ TEST(QuitSignals, EachSavesAndQuitsAsClosingTheWindowDoes) {
         // Everything the child needs is made before the fork: after it, only exec.
         std::vector<std::string> env_text = {
             "QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + home.string(), "HOME=" + home.string()};
-        for (const char* keep : {"PATH", "LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
+        for (const char* keep : {"PATH", "XDG_RUNTIME_DIR", "LSAN_OPTIONS", "ASAN_OPTIONS",
+                                 "UBSAN_OPTIONS", "ASAN_SYMBOLIZER_PATH"})
             if (const char* v = std::getenv(keep)) env_text.push_back(std::string(keep) + "=" + v);
         std::vector<char*> env;
         for (auto& e : env_text) env.push_back(e.data());
