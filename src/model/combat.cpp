@@ -135,8 +135,8 @@ double Combat::flee_chance() const {
 
 void Combat::step(double dt) {
     if (!on()) return;
-    if (!(dt > 0.0)) dt = 0.0;
-    dt = std::min(dt, MAX_STEP);
+    // A time that is not a plain span (NaN, infinity) would leave the timers unable to catch up.
+    if (!(dt > 0.0) || !std::isfinite(dt)) dt = 0.0;
 
     PlayerVitals& v = host_.vitals();
     v.action = std::min(me_.max_action, v.action + (3.0 + 4.0 * me_.mobility) * dt);

@@ -120,9 +120,6 @@ class Combat {
     static constexpr double FLEE_CD = 3.0;
     // No weapon swings faster than this, whatever its record says.
     static constexpr double MIN_INTERVAL = 0.3;
-    // A stalled frame arrives as at most this much fight time; below the fastest swing, so no
-    // attack is skipped within one step.
-    static constexpr double MAX_STEP = 0.25;
     static constexpr size_t LOG_KEPT = 5;
 
     enum Cooldown : uint8_t { cd_special, cd_stim, cd_eat, cd_flee, cooldown_count };
@@ -133,7 +130,9 @@ class Combat {
     Combat(const Combat&) = delete;
     Combat& operator=(const Combat&) = delete;
 
-    // Advances the fight by `dt` real seconds (capped at MAX_STEP).
+    // Advances the fight by `dt` real seconds, all of it: each side attacks at most once in a
+    // step, and a swing timer left far below zero by a long step makes up the lost time over the
+    // steps that follow. Cutting a stall short is the screen's business, not the fight's.
     void step(double dt);
     bool can_power() const;
     bool can_aimed() const;

@@ -126,7 +126,7 @@ bool Factories::_process_factory(std::size_t i, double dt) {
     return made > 0;
 }
 
-bool Factories::_sold_here() const {
+bool Factories::sold_here() const {
     // Factories are commissioned at a city's Shipwright's Office; the developer's "vendors
     // anywhere" brings the planet's starport city to the player.
     const Settlement* st = game.world.settlement_here();
@@ -136,11 +136,9 @@ bool Factories::_sold_here() const {
 }
 
 Result Factories::buy_factory() {
-    if (!_sold_here())
-        return Result::refusal("Factories are commissioned at a city Shipwright's Office.");
-    const int64_t price = game.dev_on(DevKey::free_buy) ? 0 : FACTORY_COST;
-    if (s.credits < price) return Result::refusal("Not enough credits.");
-    s.credits -= price;
+    const Market::Quote q = game.market.quote(Market::FACTORY_KEY);
+    if (!q.can_buy) return Result::refusal(q.why_not);
+    s.credits -= q.cost;
     Factory f;
     f.uid = game.new_id("f");
     f.status = ST_IDLE;

@@ -30,6 +30,8 @@ class Factories : public Subsystem {
     void step(double t0, double dt);
 
     Result buy_factory();
+    // A city's Shipwright's Office serves the player (or the starport's, with "vendors_anywhere").
+    bool sold_here() const;
     // nullptr when no factory has the uid. Valid until the next purchase.
     const Factory* find_factory(const std::string& uid) const;
     // Game seconds one item of the schematic takes; 0 for an id outside the catalogue, which no
@@ -63,5 +65,4 @@ class Factories : public Subsystem {
     int64_t made_total_ = 0;
     Factory* _factory(const std::string& uid);
     void _stop(Factory& f, std::string status, bool keep_progress);
-    bool _sold_here() const;
 };

@@ -131,7 +131,7 @@ void Game::new_game() {
     fresh.skills = {"art_novice"};
     fresh.demand_until = 0.0;
     missing_.clear();
-    for (const char* k : STATE_KEYS) missing_.insert(k);
+    for (const char* k : state_keys()) missing_.insert(k);
     for (const char* k : NEW_GAME_KEYS) missing_.erase(k);
     s_ = std::move(fresh);
     ++generation_;

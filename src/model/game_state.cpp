@@ -8,14 +8,6 @@
 #include "model/save_dom.h"
 #include "model/save_table.h"
 
-const std::array<const char*, 32> STATE_KEYS = {
-    "version",   "planet",       "credits",         "game_time",      "last_real", "time_scale",
-    "pos",       "spawns",       "next_id",         "inventory",      "items",     "harvesters",
-    "factories", "blueprints",   "survey_xp",       "craft_xp",       "skills",    "cxp",
-    "demand",    "demand_until", "last_survey",     "names",          "hunt_xp",   "equip",
-    "player",    "creatures",    "creature_anchor", "creature_until", "kills",     "settings",
-    "space",     "dev"};
-
 // ---- number and field helpers ------------------------------------------------------------------
 
 static std::string where(const char* what) {
@@ -401,7 +393,7 @@ const KeyTable VIEW_KEYS{std::array{
     field<&ViewSettings::palette>("palette"),
 }};
 
-// The whole state, in the order of STATE_KEYS.
+// The whole state, in the order the save file writes it.
 const KeyTable STATE_TABLE{std::array{
     field<&GameState::version>("version").in(INT_MIN, INT_MAX),
     field<&GameState::planet>("planet"),
@@ -629,6 +621,21 @@ void raise_next_id(GameState& s) {
 // ---- the whole state
 // -------------------------------------------------------------------------------
 
+const std::vector<const char*>& state_keys() {
+    static const std::vector<const char*> keys = [] {
+        std::vector<const char*> out;
+        for (const auto& row : save::STATE_TABLE.rows()) out.push_back(row.key);
+        return out;
+    }();
+    return keys;
+}
+
+bool state_key_written_when_set(std::string_view key) {
+    for (const auto& row : save::STATE_TABLE.rows())
+        if (key == row.key) return row.present != nullptr;
+    return false;
+}
+
 json to_json(const GameState& s) {
     json j = s.extra.is_object() ? s.extra : json::object();
     save::write_rows(s, save::STATE_TABLE, j);
@@ -650,7 +657,7 @@ LoadedState state_from(const V& j) {
     save::need_object(j, "save");
     LoadedState out;
     GameState& s = out.state;
-    for (const char* k : STATE_KEYS)
+    for (const char* k : state_keys())
         if (!j.contains(k)) out.missing.insert(k);
     save::read_rows(j, s, save::STATE_TABLE, &s.extra);
     // A spawn saved without its id is known by its key.

@@ -283,8 +283,10 @@ const R* find_by_uid(const std::vector<R>& list, std::string_view uid) {
     return find_by_uid(const_cast<std::vector<R>&>(list), uid);
 }
 
-// The 32 top-level keys, in the order the save file writes them.
-extern const std::array<const char*, 32> STATE_KEYS;
+// The top-level keys, in the order the save file writes them: the rows of the state's key table.
+const std::vector<const char*>& state_keys();
+// True for a top-level key the save writes only when it holds something ("dev", "craft").
+bool state_key_written_when_set(std::string_view key);
 
 // JSON of each record. Reading throws SaveFormatError on a field of the wrong type.
 // The number of an id from the shared counter ("i12" is 12), or -1 for any other text.

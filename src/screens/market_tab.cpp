@@ -336,23 +336,22 @@ void MarketTab::_build_buy(QWidget* list) {
     auto stocked = [&](const std::string& key) {
         return std::find(stock.begin(), stock.end(), key) != stock.end();
     };
-    const bool free = game.dev_on(DevKey::free_buy);
-    const int64_t credits = game.state().credits;
-    auto buy_btn = [&](QWidget* card, const QString& text, const std::string& name, int64_t cost,
-                       std::function<void()> action) {
+    // Whether a purchase can go ahead (free buying, credits) is the market's to say.
+    auto buy_btn = [&](QWidget* card, const QString& text, const std::string& key,
+                       const Market::Quote& q, std::function<void()> action) {
         // Expanding, so that a long caption wraps on a narrow screen rather than widening it:
         // the price at its end stays in view.
         Button* b = UI::btn(text, std::move(action), UI::SMALL, UI::BUTTON_CARD);
         b->set_wrap(true);
         UI::add(card, UI::expand(b));
-        b->setObjectName(QStringLiteral("buy_") + qs(name));
-        b->setEnabled(free || credits >= cost);
+        b->setObjectName(QStringLiteral("buy_") + qs(key));
+        b->setEnabled(q.can_buy);
         return b;
     };
     auto gear = [&](const std::string& key) -> const BasicGear& { return db.BASIC_GEAR.at(key); };
 
     if (std::any_of(stock.begin(), stock.end(),
-                    [](const std::string& k) { return k.rfind("harv_", 0) == 0; })) {
+                    [](const std::string& k) { return k.starts_with(Market::HARVESTER_PREFIX); })) {
         Panel* card = UI::card(list, UI::ACCENT);
         card->setObjectName(QStringLiteral("card_harvesters"));
         UI::add(card, UI::kicker(QStringLiteral("Harvesters"), UI::ACCENT));
@@ -362,12 +361,13 @@ void MarketTab::_build_buy(QWidget* list) {
                            .arg(basic.hopper_cap)
                            .arg(GameLook::taught_by(db, "harv_mineral")));
         for (const std::string& tool : db.TOOL_ORDER) {
-            if (!stocked("harv_" + tool)) continue;
-            buy_btn(card,
-                    QStringLiteral("%1  -  %2 cr")
-                        .arg(qs(db.TOOLS.at(tool).harvester), cr(basic.price)),
-                    "harv_" + tool, basic.price,
-                    [this, tool] { _done(game.market.buy_basic_harvester(tool)); });
+            const std::string key = std::string(Market::HARVESTER_PREFIX) + tool;
+            if (!stocked(key)) continue;
+            const Market::Quote q = game.market.quote(key);
+            buy_btn(
+                card,
+                QStringLiteral("%1  -  %2 cr").arg(qs(db.TOOLS.at(tool).harvester), cr(q.price)),
+                key, q, [this, tool] { _done(game.market.buy_basic_harvester(tool)); });
         }
     }
 
@@ -383,7 +383,8 @@ void MarketTab::_build_buy(QWidget* list) {
                         .arg(g.item.wmin)
                         .arg(g.item.wmax)
                         .arg(cr(g.price)),
-                    "carbine", g.price, [this] { _done(game.market.buy_gear("carbine")); });
+                    "carbine", game.market.quote("carbine"),
+                    [this] { _done(game.market.buy_gear("carbine")); });
         }
         for (const char* key : {"club", "pistol"}) {
             if (!stocked(key)) continue;
@@ -396,17 +397,17 @@ void MarketTab::_build_buy(QWidget* list) {
                         .arg(g.item.wmax)
                         .arg(qs(db.weapon_type_text(g.item.dtype, g.item.quals)))
                         .arg(cr(g.price)),
-                    k, g.price, [this, k] { _done(game.market.buy_gear(k)); });
+                    k, game.market.quote(k), [this, k] { _done(game.market.buy_gear(k)); });
         }
         if (stocked("stim")) {
             const BasicGear& g = gear("stim");
+            const Market::Quote five = game.market.quote("stim", 5);
             buy_btn(card,
                     QStringLiteral("%1 x5 (heals %2)  -  %3 cr")
                         .arg(qs(g.item.name))
                         .arg(g.item.heal)
-                        .arg(5 * g.price),
-                    "stim", 5 * static_cast<int64_t>(g.price),
-                    [this] { _done(game.market.buy_gear("stim", 5)); });
+                        .arg(five.price),
+                    "stim", five, [this] { _done(game.market.buy_gear("stim", 5)); });
         }
     }
 
@@ -417,9 +418,10 @@ void MarketTab::_build_buy(QWidget* list) {
         dim_line(card,
                  QStringLiteral("Commission a factory: mass-produces any item from a blueprint, "
                                 "pulling materials from your stores. Runs while you're away."));
-        UI::accent(buy_btn(
-            card, QStringLiteral("Build Factory  -  %1 cr").arg(cr(Factories::FACTORY_COST)),
-            "factory", Factories::FACTORY_COST, [this] { _done(game.factories.buy_factory()); }));
+        const Market::Quote q = game.market.quote(Market::FACTORY_KEY);
+        UI::accent(buy_btn(card, QStringLiteral("Build Factory  -  %1 cr").arg(cr(q.price)),
+                           Market::FACTORY_KEY, q,
+                           [this] { _done(game.factories.buy_factory()); }));
     }
 
     if (stocked("starfighter") || stocked("torpedo")) {
@@ -432,13 +434,14 @@ void MarketTab::_build_buy(QWidget* list) {
         if (stocked("starfighter")) {
             const BasicGear& g = gear("starfighter");
             buy_btn(card, QStringLiteral("%1  -  %2 cr").arg(qs(g.item.name), cr(g.price)),
-                    "starfighter", g.price, [this] { _done(game.market.buy_gear("starfighter")); });
+                    "starfighter", game.market.quote("starfighter"),
+                    [this] { _done(game.market.buy_gear("starfighter")); });
         }
         if (stocked("torpedo")) {
             const BasicGear& g = gear("torpedo");
-            buy_btn(card, QStringLiteral("%1 x5  -  %2 cr").arg(qs(g.item.name), cr(5 * g.price)),
-                    "torpedo", 5 * static_cast<int64_t>(g.price),
-                    [this] { _done(game.market.buy_gear("torpedo", 5)); });
+            const Market::Quote five = game.market.quote("torpedo", 5);
+            buy_btn(card, QStringLiteral("%1 x5  -  %2 cr").arg(qs(g.item.name), cr(five.price)),
+                    "torpedo", five, [this] { _done(game.market.buy_gear("torpedo", 5)); });
         }
     }
 
@@ -460,7 +463,7 @@ void MarketTab::_build_buy(QWidget* list) {
                 card,
                 QStringLiteral("%1 (%2)  -  %3 cr")
                     .arg(qs(g.item.name), qs(game.crafting.item_stats_text(piece)), cr(g.price)),
-                key, g.price, [this, key] { _done(game.market.buy_gear(key)); });
+                key, game.market.quote(key), [this, key] { _done(game.market.buy_gear(key)); });
         }
     }
 }

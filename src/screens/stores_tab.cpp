@@ -26,12 +26,6 @@ int oq_of(const ResourceSpawn& sp) {
     return it == sp.attrs.end() ? 0 : it->second;
 }
 
-// The kinds a player can wear or carry in a slot.
-bool wearable(const std::string& kind) {
-    return kind == "weapon" || kind == "armor" || kind == "scanner" || kind == "vehicle" ||
-           kind == "ship";
-}
-
 // A blueprint that cannot run: the stripe of a row whose materials are short.
 const QColor SHORT_RED = UI::darkened(UI::RED, 0.35);
 
@@ -332,7 +326,7 @@ void StoresTab::open_item(const std::string& uid) {
             name.c_str());
     }
     std::vector<Shell::DialogButton> buttons;
-    if (wearable(it.kind) && !game.gear.is_equipped(uid))
+    if (Gear::wearable(it.kind) && !game.gear.is_equipped(uid))
         buttons.push_back({QStringLiteral("Equip"), [this, uid] { toast(game.gear.equip(uid)); }});
     QWidget* inner = shell().dialog(qs(it.name), qs(body), buttons);
     if (!inner) return;

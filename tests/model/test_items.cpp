@@ -30,7 +30,8 @@ TEST_F(ItemTest, FreshStartSavesTheFullLoadout) {
     text << in.rdbuf();
     const json j = json::parse(text.str());
 
-    for (const char* key : STATE_KEYS) EXPECT_EQ(j.contains(key), std::string(key) != "dev") << key;
+    for (const char* key : state_keys())
+        EXPECT_EQ(j.contains(key), !state_key_written_when_set(key)) << key;
     EXPECT_EQ(j["credits"], 3000);
 
     const json& items = j["items"];
