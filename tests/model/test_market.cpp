@@ -419,7 +419,9 @@ TEST_F(MarketTest, AQuoteSaysWhatThePurchaseThenDoes) {
         else
             r = g.market.buy_gear(c.key, c.n);
         EXPECT_EQ(r.refused(), !q.can_buy) << r.text;
-        if (!q.can_buy) EXPECT_EQ(r.text, q.why_not);
+        if (!q.can_buy) {
+            EXPECT_EQ(r.text, q.why_not);
+        }
         EXPECT_EQ(g.state().credits, c.credits - (q.can_buy ? q.cost : 0));
     }
 }
