@@ -7,7 +7,8 @@
 //   bench_start --game DIR      starts the game on a fresh copy of that save: load, the capped
 //                               three-day catch-up, the main screen, its first paint
 //   bench_start --game DIR --sound   the same with the game's sound started as the game starts it
-//                               (its sounds rendered and its device opened on a thread of their own)
+//                               (its sounds rendered and its device opened on a thread of their
+//                               own)
 //   bench_start --bare          a bare Qt window of the same size, to its first paint
 //
 // Each run prints its own milestones (milliseconds since main began) on standard error.

@@ -216,16 +216,17 @@ QWidget* MarketTab::_make_item_card(const std::string& id, bool priced) {
     line->setObjectName(QStringLiteral("price_") + uid);
 
     QWidget* row = UI::hbox(card, 8);
-    Button* one = UI::add(
-        row, UI::btn(
-                 QStringLiteral("Sell 1"), [this, id] { _sell_item(id, 1); }, UI::TINY, UI::BUTTON_SLIM));
+    Button* one = UI::add(row, UI::btn(
+                                   QStringLiteral("Sell 1"), [this, id] { _sell_item(id, 1); },
+                                   UI::TINY, UI::BUTTON_SLIM));
     one->setObjectName(QStringLiteral("sell1_") + uid);
     UI::expand(one);
     if (it.count > 1) {
         const int count = it.count;
-        Button* all = UI::add(row, UI::btn(
-                                       QStringLiteral("Sell all"),
-                                       [this, id, count] { _sell_item(id, count); }, UI::TINY, UI::BUTTON_SLIM));
+        Button* all = UI::add(
+            row, UI::btn(
+                     QStringLiteral("Sell all"), [this, id, count] { _sell_item(id, count); },
+                     UI::TINY, UI::BUTTON_SLIM));
         all->setObjectName(QStringLiteral("sellall_") + uid);
         UI::expand(all);
     }
