@@ -89,12 +89,9 @@ void Game::_log(const char* level, const std::string& line) const {
 }
 
 void Game::start() {
-    // The loaded game is written out at once: until a start has loaded and made the save's text
-    // of what it loaded, the load mark stays, so a file that crashes the game in either is kept
-    // aside at the next start. A save that fails without a crash (a full disk) proves as much, so
-    // the mark goes either way. A large game takes a while to save, so the writer's thread does
-    // it while the window opens; the copy is taken here, before the player can change anything,
-    // and lands before any later save (save_writer.h).
+    // The loaded game is written out at once. A large game takes a while to save, so the writer's
+    // thread does it while the window opens; the copy is taken here, before the player can change
+    // anything, and lands before any later save (save_writer.h).
     if (load_game()) {
         s_.last_real = now();
         writer_.submit_loaded(s_);
@@ -238,7 +235,10 @@ bool Game::load_game() {
     SaveLoad got = load_save_files(save_, SAVE_VERSION, static_cast<long long>(now()),
                                    opts_.planet_read, opts_.read_text);
     if (!got.note.empty()) pending_notes_.push_back(got.note);
-    if (!got.state) return false;
+    if (!got.state) {
+        save_.clear_loading_mark();
+        return false;
+    }
 
     s_ = std::move(got.state->state);
     missing_ = std::move(got.state->missing);
@@ -248,6 +248,8 @@ bool Game::load_game() {
     world.reset_spawn_check();
     _migrate();
     catch_up(true);
+    // Read, completed and caught up: the file has done all it can to the game (save_file.h).
+    save_.clear_loading_mark();
     return true;
 }
 

@@ -67,12 +67,7 @@ void SaveWriter::_run() {
             }
             // The copy and the text are freed before the lock is taken again, so the game never
             // waits on that.
-            const bool loaded = job->loaded;
             job.reset();
-            // Making the text was the last step that reads what the loaded file held; writing it
-            // out cannot fail on that, so a kill from here on is no sign of a bad file. A text
-            // that could not be made proves as much as one that could: no crash.
-            if (loaded) file_.clear_loading_mark();
             if (error.empty()) {
                 try {
                     file_.write(text, error);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "game_fixture.h"
@@ -69,27 +70,47 @@ class HostileSaveTest : public GameFixture {
         return kept.empty() ? fs::path() : kept[0];
     }
 
-    // Starts a game in a child process that is killed, as a crash would end it, at the first
-    // reading of the clock once the load mark is down: in the middle of loading.
-    void die_while_loading() {
+    // How a start in a child process ends at the first reading of the clock once the load mark is
+    // down, in the catch-up of the loaded game: killed (a player, a phone, the system short of
+    // memory), crashed by an abort or a fault, or hung until it is killed.
+    enum class End { kill, abort, fault, hang };
+
+    void die_while_loading(End end) {
         const std::string mark = save_path() + ".loading";
-        ASSERT_FALSE(fs::exists(mark));
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            GameOptions o = options();
+            GameOptions o = options(false);
             const double now = clock;
-            o.clock = [mark, now] {
-                if (fs::exists(mark)) ::raise(SIGKILL);
+            // The child's own mark, not one an earlier start left.
+            const std::string own = " " + std::to_string(::getpid()) + " ";
+            o.clock = [mark, own, now, end] {
+                if (read(mark).find(own) != std::string::npos) {
+                    if (end == End::kill) ::raise(SIGKILL);
+                    if (end == End::abort) std::abort();
+                    if (end == End::fault) ::raise(SIGSEGV);
+                    if (end == End::hang) ::pause();
+                }
                 return now;
             };
             Game g(shared_db(), o);
+            g.save_file().hang_seconds = 0.2;
+            g.start();
             ::_exit(0);
+        }
+        if (end == End::hang) {
+            // Whoever waits for a hung game ends it as they can: a kill.
+            for (int i = 0; i < 1000 && read(mark).find(" H") == std::string::npos; ++i)
+                ::usleep(10'000);
+            EXPECT_NE(read(mark).find(" H"), std::string::npos)
+                << "the load was not taken for a hang";
+            ::kill(pid, SIGKILL);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the child was meant to die while loading";
+        // A sanitizer ends a faulting program with an exit status of its own instead.
+        ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0))
+            << "the child was meant to end while loading";
         ASSERT_TRUE(fs::exists(mark));
     }
 };
@@ -195,15 +216,16 @@ TEST_F(HostileSaveTest, AFolderThatCannotBeMovedAsideIsNamedToThePlayer) {
     EXPECT_EQ(logs[0].second.rfind("Could not save: ", 0), 0u);
 }
 
-// A start that dies while loading leaves its mark; the next start keeps the file it was reading
-// aside instead of dying on it again, so a file that crashes the game costs one start.
-TEST_F(HostileSaveTest, AStartThatDiesWhileLoadingCostsThatOneStartOnly) {
-    {
-        SCOPED_TRACE("dying on the save");
+// A start that crashes or hangs while loading leaves its verdict in the mark; the next start keeps
+// the file it was reading aside instead of dying on it again, so a file that crashes the game
+// costs one start.
+TEST_F(HostileSaveTest, AStartThatCrashesWhileLoadingCostsThatOneStartOnly) {
+    for (const End end : {End::abort, End::fault, End::hang}) {
+        SCOPED_TRACE(end == End::abort ? "abort" : end == End::fault ? "fault" : "hang");
         fresh_dir();
         save_with_backup();
         const std::string save_text = read(save_path());
-        die_while_loading();
+        die_while_loading(end);
 
         Game& g = start_game();
         EXPECT_EQ(state_of(g).credits, 4242);
@@ -223,11 +245,11 @@ TEST_F(HostileSaveTest, AStartThatDiesWhileLoadingCostsThatOneStartOnly) {
         EXPECT_EQ(starting(dir, "ferrovane_save.json.bad-").size(), 1u);
     }
     {
-        SCOPED_TRACE("dying on the backup after an unusable save");
+        SCOPED_TRACE("crashing on the backup after an unusable save");
         fresh_dir();
         save_with_backup();
         write(save_path(), "{\"version\": 1, \"credits\": [");
-        die_while_loading();
+        die_while_loading(End::abort);
 
         Game& g = start_game();
         EXPECT_EQ(state_of(g).credits, 3000);
@@ -242,6 +264,68 @@ TEST_F(HostileSaveTest, AStartThatDiesWhileLoadingCostsThatOneStartOnly) {
             << g.pending_notes()[0];
         EXPECT_NE(g.pending_notes()[0].find(bak_kept.string()), std::string::npos);
         EXPECT_EQ(g.pending_notes()[1].rfind("Welcome", 0), 0u);
+    }
+}
+
+// A kill says nothing about the file being loaded: however often a start is killed while
+// loading, the save loads at the next one, nothing kept aside and nothing to tell.
+TEST_F(HostileSaveTest, AStartKilledWhileLoadingCostsNothing) {
+    save_with_backup();
+    const std::string save_text = read(save_path());
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        die_while_loading(End::kill);
+        EXPECT_EQ(read(save_path()), save_text);
+    }
+    Game& g = start_game();
+    EXPECT_EQ(state_of(g).credits, 5151);
+    EXPECT_TRUE(g.pending_notes().empty());
+    EXPECT_TRUE(starting(dir, "ferrovane_save.json.bad-").empty());
+    EXPECT_TRUE(starting(dir, "ferrovane_save.json.bak.bad-").empty());
+    EXPECT_FALSE(fs::exists(save_path() + ".loading"));
+}
+
+// A crash's mark stands for the file that crashed and nothing else: a save put in its place since,
+// or a mark whose process still runs, is loaded as usual and left where it is.
+TEST_F(HostileSaveTest, AMarkIsActedOnOnlyForTheFileThatCrashedAndAProcessThatIsGone) {
+    {
+        SCOPED_TRACE("the save was replaced after the crash");
+        save_with_backup();
+        die_while_loading(End::abort);
+        json j = saved();
+        j["credits"] = 6262;
+        write(dir / "new.json", j.dump());
+        fs::rename(dir / "new.json", save_path());
+        Game& g = start_game();
+        EXPECT_EQ(state_of(g).credits, 6262);
+        EXPECT_TRUE(g.pending_notes().empty());
+        EXPECT_TRUE(starting(dir, "ferrovane_save.json.bad-").empty());
+    }
+    {
+        SCOPED_TRACE("the loading process still runs");
+        fresh_dir();
+        save_with_backup();
+        die_while_loading(End::abort);
+        // The same mark, as another copy still busy with its load would have it.
+        std::string mark = read(save_path() + ".loading");
+        const std::string crashed_pid = mark.substr(0, mark.find(' ', mark.find(' ') + 1) + 1);
+        const std::size_t pid_end = mark.find(' ', crashed_pid.size());
+        mark.replace(crashed_pid.size(), pid_end - crashed_pid.size(), std::to_string(::getppid()));
+        write(save_path() + ".loading", mark);
+        Game& g = start_game();
+        EXPECT_EQ(state_of(g).credits, 5151);
+        EXPECT_TRUE(g.pending_notes().empty());
+        EXPECT_TRUE(starting(dir, "ferrovane_save.json.bad-").empty());
+    }
+    {
+        SCOPED_TRACE("a mark an older version left");
+        fresh_dir();
+        save_with_backup();
+        write(save_path() + ".loading", "save");
+        Game& g = start_game();
+        EXPECT_EQ(state_of(g).credits, 5151);
+        EXPECT_TRUE(g.pending_notes().empty());
+        EXPECT_FALSE(fs::exists(save_path() + ".loading"));
     }
 }
 
