@@ -8,8 +8,20 @@
 
 #include "app/main_screen.h"
 #include "app/quit_signals.h"
+#include "app/single_copy.h"
 #include "app/start_up.h"
 #include "model/game.h"
+
+namespace {
+
+// A later start on the same data folder asked for the window.
+void bring_to_front(QWidget& window) {
+    if (window.isMinimized()) window.showNormal();
+    window.raise();
+    window.activateWindow();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Caught before anything else, so a signal during start-up waits for the window.
@@ -24,6 +36,9 @@ int main(int argc, char** argv) {
     StartUp start(std::move(opts));
 
     QApplication app(argc, argv);
+    // One copy per data folder: a second start hands over to the first and touches no file.
+    SingleCopy copy(dir);
+    if (!copy.first()) return copy.hand_over();
     // Only a program that has its application reads the save (start_up.h).
     start.load();
     QuitSignals quit_signals;
@@ -50,5 +65,6 @@ int main(int argc, char** argv) {
     screen.show();
     screen.setFocus();
     screen.start_frame_loop();
+    copy.listen([&screen] { bring_to_front(screen); });
     return app.exec();
 }
