@@ -3,11 +3,20 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QThread>
 #include <cstdio>
+
+#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
 
 namespace {
 
@@ -23,21 +32,38 @@ QString server_name(const QString& dir) {
 }  // namespace
 
 SingleCopy::SingleCopy(const QString& dir, QObject* parent)
-    : QObject(parent), name_(server_name(dir)), lock_(QDir(dir).filePath(LOCK_NAME)) {
-    // Only a lock whose process is gone is stale: the game runs for days, and a lock's age says
-    // nothing about whether its copy still runs.
-    lock_.setStaleLockTime(0);
-    if (lock_.tryLock(0)) {
+    : QObject(parent), name_(server_name(dir)) {
+    const QString path = QDir(dir).filePath(QString::fromLatin1(LOCK_NAME));
+#if defined(Q_OS_UNIX)
+    // The system's own lock on an open file: it goes with the process that holds it, however that
+    // ends, so a copy that crashed or was killed leaves nothing held and nothing to judge stale.
+    // The file itself stays; only its lock counts.
+    const QByteArray at = QFile::encodeName(path);
+    lock_fd_ = ::open(at.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A read-only folder that already holds the lock file still shares it.
+    if (lock_fd_ < 0) lock_fd_ = ::open(at.constData(), O_RDONLY | O_CLOEXEC);
+    // A folder where no file can be made has nothing to share, and the game goes on.
+    if (lock_fd_ < 0) {
         first_ = true;
         return;
     }
-    // Held by a running copy: this one is not the first. Anything else (a folder where no file
-    // can be made) leaves nothing to share, and the game goes on.
-    first_ = lock_.error() != QLockFile::LockFailedError;
+    while (::flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        first_ = errno != EWOULDBLOCK;
+        return;
+    }
+    first_ = true;
+#else
+    lock_ = std::make_unique<QLockFile>(path);
+    lock_->setStaleLockTime(0);
+    first_ = lock_->tryLock(0) || lock_->error() != QLockFile::LockFailedError;
+#endif
 }
 
 SingleCopy::~SingleCopy() {
-    if (lock_.isLocked()) lock_.unlock();
+#if defined(Q_OS_UNIX)
+    if (lock_fd_ >= 0) ::close(lock_fd_);
+#endif
 }
 
 void SingleCopy::listen(std::function<void()> to_front) {

@@ -3,14 +3,14 @@
 // launch from a menu) would each load the save, play apart and overwrite each other's games at
 // every autosave, so the first copy holds a lock file in the folder for as long as it runs, and a
 // later start finds it held, asks the running copy to bring its window to the front, says the game
-// is already running and ends without touching a file of the folder. The lock is QLockFile's: it
-// names the process holding it, so a copy that crashed or was killed leaves no lock behind that
-// counts.
+// is already running and ends without touching a file of the folder. A copy that crashed or was
+// killed leaves no lock held.
 
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QLocalServer;
 
@@ -38,7 +38,11 @@ class SingleCopy : public QObject {
 
   private:
     QString name_;
-    QLockFile lock_;
+#if defined(Q_OS_UNIX)
+    int lock_fd_ = -1;
+#else
+    std::unique_ptr<QLockFile> lock_;
+#endif
     bool first_ = false;
     QLocalServer* server_ = nullptr;
 };

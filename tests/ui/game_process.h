@@ -26,6 +26,8 @@ inline fs::path fresh_home(const std::string& name) {
         fs::temp_directory_path() / ("ferrovane_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(home);
     fs::create_directories(home / "Ferrovane");
+    fs::create_directories(home / "run");
+    fs::permissions(home / "run", fs::perms::owner_all);
     return home;
 }
 
@@ -37,7 +39,7 @@ inline fs::path save_in(const fs::path& home) {
 struct Launch {
     explicit Launch(const fs::path& home, const fs::path& log) : log_(log.string()) {
         env_text = {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + home.string(),
-                    "HOME=" + home.string(), "XDG_RUNTIME_DIR=" + home.string()};
+                    "HOME=" + home.string(), "XDG_RUNTIME_DIR=" + (home / "run").string()};
         for (const char* keep : {"PATH", "LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
             if (const char* v = std::getenv(keep)) env_text.push_back(std::string(keep) + "=" + v);
         for (auto& e : env_text) env.push_back(e.data());
