@@ -347,6 +347,38 @@ TEST_F(HostileSaveTest, EveryStartTakesItsLoadMarkAwayEvenWhenItsSaveFails) {
     EXPECT_TRUE(starting(dir, "ferrovane_save.json.bad-").empty());
 }
 
+// A key written twice at the top ("version" once as this version and once as a later one) could
+// be read one way by the version check and another by the state, and the game would then write
+// that other version as its own and refuse its next start. Either parser (simdjson, and
+// nlohmann-json for what simdjson cannot take: a number too long for it) refuses the file; the
+// backup loads, and the save the game writes is of its own version.
+TEST_F(HostileSaveTest, AKeyRepeatedAtTheTopMakesTheSaveUnusableWithEitherParser) {
+    const std::pair<const char*, const char*> repeats[] = {
+        {"\"version\":2,", "a later version first"},
+        {"\"version\":1,\"version\":2,", "a later version last"},
+        {"\"credits\":99999999,", "credits twice"},
+    };
+    for (const auto& [extra, what] : repeats) {
+        for (const bool long_number : {false, true}) {
+            SCOPED_TRACE(std::string(what) + (long_number ? ", nlohmann-json" : ", simdjson"));
+            fresh_dir();
+            json j = save_with_backup();
+            if (long_number) j["from_later"] = "@long@";
+            std::string text = splice(j, "@long@", "123456789012345678901234567890");
+            text.insert(1, extra);
+            write(save_path(), text);
+
+            Game& g = start_game();
+            EXPECT_EQ(state_of(g).credits, 4242);
+            EXPECT_EQ(read(kept_one()), text);
+            ASSERT_FALSE(g.pending_notes().empty());
+            EXPECT_EQ(g.pending_notes()[0].rfind("Your save file could not be read", 0), 0u);
+            ASSERT_TRUE(g.save_game());
+            EXPECT_EQ(saved()["version"], Game::SAVE_VERSION);
+        }
+    }
+}
+
 // Below 1 the clock barely moves and the stalled-frame catch-up reports an absence every five
 // seconds; far above 360 it runs past any time a double can count in seconds.
 TEST_F(HostileSaveTest, ASpeedTheGameNeverOffersLoadsAsOne) {
