@@ -90,7 +90,7 @@ MainScreen::MainScreen(Game& g, QWidget* parent) : QWidget(parent), game(g) {
 
     _loop = new FrameLoop(this);
     connect(_loop, &FrameLoop::frame, this, &MainScreen::frame);
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, &MainScreen::_on_app_state);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &MainScreen::app_state_changed);
 
     setMinimumSize(320, 480);
     // The scale follows the window's size from its first resize on (resizeEvent).
@@ -441,6 +441,10 @@ void MainScreen::toast(const QString& message) {
     _notices->toast(message);
 }
 
+void MainScreen::toast(const Result& result) {
+    _notices->toast(result);
+}
+
 void MainScreen::open_map() {
     open_view(new MapScreen(game, *this));
 }
@@ -448,7 +452,7 @@ void MainScreen::open_map() {
 void MainScreen::open_space(const std::string& mission_id) {
     const std::string block = game.space.launch_block();
     if (!block.empty()) {
-        toast(block);
+        toast(Result::refusal(block));
         return;
     }
     if (!game.db.mission(mission_id)) return;
@@ -530,7 +534,7 @@ void MainScreen::frame(double delta) {
         if (auto it = tab_nodes.find(current); it != tab_nodes.end()) it->second->frame(delta);
 }
 
-void MainScreen::_on_app_state(Qt::ApplicationState state) {
+void MainScreen::app_state_changed(Qt::ApplicationState state) {
     const Qt::ApplicationState before = _app_state;
     _app_state = state;
     if (state == Qt::ApplicationActive) {

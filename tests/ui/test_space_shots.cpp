@@ -108,7 +108,7 @@ TEST_F(SpaceShotsTest, TheFlightScreensFitEveryWindowSize) {
         screen->close_modal();
         end_frame();
         screen->show_tab("hunt");
-        static_cast<HuntTab*>(screen->tab_nodes.at("hunt"))->choose_space(true);
+        static_cast<HuntTab*>(screen->tab_nodes.at("hunt"))->list().choose_space(true);
         settle(300);
         save_shot(screen.get(), QStringLiteral("hunt_space_") + t);
     }
@@ -119,7 +119,7 @@ TEST_F(SpaceShotsTest, EveryMissionHasABusyMoment) {
     make_screen({720, 1280}, false);
     equip_ship();
     // A hull that lasts, so the later missions' heavy fire does not end the flight first.
-    game->dev_set("god_mode", true);
+    game->dev_set(DevKey::god_mode, true);
     for (const Mission& m : shared_db().MISSIONS) {
         fly(m.id);
         EXPECT_TRUE(fly_until_busy()) << m.id;
