@@ -41,9 +41,16 @@ void SaveWriter::wait() {
     idle_.wait(lock, [this] { return !busy_ && waiting_.empty(); });
 }
 
-std::vector<std::string> SaveWriter::take_errors() {
+std::vector<std::string> SaveWriter::take_results() {
     std::lock_guard lock(mutex_);
-    return std::exchange(errors_, {});
+    return std::exchange(results_, {});
+}
+
+std::vector<std::string> SaveWriter::take_errors() {
+    std::vector<std::string> errors;
+    for (std::string& r : take_results())
+        if (!r.empty()) errors.push_back(std::move(r));
+    return errors;
 }
 
 void SaveWriter::_run() {
@@ -78,7 +85,7 @@ void SaveWriter::_run() {
         }
 
         lock.lock();
-        if (!error.empty()) errors_.push_back(std::move(error));
+        results_.push_back(std::move(error));
         busy_ = false;
         if (waiting_.empty()) idle_.notify_all();
     }

@@ -43,6 +43,9 @@ class SaveWriter {
     void submit_loaded(GameState snapshot);
     // Returns once nothing is being written or waiting.
     void wait();
+    // How each write since the last call ended, oldest first: why it failed, or "" when it
+    // landed.
+    std::vector<std::string> take_results();
     // Why the writes since the last call failed, oldest first.
     std::vector<std::string> take_errors();
 
@@ -62,7 +65,7 @@ class SaveWriter {
     std::deque<Job> waiting_;
     bool busy_ = false;
     bool stop_ = false;
-    std::vector<std::string> errors_;
+    std::vector<std::string> results_;
     // Started with the first write, so a game that never saves in the background has no thread.
     std::thread thread_;
 };

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <set>
 
 #include "game_fixture.h"
 #include "model/save_read.h"
@@ -377,6 +378,62 @@ TEST_F(HostileSaveTest, AKeyRepeatedAtTheTopMakesTheSaveUnusableWithEitherParser
             EXPECT_EQ(saved()["version"], Game::SAVE_VERSION);
         }
     }
+}
+
+// Records sharing an id: every operation by id would reach the first alone, and the others could
+// never be sold, placed or run. The later ones get ids of their own, whatever named the id keeps
+// naming the first, nothing is lost, and the player is told so.
+TEST_F(HostileSaveTest, RepeatedIdsOnLoadBecomeUniqueAndNothingIsLost) {
+    json j = save_with_backup();
+    json& items = j["items"];
+    const std::string knife = j["equip"]["weapon"];
+    json twin = items[0];
+    ASSERT_EQ(twin["uid"], knife);
+    twin["name"] = "Second Knife";
+    items.push_back(twin);
+    const json harvester = {{"uid", "h70"}, {"name", "A"}, {"spawn", "r1"}};
+    j["harvesters"] = json::array({harvester, harvester});
+    j["harvesters"][1]["name"] = "B";
+    const json factory = {{"uid", "f71"}, {"bp", "b72"}};
+    j["factories"] = json::array({factory, factory});
+    j["blueprints"] =
+        json::array({{{"id", "b72"}, {"name", "First"}}, {{"id", "b72"}, {"name", "Second"}}});
+    write(save_path(), j.dump());
+
+    Game& g = start_game();
+    const GameState& s = state_of(g);
+    EXPECT_EQ(s.items.size(), items.size());
+    ASSERT_EQ(s.harvesters.size(), 2u);
+    ASSERT_EQ(s.factories.size(), 2u);
+    ASSERT_EQ(s.blueprints.size(), 2u);
+    std::set<std::string> ids;
+    for (const auto& it : s.items) EXPECT_TRUE(ids.insert(it.uid).second) << it.uid;
+    for (const auto& h : s.harvesters) EXPECT_TRUE(ids.insert(h.uid).second) << h.uid;
+    for (const auto& f : s.factories) EXPECT_TRUE(ids.insert(f.uid).second) << f.uid;
+    for (const auto& b : s.blueprints) EXPECT_TRUE(ids.insert(b.id).second) << b.id;
+    // The first of each keeps its id, and what named it names it still.
+    EXPECT_EQ(s.equip.at("weapon"), knife);
+    EXPECT_EQ(find_by_uid(s.items, knife)->name, items[0]["name"]);
+    EXPECT_EQ(s.harvesters[0].uid, "h70");
+    EXPECT_EQ(s.harvesters[0].name, "A");
+    EXPECT_EQ(s.factories[0].uid, "f71");
+    EXPECT_EQ(s.blueprints[0].id, "b72");
+    EXPECT_EQ(s.blueprints[0].name, "First");
+    EXPECT_EQ(s.factories[1].bp, "b72");
+    // New ids come from the counter, above everything in the save.
+    for (const std::string& id :
+         {s.items.back().uid, s.harvesters[1].uid, s.factories[1].uid, s.blueprints[1].id})
+        EXPECT_LT(id_number(id), s.next_id) << id;
+    ASSERT_EQ(g.pending_notes().size(), 1u);
+    EXPECT_EQ(g.pending_notes()[0],
+              "Your save held 4 records with the same id as another. Each now has an id of its "
+              "own; nothing was lost.");
+    EXPECT_TRUE(starting(dir, "ferrovane_save.json.bad-").empty());
+
+    // Saved so, the game loads as it is from then on.
+    Game& again = restart_after(1.0);
+    EXPECT_TRUE(again.pending_notes().empty());
+    EXPECT_EQ(state_of(again).items.size(), items.size());
 }
 
 // Below 1 the clock barely moves and the stalled-frame catch-up reports an absence every five
