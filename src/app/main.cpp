@@ -8,10 +8,22 @@
 
 #include "app/main_screen.h"
 #include "app/quit_signals.h"
+#include "app/single_copy.h"
 #include "app/sound_output.h"
 #include "app/start_up.h"
 #include "kit/app_icon.h"
 #include "model/game.h"
+
+namespace {
+
+// A later start on the same data folder asked for the window.
+void bring_to_front(QWidget& window) {
+    if (window.isMinimized()) window.showNormal();
+    window.raise();
+    window.activateWindow();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Caught before anything else, so a signal during start-up waits for the window.
@@ -29,6 +41,9 @@ int main(int argc, char** argv) {
     // The shell matches the window to its desktop entry by this name, and shows the game's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(FERROVANE_APP_ID));
     QApplication::setWindowIcon(AppIcon::icon());
+    // One copy per data folder: a second start hands over to the first and touches no file.
+    SingleCopy copy(dir);
+    if (!copy.first()) return copy.hand_over();
     // Only a program that has its application reads the save (start_up.h).
     start.load();
     QuitSignals quit_signals;
@@ -60,5 +75,6 @@ int main(int argc, char** argv) {
     screen.show();
     screen.setFocus();
     screen.start_frame_loop();
+    copy.listen([&screen] { bring_to_front(screen); });
     return app.exec();
 }

@@ -22,11 +22,6 @@ int iround(double x) {
     return static_cast<int>(std::clamp<int64_t>(round_int(x), INT_MIN, INT_MAX));
 }
 
-// XP never wraps: a line that somehow reaches the top stays there.
-int add_capped(int a, int64_t b) {
-    return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(a) + b, INT_MIN, INT_MAX));
-}
-
 double value_of(const std::map<std::string, double>& values, const std::string& key) {
     auto it = values.find(key);
     return it == values.end() ? 0.0 : it->second;
@@ -83,7 +78,7 @@ Result Crafting::train(const std::string& box) {
     if (state == "saving")
         return Result::refusal(strf("Need %s %s XP (you have %s).", Game::fmt_num(b.cost).c_str(),
                                     line_name.c_str(), Game::fmt_num(line_xp(b.line)).c_str()));
-    s.cxp[b.line] = add_capped(line_xp(b.line), -static_cast<int64_t>(b.cost));
+    s.cxp[b.line] = add_xp_points(line_xp(b.line), -static_cast<int64_t>(b.cost));
     s.skills.push_back(box);
     announce(Change::skills);
     raise(GameEvent::box_trained);
@@ -101,8 +96,8 @@ Result Crafting::train(const std::string& box) {
 
 void Crafting::add_craft_xp(const std::string& line, int amount) {
     const std::vector<std::string> before = trainable_boxes();
-    s.cxp[line] = add_capped(line_xp(line),
-                             round_int(static_cast<double>(amount) * game.dev_f(DevKey::xp_mult)));
+    s.cxp[line] = add_xp_points(
+        line_xp(line), round_int(static_cast<double>(amount) * game.dev_f(DevKey::xp_mult)));
     announce(Change::xp);
     // Only boxes this XP made trainable are told of; one that was ready already is not again.
     for (const auto& id : trainable_boxes()) {

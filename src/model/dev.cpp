@@ -15,9 +15,7 @@
 namespace {
 
 int add_xp_capped(int have, int64_t add) {
-    return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(have) + add,
-                                                std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+    return add_xp_points(have, add);
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ class Factories : public Subsystem {
     static constexpr const char* ST_MANUFACTURING = "Manufacturing";
     static constexpr const char* ST_STOPPED = "Stopped";
     static constexpr const char* ST_COMPLETE = "Run complete";
+    // Its entry holds as many items as the game keeps of one: selling or using some lets it go on.
+    static constexpr const char* ST_FULL = "Stopped: the stack of this item is full";
 
     // The clock's part, after the harvesters: every factory works its span, in list order, so the
     // first factory takes from shared stores first. Announces "inventory", "items" and

@@ -4,12 +4,16 @@
 #include "model/game.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <random>
 #include <utility>
 
+#include "model/formats.h"
 #include "model/numbers.h"
 #include "model/save_read.h"
 
@@ -94,12 +98,9 @@ void Game::_log(const char* level, const std::string& line) const {
 }
 
 void Game::start() {
-    // The loaded game is written out at once: until a start has loaded and made the save's text
-    // of what it loaded, the load mark stays, so a file that crashes the game in either is kept
-    // aside at the next start. A save that fails without a crash (a full disk) proves as much, so
-    // the mark goes either way. A large game takes a while to save, so the writer's thread does
-    // it while the window opens; the copy is taken here, before the player can change anything,
-    // and lands before any later save (save_writer.h).
+    // The loaded game is written out at once. A large game takes a while to save, so the writer's
+    // thread does it while the window opens; the copy is taken here, before the player can change
+    // anything, and lands before any later save (save_writer.h).
     if (load_game()) {
         s_.last_real = now();
         writer_.submit_loaded(s_);
@@ -107,6 +108,8 @@ void Game::start() {
     }
     new_game();
     save_.clear_loading_mark();
+    // Told before the window can listen: shown with the start's notes.
+    if (save_failing_) pending_notes_.push_back(save_failure_note_);
 }
 
 std::string Game::new_id(const std::string& prefix) {
@@ -209,8 +212,43 @@ void Game::_migrate() {
 }
 
 void Game::_log_background_failures() {
-    for (const std::string& error : writer_.take_errors())
-        _log("warning", "Could not save: " + error);
+    for (const std::string& result : writer_.take_results()) _saved(result);
+}
+
+namespace {
+
+// Why a save failed, in the player's words. The reason ends with the system's text for it.
+std::string save_failure_text(const std::string& error) {
+    auto ends_with = [&](int code) {
+        const std::string why = std::strerror(code);
+        return error.size() >= why.size() &&
+               error.compare(error.size() - why.size(), why.size(), why) == 0;
+    };
+    if (ends_with(ENOSPC) || ends_with(EDQUOT))
+        return "Could not save: the disk is full. Your last save is safe; free some space and the "
+               "game will save again.";
+    if (ends_with(EROFS) || ends_with(EACCES) || ends_with(EPERM))
+        return "Could not save: the save folder cannot be written to. Your last save is safe; "
+               "the game will keep trying to save.";
+    std::string why =
+        error.substr(error.find(": ") == std::string::npos ? 0 : error.find(": ") + 2);
+    if (!why.empty()) why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
+    return "Could not save: " + why +
+           ". Your last save is safe; the game will keep trying to save.";
+}
+
+}  // namespace
+
+void Game::_saved(const std::string& error) {
+    if (error.empty()) {
+        if (std::exchange(save_failing_, false)) notify.emit(SAVE_WORKS_AGAIN);
+        return;
+    }
+    _log("warning", "Could not save: " + error);
+    // Told once, when saving stops working; every autosave tries again meanwhile.
+    if (std::exchange(save_failing_, true)) return;
+    save_failure_note_ = save_failure_text(error);
+    notify.emit(save_failure_note_);
 }
 
 void Game::save_in_background() {
@@ -226,15 +264,13 @@ bool Game::save_game() {
     try {
         text = save_text(s_);
     } catch (const std::exception& e) {
-        _log("warning", std::string("Could not save: ") + e.what());
+        _saved(e.what());
         return false;
     }
     std::string error;
-    if (!save_.write(text, error)) {
-        _log("warning", "Could not save: " + error);
-        return false;
-    }
-    return true;
+    const bool written = save_.write(text, error);
+    _saved(error);
+    return written;
 }
 
 bool Game::load_game() {
@@ -243,16 +279,26 @@ bool Game::load_game() {
     SaveLoad got = load_save_files(save_, SAVE_VERSION, static_cast<long long>(now()),
                                    opts_.planet_read, opts_.read_text);
     if (!got.note.empty()) pending_notes_.push_back(got.note);
-    if (!got.state) return false;
+    if (!got.state) {
+        save_.clear_loading_mark();
+        return false;
+    }
 
     s_ = std::move(got.state->state);
     missing_ = std::move(got.state->missing);
-    raise_next_id(s_);
+    // Records sharing an id would all be reached as the first of them.
+    if (const int renamed = make_ids_unique(s_); renamed > 0)
+        pending_notes_.push_back(
+            strf("Your save held %d %s with the same id as another. Each now has an id of its own; "
+                 "nothing was lost.",
+                 renamed, renamed == 1 ? "record" : "records"));
     ++generation_;
     hunting.state_replaced();
     world.reset_spawn_check();
     _migrate();
     catch_up(true);
+    // Read, completed and caught up: the file has done all it can to the game (save_file.h).
+    save_.clear_loading_mark();
     return true;
 }
 

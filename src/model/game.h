@@ -105,6 +105,7 @@ class Game {
     // ---- state, save file, settings (game.cpp) ----
     static constexpr int SAVE_VERSION = 1;
     static constexpr const char* SAVE_NAME = "ferrovane_save.json";
+    static constexpr const char* SAVE_WORKS_AGAIN = "Saving works again: your game is saved.";
     // Loads the save, or starts a new game when there is no usable one. The loaded game is saved
     // again on the writer's thread: it may still be under way when this returns.
     void start();
@@ -216,6 +217,11 @@ class Game {
     // Declared after the file it writes to, so it finishes before the file goes.
     SaveWriter writer_{save_};
     void _log_background_failures();
+    // Logs a failed save, and tells the player when saving stops working and when it works
+    // again; `error` is "" for a save that landed.
+    void _saved(const std::string& error);
+    bool save_failing_ = false;
+    std::string save_failure_note_;
     std::vector<std::string> pending_notes_;
     int generation_ = 0;
     // Frame time gathered towards the next tick and the next autosave.

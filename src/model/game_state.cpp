@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <set>
 
 #include "model/save_dom.h"
 #include "model/save_table.h"
@@ -360,8 +361,8 @@ const KeyTable SURVEY_KEYS{std::array{
 }};
 
 const KeyTable VITALS_KEYS{std::array{
-    field<&PlayerVitals::hp>("hp").in(0, STAT),
-    field<&PlayerVitals::action>("action").in(0, STAT),
+    field<&PlayerVitals::hp>("hp").in(0, MAX_VITAL),
+    field<&PlayerVitals::action>("action").in(0, MAX_VITAL),
 }};
 
 const KeyTable CREATURE_KEYS{std::array{
@@ -616,6 +617,32 @@ void raise_next_id(GameState& s) {
     // the ids in use, so it never runs into the end of its type.
     if (s.next_id > MAX_ID || s.next_id < 1) s.next_id = 1;
     s.next_id = std::max(s.next_id, top + 1);
+}
+
+namespace {
+
+template <class R>
+int renumber_repeats(std::vector<R>& list, std::string R::*id, char prefix, int64_t& next) {
+    std::set<std::string> seen;
+    int renamed = 0;
+    for (R& r : list) {
+        if (seen.insert(r.*id).second) continue;
+        r.*id = prefix + std::to_string(next);
+        next = sat_add<int64_t>(next, 1);
+        seen.insert(r.*id);
+        ++renamed;
+    }
+    return renamed;
+}
+
+}  // namespace
+
+int make_ids_unique(GameState& s) {
+    raise_next_id(s);
+    return renumber_repeats(s.items, &Item::uid, 'i', s.next_id) +
+           renumber_repeats(s.harvesters, &Harvester::uid, 'h', s.next_id) +
+           renumber_repeats(s.factories, &Factory::uid, 'f', s.next_id) +
+           renumber_repeats(s.blueprints, &Blueprint::id, 'b', s.next_id);
 }
 
 // ---- the whole state

@@ -295,6 +295,10 @@ int64_t id_number(std::string_view id);
 // handed out twice, whatever the save said (or when it said nothing). A record with ids of its own
 // adds them to the walk in game_state.cpp.
 void raise_next_id(GameState& s);
+// Gives every item, harvester, factory and blueprint that shares its id with an earlier one of its
+// list a new id from the counter (raised first); whatever names that id keeps naming the first.
+// How many were given one.
+int make_ids_unique(GameState& s);
 
 json to_json(const GameState& s);
 // The same, counting the reals that were NaN or infinite and had to be written as finite ones: a

@@ -35,12 +35,13 @@ Item make_fists() {
 
 const Item Gear::FISTS = make_fists();
 
+// Within what a load keeps of health and action, however much the worn gear adds or takes.
 double Gear::max_hp() const {
-    return 250.0 + 50.0 * game.hunt_level() + gear_bonus("hp");
+    return std::clamp(250.0 + 50.0 * game.hunt_level() + gear_bonus("hp"), 1.0, MAX_VITAL);
 }
 
 double Gear::max_action() const {
-    return 100.0 + 20.0 * game.hunt_level();
+    return std::clamp(100.0 + 20.0 * game.hunt_level(), 1.0, MAX_VITAL);
 }
 
 const Item* Gear::_worn(const std::string& key) const {
