@@ -179,8 +179,10 @@ TEST(StartKills, AKillAnywhereInTheStartNeverSetsASaveAsideNorLosesTheGame) {
         "%d kills during start-up (a start takes %.0f ms to its first save), %d of them in the "
         "load or its catch-up: %d with a file set aside, %d with the game lost\n",
         n, start_ms, in_load, aside, lost);
-    // The kills reached the load itself, not only the time around it.
-    EXPECT_GT(in_load, n / 10);
+    // The kills reached the load itself, not only the time around it. How many land there
+    // follows the load's share of the start, which is smaller on a fast, idle machine (about one
+    // kill in ten there, one in five on a loaded one).
+    EXPECT_GT(in_load, n / 20);
     fs::remove_all(home);
 }
 
