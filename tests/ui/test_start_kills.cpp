@@ -113,15 +113,26 @@ TEST(StartKills, AKillAnywhereInTheStartNeverSetsASaveAsideNorLosesTheGame) {
         struct stat st {};
         return ::stat(save.c_str(), &st) == 0 ? st.st_ino : 0;
     };
+    // It also learns how long the load mark stands (the load and its catch-up), so that the
+    // kills aimed at the load land inside it on a fast machine as on a slow one.
     const auto loaded_inode = inode();
     const auto began = std::chrono::steady_clock::now();
     const pid_t timed = launch.start();
     ASSERT_GE(timed, 0);
+    std::optional<std::chrono::steady_clock::time_point> mark_seen, mark_gone;
     while (inode() == loaded_inode &&
-           std::chrono::steady_clock::now() - began < std::chrono::seconds(60))
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    const double start_ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+           std::chrono::steady_clock::now() - began < std::chrono::seconds(60)) {
+        const bool marked = fs::exists(mark);
+        if (marked && !mark_seen) mark_seen = std::chrono::steady_clock::now();
+        if (!marked && mark_seen && !mark_gone) mark_gone = std::chrono::steady_clock::now();
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const double start_ms = std::chrono::duration<double, std::milli>(now - began).count();
+    // A mark never seen stood for less than a poll; one seen and not gone stood to the save.
+    const double load_ms =
+        mark_seen ? std::chrono::duration<double, std::milli>(mark_gone.value_or(now) - *mark_seen)
+                        .count()
+                  : 1.0;
     ::kill(timed, SIGTERM);
     ASSERT_TRUE(ended_cleanly(wait_for(timed, 60.0)));
 
@@ -151,7 +162,7 @@ TEST(StartKills, AKillAnywhereInTheStartNeverSetsASaveAsideNorLosesTheGame) {
             while (!fs::exists(mark) && std::chrono::steady_clock::now() < until) {
             }
             std::this_thread::sleep_for(
-                std::chrono::duration<double, std::milli>(pick.uniform(0.0, 0.5 * start_ms)));
+                std::chrono::duration<double, std::milli>(pick.uniform(0.0, 0.8 * load_ms)));
         }
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
@@ -176,12 +187,13 @@ TEST(StartKills, AKillAnywhereInTheStartNeverSetsASaveAsideNorLosesTheGame) {
         if (HasFailure()) break;
     }
     std::printf(
-        "%d kills during start-up (a start takes %.0f ms to its first save), %d of them in the "
-        "load or its catch-up: %d with a file set aside, %d with the game lost\n",
-        n, start_ms, in_load, aside, lost);
-    // The kills reached the load itself, not only the time around it. How many land there
-    // follows the load's share of the start, which is smaller on a fast, idle machine (about one
-    // kill in ten there, one in five on a loaded one).
+        "%d kills during start-up (a start takes %.0f ms to its first save, %.0f ms of it in "
+        "the load), %d of them in the load or its catch-up: %d with a file set aside, %d with "
+        "the game lost\n",
+        n, start_ms, load_ms, in_load, aside, lost);
+    // The kills reached the load itself, not only the time around it. Half of them are aimed
+    // inside the load as the first start timed it, so well over one in twenty land there on a
+    // fast machine as on a loaded one.
     EXPECT_GT(in_load, n / 20);
     fs::remove_all(home);
 }
