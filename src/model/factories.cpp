@@ -110,6 +110,7 @@ bool Factories::_process_factory(std::size_t i, double dt) {
             }
             f.runs -= static_cast<int>(made);
             f.progress -= static_cast<double>(made) * need;
+            game.stats.factory_made(sc, count / made, made, game.gt() + dt - f.progress, need);
         }
         if (made < due) {
             _stop(f, std::string("Stopped: ") + game.crafting.blueprint_missing(*bp), false);
@@ -138,6 +139,7 @@ std::string Factories::buy_factory() {
     const int64_t price = game.dev_on("free_buy") ? 0 : FACTORY_COST;
     if (s.credits < price) return "Not enough credits.";
     s.credits -= price;
+    game.stats.spent(Cause::purchases, price);
     Factory f;
     f.uid = game.new_id("f");
     f.status = ST_IDLE;

@@ -31,6 +31,7 @@
 #include "model/save_writer.h"
 #include "model/signal.h"
 #include "model/space.h"
+#include "model/stats.h"
 #include "model/world.h"
 
 // How a Game is made. The app passes the real save path and clock; tests pass a temporary folder,
@@ -81,6 +82,7 @@ class Game {
     Hunting hunting;
     Space space;
     Dev dev;
+    Stats stats;
 
     // ---- notices ----
     Signal<Change> changed;

@@ -71,6 +71,7 @@ void Game::advance(double dt) {
     gear.step(t0, dt);
     world.step(t0, dt);
     market.step(t0, dt);
+    stats.step(t0, dt);
 }
 
 namespace {

@@ -290,6 +290,17 @@ const KeyTable HARVESTER_KEYS{std::array{
     field<&Harvester::power>("power").in(0, MAX_CREDITS),
     field<&Harvester::maint>("maint").in(0, MAX_CREDITS),
     field<&Harvester::status>("status"),
+    KeyRow<Harvester>{"output", [](const Harvester& h, json& out) { put(out, h.output); },
+                      [](const json& v, Harvester& h, const char* what, const Range& range) {
+                          get(v, h.output, what, range);
+                      },
+                      [](const DomValue& v, Harvester& h, const char* what, const Range& range) {
+                          get(v, h.output, what, range);
+                      },
+                      [](const Harvester& h) {
+                          return std::any_of(h.output.begin(), h.output.end(),
+                                             [](double v) { return v != 0.0; });
+                      }},
 }};
 
 const KeyTable FACTORY_KEYS{std::array{
@@ -423,6 +434,7 @@ const KeyTable STATE_TABLE{std::array{
     field<&GameState::space>("space"),
     field_if_set<&GameState::dev>("dev").in(0, MAX_DEV_MULT),
     field_if_set<&GameState::craft>("craft"),
+    field_if_set<&GameState::stats>("stats"),
 }};
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "model/attr_values.h"
 #include "model/craft_session.h"
+#include "model/stats_record.h"
 
 using json = nlohmann::json;
 
@@ -119,6 +120,8 @@ struct Harvester {
     double power = 0.0;
     double maint = 0.0;
     std::string status;
+    // Units it extracted in each of the last game hours (a ring, as Stats keeps them).
+    HourRing output{};
     json extra = json::object();
 
     // An empty record stands for "no such harvester" (find_harvester of an unknown uid).
@@ -229,6 +232,8 @@ struct GameState {
     // The craft assembled and not yet finished: its ingredients are spent, so it outlives the
     // program. Absent when there is none; saves without it load as before.
     std::optional<CraftSession> craft;
+    // What was made, earned and spent over the last hours and days; empty in saves without it.
+    StatsHistory stats;
 
     // Top-level keys this version does not know; written back unchanged.
     json extra = json::object();

@@ -251,6 +251,8 @@ Harvesting::Link Harvesting::_link(const Harvester& h) const {
     l.powered = !(h.tool.size() == 6 && h.tool.compare(0, 6, "energy", 6) == 0);
     // Read from the text only when a step needs it: see _run.
     l.status = Status::other;
+    const ResourceSpawn* sp = game.world.find_spawn(h.spawn);
+    l.made_to = sp ? game.stats.class_series(sp->cls) : nullptr;
     return l;
 }
 
@@ -261,7 +263,7 @@ void Harvesting::_link_all() {
 }
 
 void Harvesting::_run(Harvester* hs, Link* links, std::size_t n, bool auto_pickup, double t0,
-                      double dt) {
+                      double dt, const Stats::HarvestPass& pass) {
     for (std::size_t i = 0; i < n; ++i) {
         Harvester& h = hs[i];
         Link& l = links[i];
@@ -294,6 +296,7 @@ void Harvesting::_run(Harvester* hs, Link* links, std::size_t n, bool auto_picku
             hopper = std::min(cap, hopper + rate * t);
             if (powered) power = std::max(0.0, power - power_drain * t);
             maint = std::max(0.0, maint - maint_drain * t);
+            if (hopper > h.hopper) pass.add(h.output, l.made_to, hopper - h.hopper, t0, t);
             h.hopper = hopper;
             h.power = power;
             h.maint = maint;
@@ -322,7 +325,7 @@ void Harvesting::_set_status(Harvester& h, Link& l, Status st) {
 
 void Harvesting::_process_harvester(Harvester& h, double t0, double dt) {
     Link l = _link(h);
-    _run(&h, &l, 1, harvest_step_.auto_pickup, t0, dt);
+    _run(&h, &l, 1, harvest_step_.auto_pickup, t0, dt, game.stats.harvest_pass(t0, dt));
 }
 
 std::string Harvesting::empty_hopper(const std::string& uid) {
@@ -385,6 +388,7 @@ std::string Harvesting::maintain_harvester(const std::string& uid, int64_t credi
     credits = std::min<int64_t>(credits, std::max<int64_t>(0, cut(MAX_CREDITS - h->maint)));
     if (credits <= 0) return "";
     s.credits -= credits;
+    game.stats.spent(Cause::maintenance, credits);
     h->maint += static_cast<double>(credits);
     announce(Change::credits);
     announce(Change::harvesters);
@@ -640,6 +644,7 @@ std::string Harvesting::service_all(double hours, const std::string& what) {
                 std::min(credits_needed(maint_per_hour(*h) * t * maint_mult, h->maint), s.credits);
             if (pay > 0) {
                 s.credits -= pay;
+                game.stats.spent(Cause::maintenance, pay);
                 h->maint += static_cast<double>(pay);
                 spent = sat_add(spent, pay);
                 did = true;
@@ -733,5 +738,6 @@ void Harvesting::step(double t0, double dt) {
         _link_all();
         linked_at_ = now;
     }
-    _run(s.harvesters.data(), links_.data(), links_.size(), harvest_step_.auto_pickup, t0, dt);
+    _run(s.harvesters.data(), links_.data(), links_.size(), harvest_step_.auto_pickup, t0, dt,
+         game.stats.harvest_pass(t0, dt));
 }

@@ -79,6 +79,7 @@ void Market::roll_demand() {
         *demand = std::floor(x * 100.0 + 0.5) / 100.0;
     }
     s.demand_until = game.gt() + DEMAND_PERIOD;
+    game.stats.demand_rolled();
     announce(Change::market);
 }
 
@@ -235,11 +236,13 @@ int64_t Market::_cost(int64_t price, int n) const {
 
 void Market::_pay(int64_t cost) {
     s.credits = std::max<int64_t>(0, s.credits - cost);
+    game.stats.spent(Cause::purchases, cost);
     announce(Change::credits);
 }
 
 void Market::_earn(int64_t credits) {
     s.credits = add_credits(s.credits, credits);
+    game.stats.earned(Cause::sales, credits);
     announce(Change::credits);
 }
 

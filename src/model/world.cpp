@@ -640,6 +640,7 @@ std::string World::sample(const std::string& spawn_id) {
     units = std::clamp<int64_t>(units, 0, MAX_COUNT);
 
     const std::string name = sp->name;  // add_resource announces, and a listener may prune spawns
+    game.stats.collected(sp->cls, static_cast<double>(units));
     add_resource(spawn_id, static_cast<int>(units));
     const std::string level_up = units > 0 ? game.add_xp("survey_xp", units) : std::string();
 
@@ -813,6 +814,7 @@ std::string World::shuttle_to(const std::string& id) {
         return strf("Not enough credits (fare %d cr).", fare);
     }
     s.credits -= fare;
+    game.stats.spent(Cause::fares, fare);
     set_pos(arrival_point(*dest));
     announce(Change::credits);
     announce(Change::location);
@@ -868,6 +870,7 @@ std::string World::travel(const std::string& dest) {
         return strf("Not enough credits (need %d).", cost);
     }
     s.credits -= cost;
+    game.stats.spent(Cause::fares, cost);
     s.planet = dest;
     s.pos[dest] = arrival_point(*port);
     s.last_survey = {};
