@@ -11,6 +11,18 @@
 #include "model/game.h"
 #include "screens/dev_menu.h"
 
+namespace {
+
+// The row that opens the Statistics screen in the menu's place.
+void add_statistics_row(Shell& shell, QWidget* stack) {
+    Button* b = UI::add(stack, UI::btn(
+                                   QString::fromUtf8("Statistics  ·  production, credits, hunts"),
+                                   [&shell] { shell.open_statistics(); }, UI::SMALL));
+    b->setObjectName(QStringLiteral("statistics_button"));
+}
+
+}  // namespace
+
 void Menu::open(Game& game, Shell& shell, std::function<void()> open_dev) {
     QWidget* stack = shell.open_modal(QStringLiteral("Menu"));
     QWidget* content = UI::vbox(stack, 10);
@@ -75,6 +87,7 @@ void Menu::_fill(Game& game, Shell& shell, QWidget* stack, const std::function<v
                                       UI::SMALL),
                                   DevMenu::PURPLE));
     dev->setObjectName(QStringLiteral("dev_menu_button"));
+    add_statistics_row(shell, stack);
     UI::add(stack, UI::btn(
                        QStringLiteral("How to play"),
                        [&shell] {

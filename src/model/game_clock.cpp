@@ -132,6 +132,7 @@ void Game::catch_up(bool report) {
     const int64_t made = item_total(s_) - items_before;
     if (made > 0) text += " Factories produced " + std::to_string(made) + " items.";
 
+    if (report) stats.note_away(elapsed);
     if (report)
         pending_notes_.push_back(text);
     else

@@ -242,6 +242,10 @@ Stats::HarvestPass Stats::harvest_pass(double t0, double dt) {
     return p;
 }
 
+void Stats::note_away(double game_seconds) {
+    away_ = std::make_pair(game.gt() - std::max(0.0, game_seconds), game.gt());
+}
+
 // ---- reading ----
 
 int Stats::bins(Span span) {

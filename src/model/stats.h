@@ -11,9 +11,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/stats_record.h"
@@ -83,6 +85,11 @@ class Stats : public Subsystem {
     };
     HarvestPass harvest_pass(double t0, double dt);
 
+    // The catch-up that will be reported at start-up replayed `game_seconds` up to now.
+    void note_away(double game_seconds);
+    // The game time that catch-up covered, as (from, to); none when there was none this run.
+    std::optional<std::pair<double, double>> away() const { return away_; }
+
     // ---- reading ----
     enum class Span : uint8_t { day, week, month };
     // Bins of a span, oldest first: 24 hours, 7 days or 30 days, ending with the current one.
@@ -122,4 +129,5 @@ class Stats : public Subsystem {
     std::array<StatSeries*, 7> spent_{};
     std::array<StatSeries*, 3> tally_{};
     std::unordered_map<const Schematic*, StatSeries*> factory_of_;
+    std::optional<std::pair<double, double>> away_;
 };
