@@ -28,7 +28,7 @@ QString whole(double v) {
 
 // A round number at or above v: 1, 2 or 5 times a power of ten.
 double nice_top(double v) {
-    if (!(v > 0.0)) return 1.0;
+    if (!(v > 0.0)) return 4.0;
     const double mag = std::pow(10.0, std::floor(std::log10(v)));
     for (double m : {1.0, 2.0, 5.0, 10.0})
         if (v <= m * mag + 1e-9 * mag) return m * mag;
@@ -127,7 +127,8 @@ double Chart::axis_top() const {
         }
         top = std::max(top, stack);
     }
-    return nice_top(top);
+    // Counts run to at least 4, so the quarter lines fall on whole numbers.
+    return top <= 4.0 ? 4.0 : nice_top(top);
 }
 
 QRectF Chart::plot_rect() const {

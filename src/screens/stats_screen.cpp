@@ -96,7 +96,9 @@ void StatsScreen::set_view(Section section, Stats::Span span) {
 }
 
 void StatsScreen::open(const Game& game, Shell& shell) {
-    QWidget* stack = shell.open_modal(QStringLiteral("Statistics"));
+    // A stack of its own under the modal's heading, so a refill leaves the heading alone.
+    QWidget* modal = shell.open_modal(QStringLiteral("Statistics"));
+    QWidget* stack = UI::add(modal, UI::vbox(nullptr, 10), 1);
     stack->setObjectName(QStringLiteral("stats_screen"));
     fill(game, stack);
 }

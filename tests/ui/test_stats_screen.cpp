@@ -51,6 +51,10 @@ TEST(ChartTest, TheLegendShowsAndHidesSeriesAndThePointerReadsOutItsBin) {
     EXPECT_EQ(toggles, 1);
     // Without the tall series the axis comes down to the other's highest value.
     EXPECT_EQ(c.axis_top(), 10.0);
+    // Hiding every series leaves an empty plot whose axis still counts in whole quarters.
+    c.set_shown(1, false);
+    EXPECT_EQ(c.axis_top(), 4.0);
+    c.set_shown(1, true);
 
     const QRectF plot = c.plot_rect();
     move_to(&c, {plot.left() + plot.width() * 0.6, plot.center().y()});
@@ -104,8 +108,9 @@ class StatsScreenTest : public UiFixture, public ::testing::WithParamInterface<W
             h.status = "Operating";
             state_of(g).harvesters.push_back(h);
         }
-        const std::vector<std::string> st = {stack(g, "radioactive", 4000),
-                                             stack(g, "copper", 4000), stack(g, "inert_gas", 2000)};
+        const std::vector<std::string> st = {stack(g, "radioactive", 20000),
+                                             stack(g, "copper", 20000),
+                                             stack(g, "inert_gas", 10000)};
         const Schematic& sc = g.db.schem("power_cell");
         Blueprint bp;
         bp.id = g.new_id("b");
