@@ -82,7 +82,8 @@ void BM_CraftCategoryRebuild(benchmark::State& state) {
         drain();
         benchmark::DoNotOptimize(scene.tab->builds());
     }
-    state.SetLabel(cat + ": " + std::to_string(scene.tab->shown_schematics().size()) + " cards");
+    state.SetLabel(cat + ": " + std::to_string(scene.tab->category().shown_schematics().size()) +
+                   " cards");
 }
 BENCHMARK(BM_CraftCategoryRebuild)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 

@@ -42,7 +42,7 @@ struct FightOnScreen {
         bench.g().hunting.creatures_here();
         Creature& c = bench.state().creatures[planet].front();
         c.lvl = 12;
-        tab->engage(c.id);
+        tab->list().engage(c.id);
         drain();
         // A few seconds in: blows traded, numbers in the air.
         for (int i = 0; i < 240; ++i) screen->frame(1.0 / 60.0);
@@ -59,7 +59,7 @@ struct FightOnScreen {
 
 void BM_ArenaPaint(benchmark::State& state) {
     FightOnScreen f;
-    Arena* arena = f.tab->arena();
+    Arena* arena = f.tab->fight_page().arena();
     QImage img(arena->size(), QImage::Format_ARGB32_Premultiplied);
     arena->render(&img);
     int n = 0;

@@ -91,7 +91,7 @@ MainScreen::MainScreen(Game& g, QWidget* parent) : QWidget(parent), game(g) {
 
     _loop = new FrameLoop(this);
     connect(_loop, &FrameLoop::frame, this, &MainScreen::frame);
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, &MainScreen::_on_app_state);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &MainScreen::app_state_changed);
 
     setMinimumSize(320, 480);
     // The scale follows the window's size from its first resize on (resizeEvent).
@@ -531,7 +531,7 @@ void MainScreen::frame(double delta) {
         if (auto it = tab_nodes.find(current); it != tab_nodes.end()) it->second->frame(delta);
 }
 
-void MainScreen::_on_app_state(Qt::ApplicationState state) {
+void MainScreen::app_state_changed(Qt::ApplicationState state) {
     const Qt::ApplicationState before = _app_state;
     _app_state = state;
     if (state == Qt::ApplicationActive) {

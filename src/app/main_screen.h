@@ -81,9 +81,6 @@ class MainScreen : public QWidget, public Shell {
                     const std::vector<DialogButton>& buttons = {}) override;
     using Shell::toast;
     void toast(const QString& message) override;
-    void _on_planet();
-    void _on_menu();
-    void _on_dev_menu();
 
     // The back action (the phone's back key, Escape on desktop). Steps back through the modal, the
     // tab's own levels and the tabs; on the home tab it saves, and quits when may_quit is set.
@@ -91,9 +88,11 @@ class MainScreen : public QWidget, public Shell {
     // Called on quitting through the back action; the program's quit by default.
     std::function<void()> quit;
 
+    // The application went to the background, lost focus or came back (the platform's state
+    // signal, or a test standing in for it): leaving saves, coming back simulates the absence.
+    void app_state_changed(Qt::ApplicationState state);
+
     // Starts the display's frame loop; every frame advances the game and the open view.
-    // Going to the background or losing focus saves; coming back simulates the absence.
-    void _on_app_state(Qt::ApplicationState state);
 
     void start_frame_loop();
     void frame(double delta);
@@ -129,6 +128,9 @@ class MainScreen : public QWidget, public Shell {
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
+    void _on_planet();
+    void _on_menu();
+    void _on_dev_menu();
     void _build_layers();
     // Shows the tab in the tab area, fading it in when it is new there.
     void _put_tab(const std::string& id, bool fade);

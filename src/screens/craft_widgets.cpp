@@ -1,11 +1,13 @@
 #include "screens/craft_widgets.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <algorithm>
 
 #include "kit/game_look.h"
 #include "kit/icon.h"
 #include "kit/ui.h"
+#include "model/formats.h"
 #include "model/game.h"
 #include "screens/craft_tile.h"
 
@@ -15,17 +17,49 @@ QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-QColor line_colour(const DB& db, const std::string& line) {
+}  // namespace
+
+QColor CraftWidgets::line_colour(const DB& db, const std::string& line) {
     auto it = db.XP_LINES.find(line);
     return it == db.XP_LINES.end() ? UI::DIM : QColor(qs(it->second.color));
 }
 
-QString line_icon(const DB& db, const std::string& line) {
+QString CraftWidgets::line_name(const DB& db, const std::string& line) {
+    auto it = db.XP_LINES.find(line);
+    return it == db.XP_LINES.end() ? qs(line) : qs(it->second.name);
+}
+
+QString CraftWidgets::line_icon(const DB& db, const std::string& line) {
     auto it = db.XP_LINES.find(line);
     return it == db.XP_LINES.end() ? QStringLiteral("craft") : qs(it->second.icon);
 }
 
-}  // namespace
+int CraftWidgets::percent(double q) {
+    return static_cast<int>(round_int(q * 100.0));
+}
+
+QWidget* CraftWidgets::tile_grid(QWidget* parent, const std::vector<CraftTile*>& tiles) {
+    auto* w = new QWidget;
+    auto* g = new QGridLayout(w);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setHorizontalSpacing(UI::px(10));
+    g->setVerticalSpacing(UI::px(10));
+    g->setColumnStretch(0, 1);
+    g->setColumnStretch(1, 1);
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+        g->addWidget(tiles[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
+    if (parent) UI::add(parent, w);
+    return w;
+}
+
+QWidget* CraftWidgets::icon_line(QWidget* parent, const QString& icon, const QColor& colour,
+                                 const QString& text, int size, const QColor& text_colour) {
+    QWidget* row = UI::hbox(parent, 8);
+    UI::add(row, Icon::make(icon, colour, UI::px(size + 4)));
+    Label* l = UI::add(row, UI::lbl(text, size, text_colour, true), 1);
+    UI::expand(l);
+    return row;
+}
 
 const std::array<const char*, 5> CraftWidgets::ROMAN = {"", "I", "II", "III", "IV"};
 

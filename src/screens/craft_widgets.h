@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "kit/ui.h"
+
 class CraftTile;
 class DB;
 class Game;
@@ -84,4 +86,17 @@ class CraftWidgets {
     static QString title_text(const Game& game);
     // The item icon of what a schematic makes.
     static QString item_icon(const DB& db, const std::string& schem_id);
+
+    // An XP line's colour, name and icon; dim, the id and the craft icon for an unknown line.
+    static QColor line_colour(const DB& db, const std::string& line);
+    static QString line_name(const DB& db, const std::string& line);
+    static QString line_icon(const DB& db, const std::string& line);
+    // A quality or cap as a whole percent.
+    static int percent(double q);
+    // Two columns of tiles, each row as tall as its taller tile, appended to parent when given.
+    static QWidget* tile_grid(QWidget* parent, const std::vector<CraftTile*>& tiles);
+    // A line of text with an icon in front of it.
+    static QWidget* icon_line(QWidget* parent, const QString& icon, const QColor& colour,
+                              const QString& text, int size = UI::SMALL,
+                              const QColor& text_colour = UI::TEXT);
 };

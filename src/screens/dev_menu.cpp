@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "kit/shell.h"
@@ -35,90 +36,151 @@ Panel* section(QWidget* list, const QString& title = {}) {
     return card;
 }
 
-void note(QWidget* parent, const QString& text) {
-    UI::add(parent, UI::lbl(text, UI::TINY, UI::DIM, true));
+// The setting a switch or a multiplier changes, and the name its controls are found by.
+using SettingKey = const char*;
+QString key_name(SettingKey key) {
+    return QString::fromUtf8(key);
 }
 
-void status(QWidget* parent, const QString& text) {
-    UI::add(parent, UI::lbl(text, UI::SMALL, UI::TEXT, true));
+// What a button does with the game and the window.
+using Run = std::function<void(Game&, Shell&)>;
+
+// A game action whose message is shown as a notice.
+template <class Op>
+Run says(Op op) {
+    return [op](Game& game, Shell& shell) { shell.toast(op(game)); };
 }
 
-// An action: runs, shows what it says, and the menu is filled again.
-Button* action(QWidget* parent, const QString& caption, std::function<std::string()> run,
-               Shell& shell, const Rebuild& rebuild, int stretch = 0) {
-    Button* b = UI::btn(
-        caption,
-        [run = std::move(run), &shell, rebuild] {
-            const std::string msg = run();
-            shell.toast(msg);
-            rebuild();
-        },
-        UI::SMALL, 56);
-    UI::add(parent, b, stretch);
-    return b;
-}
-
-struct Act {
-    const char* caption;
-    std::function<std::string()> run;
+// The rows a card of the menu is made of.
+struct Note {
+    const char* text;
 };
-
-// A row of equally wide actions.
-void actions(QWidget* parent, std::initializer_list<Act> acts, Shell& shell,
-             const Rebuild& rebuild) {
-    QWidget* row = UI::hbox(parent, 8);
-    for (const Act& a : acts) action(row, QString::fromUtf8(a.caption), a.run, shell, rebuild, 1);
-}
-
+// A line of figures read from the game when the menu is filled.
+struct Status {
+    QString (*text)(const Game&);
+};
+// A button. An action is run, and the menu is filled again; a picker replaces the menu.
+struct Press {
+    const char* caption;
+    Run run;
+    bool picker = false;
+    const char* name = nullptr;
+    bool purple = false;
+    bool (*enabled)(const Game&) = nullptr;
+};
+// A row of equally wide buttons.
+struct Presses {
+    std::vector<Press> row;
+};
 // A switch: its title (green while on) over what it does, and a button that flips it.
-void toggle(QWidget* parent, Game& game, const char* key, const char* title, const char* desc,
-            const Rebuild& rebuild) {
-    const bool on = game.dev_on(key);
-    QWidget* row = UI::hbox(parent, 10);
-    QWidget* words = UI::vbox(row, 2);
-    UI::expand(words);
-    UI::add(words, UI::lbl(QString::fromUtf8(title), UI::SMALL, on ? UI::GREEN : UI::TEXT));
-    UI::add(words, UI::lbl(QString::fromUtf8(desc), UI::TINY - 1, UI::DIM, true));
-    const std::string k = key;
-    Button* b = UI::btn(
-        on ? QStringLiteral("ON") : QStringLiteral("OFF"),
-        [&game, k, rebuild] {
-            game.dev_set(k, !game.dev_on(k));
-            rebuild();
-        },
-        UI::TINY, 54);
-    b->setObjectName(QStringLiteral("dev_switch_") + QString::fromUtf8(key));
-    b->setFixedSize(UI::px(96), UI::px(54));
-    if (on) UI::accent(b, UI::GREEN);
-    UI::add(row, b, 0);
-    static_cast<QBoxLayout*>(row->layout())->setAlignment(b, Qt::AlignVCenter);
-}
-
+struct Switch {
+    SettingKey key;
+    const char* title;
+    const char* desc;
+};
 // A multiplier: its title and value, and a row of presets with the current one marked.
-void multiplier(QWidget* parent, Game& game, const char* key, const char* title,
-                std::initializer_list<double> presets, const Rebuild& rebuild) {
-    const double v = game.dev_f(key);
-    QWidget* head = UI::hbox(parent, 10);
-    UI::add(head, UI::lbl(QString::fromUtf8(title), UI::SMALL, UI::TEXT), 1);
-    Label* value = UI::lbl(DevMenu::fmt_mult(v), UI::SMALL, v != 1.0 ? UI::ACCENT : UI::DIM);
-    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    value->setObjectName(QStringLiteral("dev_value_") + QString::fromUtf8(key));
-    UI::add(head, value, 0);
-    QWidget* row = UI::hbox(parent, 6);
-    const std::string k = key;
-    for (double p : presets) {
+struct Multiplier {
+    SettingKey key;
+    const char* title;
+    std::vector<double> presets;
+};
+// The game speeds, the current one marked.
+struct Speeds {
+    std::vector<double> scales;
+};
+using Row = std::variant<Note, Status, Press, Presses, Switch, Multiplier, Speeds>;
+
+// Makes the widgets of a row in a card.
+struct RowBuilder {
+    Game& game;
+    Shell& shell;
+    const Rebuild& rebuild;
+    QWidget* card;
+
+    Button* button(QWidget* parent, const Press& p, int stretch) const {
         Button* b = UI::btn(
-            DevMenu::fmt_mult(p),
-            [&game, k, p, rebuild] {
-                game.dev_set(k, p);
+            QString::fromUtf8(p.caption),
+            [&game = game, &shell = shell, run = p.run, picker = p.picker, rebuild = rebuild] {
+                run(game, shell);
+                if (!picker) rebuild();
+            },
+            UI::SMALL, 56);
+        if (p.purple) UI::accent(b, DevMenu::PURPLE);
+        if (p.name) b->setObjectName(QString::fromUtf8(p.name));
+        if (p.enabled) b->setEnabled(p.enabled(game));
+        UI::add(parent, b, stretch);
+        return b;
+    }
+
+    void operator()(const Note& n) const {
+        UI::add(card, UI::lbl(QString::fromUtf8(n.text), UI::TINY, UI::DIM, true));
+    }
+    void operator()(const Status& s) const {
+        UI::add(card, UI::lbl(s.text(game), UI::SMALL, UI::TEXT, true));
+    }
+    void operator()(const Press& p) const { button(card, p, 0); }
+    void operator()(const Presses& ps) const {
+        QWidget* row = UI::hbox(card, 8);
+        for (const Press& p : ps.row) button(row, p, 1);
+    }
+    void operator()(const Switch& sw) const {
+        const bool on = game.dev_on(sw.key);
+        QWidget* row = UI::hbox(card, 10);
+        QWidget* words = UI::vbox(row, 2);
+        UI::expand(words);
+        UI::add(words, UI::lbl(QString::fromUtf8(sw.title), UI::SMALL, on ? UI::GREEN : UI::TEXT));
+        UI::add(words, UI::lbl(QString::fromUtf8(sw.desc), UI::TINY - 1, UI::DIM, true));
+        Button* b = UI::btn(
+            on ? QStringLiteral("ON") : QStringLiteral("OFF"),
+            [&game = game, key = sw.key, rebuild = rebuild] {
+                game.dev_set(key, !game.dev_on(key));
                 rebuild();
             },
-            UI::TINY, 50);
-        b->setObjectName(QStringLiteral("dev_preset_") + QString::fromUtf8(key));
-        UI::selected(b, std::abs(v - p) < 1e-9);
-        UI::add(row, b, 1);
+            UI::TINY, 54);
+        b->setObjectName(QStringLiteral("dev_switch_") + key_name(sw.key));
+        b->setFixedSize(UI::px(96), UI::px(54));
+        if (on) UI::accent(b, UI::GREEN);
+        UI::add(row, b, 0);
+        static_cast<QBoxLayout*>(row->layout())->setAlignment(b, Qt::AlignVCenter);
     }
-}
+    void operator()(const Multiplier& m) const {
+        const double v = game.dev_f(m.key);
+        QWidget* head = UI::hbox(card, 10);
+        UI::add(head, UI::lbl(QString::fromUtf8(m.title), UI::SMALL, UI::TEXT), 1);
+        Label* value = UI::lbl(DevMenu::fmt_mult(v), UI::SMALL, v != 1.0 ? UI::ACCENT : UI::DIM);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setObjectName(QStringLiteral("dev_value_") + key_name(m.key));
+        UI::add(head, value, 0);
+        QWidget* row = UI::hbox(card, 6);
+        for (double p : m.presets) {
+            Button* b = UI::btn(
+                DevMenu::fmt_mult(p),
+                [&game = game, key = m.key, p, rebuild = rebuild] {
+                    game.dev_set(key, p);
+                    rebuild();
+                },
+                UI::TINY, 50);
+            b->setObjectName(QStringLiteral("dev_preset_") + key_name(m.key));
+            UI::selected(b, std::abs(v - p) < 1e-9);
+            UI::add(row, b, 1);
+        }
+    }
+    void operator()(const Speeds& sp) const {
+        QWidget* speeds = UI::hbox(card, 6);
+        for (double scale : sp.scales) {
+            Button* b = UI::btn(
+                QStringLiteral("%1x").arg(static_cast<int>(scale)),
+                [&game = game, scale, rebuild = rebuild] {
+                    game.set_time_scale(scale);
+                    rebuild();
+                },
+                UI::SMALL, 56);
+            b->setObjectName(QStringLiteral("dev_speed"));
+            UI::selected(b, std::abs(game.state().time_scale - scale) < 0.01);
+            UI::add(speeds, b, 1);
+        }
+    }
+};
 
 // The names of the classes a tool harvests, in alphabetical order.
 std::vector<std::pair<std::string, std::string>> classes_of(const DB& db, const std::string& tool) {
@@ -179,198 +241,136 @@ void DevMenu::_restore_scroll(QScrollArea* area) {
     });
 }
 
+// A card of the menu: its title (none for the notice card on top) and its rows.
+struct DevMenu::Section {
+    const char* title;
+    std::vector<Row> rows;
+};
+
+const std::vector<DevMenu::Section>& DevMenu::_sections() {
+    static const std::vector<Section> rows{
+        {nullptr,
+         {Note{"Cheats and tuning for testing. Settings are saved with your game; a DEV badge "
+               "shows in the top bar while any are active."},
+          Press{.caption = "Reset all dev settings to normal",
+                .run = says([](Game& g) {
+                    g.dev_reset();
+                    return std::string("Dev settings reset.");
+                }),
+                .name = "dev_reset",
+                .enabled = [](const Game& g) { return g.dev_active(); }}}},
+        {"Economy",
+         {Status{[](const Game& g) {
+              return QStringLiteral("Credits: %1").arg(qs(Game::fmt_num(g.state().credits)));
+          }},
+          Presses{{{"+1k", says([](Game& g) { return g.dev.dev_credits(1000); })},
+                   {"+10k", says([](Game& g) { return g.dev.dev_credits(10000); })},
+                   {"+100k", says([](Game& g) { return g.dev.dev_credits(100000); })},
+                   {"+1M", says([](Game& g) { return g.dev.dev_credits(1000000); })},
+                   {"Zero", says([](Game& g) { return g.dev.dev_credits(-g.state().credits); })}}},
+          Switch{"free_buy", "Free shopping", "Harvesters, gear and factories cost nothing."},
+          Switch{"vendors_anywhere", "Vendors anywhere",
+                 "Use the starport city's vendors from the wilds."},
+          Multiplier{"price_mult", "Sale prices", {0.5, 1, 2, 5, 10}},
+          Press{"Reshuffle galactic demand",
+                says([](Game& g) { return g.dev.dev_reroll_demand(); })}}},
+        {"Progression",
+         {Status{[](const Game& g) {
+              return QString::fromUtf8(
+                         "Survey L%1  \xC2\xB7  %2 profession boxes  \xC2\xB7  Hunter L%3")
+                  .arg(g.survey_level())
+                  .arg(g.state().skills.size())
+                  .arg(g.hunt_level());
+          }},
+          Presses{{{"All L1", says([](Game& g) { return g.dev.dev_set_levels(1); })},
+                   {"All L5", says([](Game& g) { return g.dev.dev_set_levels(5); })},
+                   {"All max", says([](Game& g) { return g.dev.dev_set_levels(10); })}}},
+          Note{"L1 = Novice Artisan only, L5 = all Artisan boxes, max = every profession incl. "
+               "elites."},
+          Presses{{{"+1k crafting XP", says([](Game& g) { return g.dev.dev_craft_xp(1000); })},
+                   {"+10k crafting XP", says([](Game& g) { return g.dev.dev_craft_xp(10000); })}}},
+          Multiplier{"xp_mult", "XP gain", {0.5, 1, 2, 5, 10, 50}},
+          Switch{"lucky_craft", "Lucky crafting",
+                 "Every assembly and experiment rolls Amazing success."}}},
+        {"Space",
+         {Status{[](const Game& g) {
+              return QString::fromUtf8("Pilot L%1  \xC2\xB7  %2/%3 missions cleared")
+                  .arg(g.pilot_level())
+                  .arg(g.state().space.cleared.size())
+                  .arg(g.db.MISSIONS.size());
+          }},
+          Press{"Give starfighter + 10 torpedoes",
+                says([](Game& g) { return g.dev.dev_give_ship(); })},
+          Press{"Unlock all missions", says([](Game& g) { return g.dev.dev_unlock_missions(); })},
+          Note{"God mode also makes your starship invulnerable; Free travel lets you launch from "
+               "anywhere."}}},
+        {"Resources",
+         {Press{.caption = "Spawn a resource node here...",
+                .run = [](Game& g, Shell& s) { _node_picker(g, s); },
+                .picker = true,
+                .name = "dev_node",
+                .purple = true},
+          Note{"Creates a new spawn with a 100% hotspot at your position (works in town too)."},
+          Presses{{{"+1000 of everything here",
+                    says([](Game& g) { return g.dev.dev_give_resources(1000, false); })},
+                   {"+1000 everywhere",
+                    says([](Game& g) { return g.dev.dev_give_resources(1000, true); })}}},
+          Press{"Reroll this planet's spawns",
+                says([](Game& g) { return g.dev.dev_reroll_spawns(); })},
+          Multiplier{"sample_mult", "Sample yield", {1, 2, 5, 10, 50}},
+          Switch{"sure_sample", "Guaranteed samples", "Sampling never fails."}}},
+        {"Harvesters & factories",
+         {Multiplier{"harvest_mult", "Extraction rate", {0.5, 1, 2, 5, 10, 50}},
+          Multiplier{"maint_mult", "Maintenance cost", {0, 0.25, 0.5, 1, 2, 5}},
+          Multiplier{"power_mult", "Power use", {0, 0.5, 1, 2}},
+          Multiplier{"factory_mult", "Factory speed", {1, 2, 5, 20, 100}},
+          Presses{{{"Power + maintain all",
+                    says([](Game& g) { return g.dev.dev_service_harvesters(); })},
+                   {"Fill all hoppers", says([](Game& g) { return g.dev.dev_fill_hoppers(); })}}}}},
+        {"Time",
+         {Note{"Game speed (also applies while the app is closed)"}, Speeds{{1, 4, 12, 60, 360}},
+          Note{"Fast-forward the simulation (harvesters, factories, spawns, demand):"},
+          Presses{{{"+1 h", says([](Game& g) { return g.dev.dev_advance(1); })},
+                   {"+8 h", says([](Game& g) { return g.dev.dev_advance(8); })},
+                   {"+1 day", says([](Game& g) { return g.dev.dev_advance(24); })},
+                   {"+1 week", says([](Game& g) { return g.dev.dev_advance(168); })}}}}},
+        {"Combat",
+         {Switch{"god_mode", "God mode", "Creatures can't hurt you."},
+          Switch{"one_hit", "One-hit kills", "Every hit you land is lethal."},
+          Multiplier{"damage_mult", "Your damage", {0.5, 1, 2, 5}},
+          Presses{{{"Full heal", says([](Game& g) { return g.dev.dev_heal(); })},
+                   {.caption = "Spawn a creature here...",
+                    .run = [](Game& g, Shell& s) { _creature_picker(g, s); },
+                    .picker = true,
+                    .name = "dev_creature"}}}}},
+        {"Travel",
+         {Switch{"free_travel", "Free travel",
+                 "Shuttles and starships are free; fly from anywhere."},
+          Switch{"instant_trek", "Instant trekking", "Map treks finish immediately."},
+          Press{.caption = "Teleport to a settlement...",
+                .run = [](Game& g, Shell& s) { _teleport_picker(g, s); },
+                .picker = true,
+                .name = "dev_teleport"}}},
+        {"Items",
+         {Press{"Basic harvesters, carbine, 20 stims",
+                says([](Game& g) { return g.dev.dev_give_basics(); })},
+          Note{"One of every schematic (gear, harvesters, parts, supplies):"},
+          Presses{{{"Q50", says([](Game& g) { return g.dev.dev_give_all_items(0.5); })},
+                   {"Q80", says([](Game& g) { return g.dev.dev_give_all_items(0.8); })},
+                   {"Q100", says([](Game& g) { return g.dev.dev_give_all_items(1.0); })}}}}},
+    };
+    return rows;
+}
+
 void DevMenu::_fill(Game& game, Shell& shell, QWidget* list) {
     QPointer<QWidget> guard = list;
     const Rebuild rebuild = [&game, &shell, guard] {
         if (guard) _rebuild(game, shell, guard);
     };
-    const GameState& st = game.state();
-    Dev& dev = game.dev;
-
-    // ---- the notice card
-    {
-        Panel* card = section(list);
-        note(card, QStringLiteral("Cheats and tuning for testing. Settings are saved with your "
-                                  "game; a DEV badge shows in the top bar while any are active."));
-        Button* reset = action(
-            card, QStringLiteral("Reset all dev settings to normal"),
-            [&game] {
-                game.dev_reset();
-                return std::string("Dev settings reset.");
-            },
-            shell, rebuild);
-        reset->setObjectName(QStringLiteral("dev_reset"));
-        reset->setEnabled(game.dev_active());
-    }
-
-    // ---- Economy
-    {
-        Panel* card = section(list, QStringLiteral("Economy"));
-        status(card, QStringLiteral("Credits: %1").arg(qs(Game::fmt_num(st.credits))));
-        actions(card,
-                {{"+1k", [&dev] { return dev.dev_credits(1000); }},
-                 {"+10k", [&dev] { return dev.dev_credits(10000); }},
-                 {"+100k", [&dev] { return dev.dev_credits(100000); }},
-                 {"+1M", [&dev] { return dev.dev_credits(1000000); }},
-                 {"Zero", [&game, &dev] { return dev.dev_credits(-game.state().credits); }}},
-                shell, rebuild);
-        toggle(card, game, "free_buy", "Free shopping",
-               "Harvesters, gear and factories cost nothing.", rebuild);
-        toggle(card, game, "vendors_anywhere", "Vendors anywhere",
-               "Use the starport city's vendors from the wilds.", rebuild);
-        multiplier(card, game, "price_mult", "Sale prices", {0.5, 1, 2, 5, 10}, rebuild);
-        action(
-            card, QStringLiteral("Reshuffle galactic demand"),
-            [&dev] { return dev.dev_reroll_demand(); }, shell, rebuild);
-    }
-
-    // ---- Progression
-    {
-        Panel* card = section(list, QStringLiteral("Progression"));
-        status(card, QString::fromUtf8("Survey L%1  ·  %2 profession boxes  ·  Hunter L%3")
-                         .arg(game.survey_level())
-                         .arg(st.skills.size())
-                         .arg(game.hunt_level()));
-        actions(card,
-                {{"All L1", [&dev] { return dev.dev_set_levels(1); }},
-                 {"All L5", [&dev] { return dev.dev_set_levels(5); }},
-                 {"All max", [&dev] { return dev.dev_set_levels(10); }}},
-                shell, rebuild);
-        note(card, QStringLiteral("L1 = Novice Artisan only, L5 = all Artisan boxes, max = every "
-                                  "profession incl. elites."));
-        actions(card,
-                {{"+1k crafting XP", [&dev] { return dev.dev_craft_xp(1000); }},
-                 {"+10k crafting XP", [&dev] { return dev.dev_craft_xp(10000); }}},
-                shell, rebuild);
-        multiplier(card, game, "xp_mult", "XP gain", {0.5, 1, 2, 5, 10, 50}, rebuild);
-        toggle(card, game, "lucky_craft", "Lucky crafting",
-               "Every assembly and experiment rolls Amazing success.", rebuild);
-    }
-
-    // ---- Space
-    {
-        Panel* card = section(list, QStringLiteral("Space"));
-        status(card, QString::fromUtf8("Pilot L%1  ·  %2/%3 missions cleared")
-                         .arg(game.pilot_level())
-                         .arg(st.space.cleared.size())
-                         .arg(game.db.MISSIONS.size()));
-        action(
-            card, QStringLiteral("Give starfighter + 10 torpedoes"),
-            [&dev] { return dev.dev_give_ship(); }, shell, rebuild);
-        action(
-            card, QStringLiteral("Unlock all missions"),
-            [&dev] { return dev.dev_unlock_missions(); }, shell, rebuild);
-        note(card, QStringLiteral("God mode also makes your starship invulnerable; Free travel "
-                                  "lets you launch from anywhere."));
-    }
-
-    // ---- Resources
-    {
-        Panel* card = section(list, QStringLiteral("Resources"));
-        Button* node = UI::add(
-            card, UI::accent(UI::btn(
-                                 QStringLiteral("Spawn a resource node here..."),
-                                 [&game, &shell] { _node_picker(game, shell); }, UI::SMALL, 56),
-                             PURPLE));
-        node->setObjectName(QStringLiteral("dev_node"));
-        note(card, QStringLiteral("Creates a new spawn with a 100% hotspot at your position "
-                                  "(works in town too)."));
-        actions(
-            card,
-            {{"+1000 of everything here", [&dev] { return dev.dev_give_resources(1000, false); }},
-             {"+1000 everywhere", [&dev] { return dev.dev_give_resources(1000, true); }}},
-            shell, rebuild);
-        action(
-            card, QStringLiteral("Reroll this planet's spawns"),
-            [&dev] { return dev.dev_reroll_spawns(); }, shell, rebuild);
-        multiplier(card, game, "sample_mult", "Sample yield", {1, 2, 5, 10, 50}, rebuild);
-        toggle(card, game, "sure_sample", "Guaranteed samples", "Sampling never fails.", rebuild);
-    }
-
-    // ---- Harvesters & factories
-    {
-        Panel* card = section(list, QStringLiteral("Harvesters & factories"));
-        multiplier(card, game, "harvest_mult", "Extraction rate", {0.5, 1, 2, 5, 10, 50}, rebuild);
-        multiplier(card, game, "maint_mult", "Maintenance cost", {0, 0.25, 0.5, 1, 2, 5}, rebuild);
-        multiplier(card, game, "power_mult", "Power use", {0, 0.5, 1, 2}, rebuild);
-        multiplier(card, game, "factory_mult", "Factory speed", {1, 2, 5, 20, 100}, rebuild);
-        actions(card,
-                {{"Power + maintain all", [&dev] { return dev.dev_service_harvesters(); }},
-                 {"Fill all hoppers", [&dev] { return dev.dev_fill_hoppers(); }}},
-                shell, rebuild);
-    }
-
-    // ---- Time
-    {
-        Panel* card = section(list, QStringLiteral("Time"));
-        note(card, QStringLiteral("Game speed (also applies while the app is closed)"));
-        QWidget* speeds = UI::hbox(card, 6);
-        for (double scale : {1.0, 4.0, 12.0, 60.0, 360.0}) {
-            Button* b = UI::btn(
-                QStringLiteral("%1x").arg(static_cast<int>(scale)),
-                [&game, scale, rebuild] {
-                    game.set_time_scale(scale);
-                    rebuild();
-                },
-                UI::SMALL, 56);
-            b->setObjectName(QStringLiteral("dev_speed"));
-            UI::selected(b, std::abs(st.time_scale - scale) < 0.01);
-            UI::add(speeds, b, 1);
-        }
-        note(card, QStringLiteral(
-                       "Fast-forward the simulation (harvesters, factories, spawns, demand):"));
-        actions(card,
-                {{"+1 h", [&dev] { return dev.dev_advance(1); }},
-                 {"+8 h", [&dev] { return dev.dev_advance(8); }},
-                 {"+1 day", [&dev] { return dev.dev_advance(24); }},
-                 {"+1 week", [&dev] { return dev.dev_advance(168); }}},
-                shell, rebuild);
-    }
-
-    // ---- Combat
-    {
-        Panel* card = section(list, QStringLiteral("Combat"));
-        toggle(card, game, "god_mode", "God mode", "Creatures can't hurt you.", rebuild);
-        toggle(card, game, "one_hit", "One-hit kills", "Every hit you land is lethal.", rebuild);
-        multiplier(card, game, "damage_mult", "Your damage", {0.5, 1, 2, 5}, rebuild);
-        QWidget* row = UI::hbox(card, 8);
-        action(
-            row, QStringLiteral("Full heal"), [&dev] { return dev.dev_heal(); }, shell, rebuild, 1);
-        Button* spawn =
-            UI::add(row,
-                    UI::btn(
-                        QStringLiteral("Spawn a creature here..."),
-                        [&game, &shell] { _creature_picker(game, shell); }, UI::SMALL, 56),
-                    1);
-        spawn->setObjectName(QStringLiteral("dev_creature"));
-    }
-
-    // ---- Travel
-    {
-        Panel* card = section(list, QStringLiteral("Travel"));
-        toggle(card, game, "free_travel", "Free travel",
-               "Shuttles and starships are free; fly from anywhere.", rebuild);
-        toggle(card, game, "instant_trek", "Instant trekking", "Map treks finish immediately.",
-               rebuild);
-        Button* tp =
-            UI::add(card, UI::btn(
-                              QStringLiteral("Teleport to a settlement..."),
-                              [&game, &shell] { _teleport_picker(game, shell); }, UI::SMALL, 56));
-        tp->setObjectName(QStringLiteral("dev_teleport"));
-    }
-
-    // ---- Items
-    {
-        Panel* card = section(list, QStringLiteral("Items"));
-        action(
-            card, QStringLiteral("Basic harvesters, carbine, 20 stims"),
-            [&dev] { return dev.dev_give_basics(); }, shell, rebuild);
-        note(card, QStringLiteral("One of every schematic (gear, harvesters, parts, supplies):"));
-        actions(card,
-                {{"Q50", [&dev] { return dev.dev_give_all_items(0.5); }},
-                 {"Q80", [&dev] { return dev.dev_give_all_items(0.8); }},
-                 {"Q100", [&dev] { return dev.dev_give_all_items(1.0); }}},
-                shell, rebuild);
+    for (const Section& s : _sections()) {
+        Panel* card = section(list, s.title ? QString::fromUtf8(s.title) : QString());
+        const RowBuilder build{game, shell, rebuild, card};
+        for (const Row& row : s.rows) std::visit(build, row);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QString>
+#include <vector>
 
 class Game;
 class QScrollArea;
@@ -34,6 +35,9 @@ class DevMenu {
     static int scroll_position();
 
   private:
+    // The menu's cards, from the top, each a list of rows.
+    struct Section;
+    static const std::vector<Section>& _sections();
     static void _fill(Game& game, Shell& shell, QWidget* list);
     // Fills the list anew and scrolls back once the new list has its size.
     static void _rebuild(Game& game, Shell& shell, QWidget* list);

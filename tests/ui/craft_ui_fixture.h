@@ -13,6 +13,7 @@
 #include "model/rng.h"
 #include "screens/craft_tab.h"
 #include "screens/craft_tile.h"
+#include "screens/craft_widgets.h"
 #include "screens/ops_tab.h"
 #include "ui_fixture.h"
 

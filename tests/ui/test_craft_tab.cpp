@@ -76,9 +76,9 @@ TEST_F(CraftTabTest, TheReadyListHoldsOnlyReadySchematicsAndACardReturnsToIt) {
 
     click(now);
     EXPECT_EQ(craft->mode(), Mode::CATEGORY);
-    EXPECT_TRUE(craft->cat_id().empty());
+    EXPECT_TRUE(craft->category().cat_id().empty());
     EXPECT_EQ(in_craft(QStringLiteral("filter_all")), nullptr);
-    const auto shown = craft->shown_schematics();
+    const auto shown = craft->category().shown_schematics();
     EXPECT_EQ(static_cast<int>(shown.size()), ready);
     for (const std::string& id : shown) EXPECT_EQ(stock.status(id), "ready") << id;
     save_shot(screen.get(), QStringLiteral("craft_ready_list"));
@@ -87,7 +87,7 @@ TEST_F(CraftTabTest, TheReadyListHoldsOnlyReadySchematicsAndACardReturnsToIt) {
     EXPECT_EQ(craft->mode(), Mode::FILL);
     click(in_craft(QStringLiteral("back")));
     EXPECT_EQ(craft->mode(), Mode::CATEGORY);
-    EXPECT_TRUE(craft->cat_id().empty());
+    EXPECT_TRUE(craft->category().cat_id().empty());
     EXPECT_TRUE(craft->go_back());
     EXPECT_EQ(craft->mode(), Mode::HOME);
     EXPECT_FALSE(craft->go_back());
@@ -100,12 +100,12 @@ TEST_F(CraftTabTest, CraftNowForgetsTheWeaponSubFilterOfTheLastPage) {
     open_craft();
     craft->open_category("weapons");
     click(in_craft(QStringLiteral("slot_energy")));
-    EXPECT_EQ(craft->cat_slot(), "energy");
+    EXPECT_EQ(craft->category().cat_slot(), "energy");
     craft->go_home();
     end_frame();
     click(in_craft(QStringLiteral("craft_now")));
-    EXPECT_EQ(craft->cat_slot(), "all");
-    const auto shown = craft->shown_schematics();
+    EXPECT_EQ(craft->category().cat_slot(), "all");
+    const auto shown = craft->category().shown_schematics();
     EXPECT_NE(std::find(shown.begin(), shown.end(), "alloy_plate"), shown.end());
     EXPECT_NE(std::find(shown.begin(), shown.end(), "stimpack"), shown.end());
 }
@@ -120,9 +120,9 @@ TEST_F(CraftTabTest, WeaponFiltersSortByStyleAndTechKeepingKineticsUnderAll) {
         const Schematic& sc = db.schem(id);
         return sc.weapon ? sc.weapon->tech : std::string();
     };
-    craft->set_slot_filter("all");
+    craft->category().set_slot_filter("all");
     bool kinetic_under_all = false;
-    for (const std::string& id : craft->shown_schematics())
+    for (const std::string& id : craft->category().shown_schematics())
         kinetic_under_all = kinetic_under_all || tech(id) == "kinetic";
     EXPECT_TRUE(kinetic_under_all);
 
@@ -137,8 +137,8 @@ TEST_F(CraftTabTest, WeaponFiltersSortByStyleAndTechKeepingKineticsUnderAll) {
         {"ranged", nullptr, "ranged"},
     };
     for (const auto& c : cases) {
-        craft->set_slot_filter(c.filter);
-        const auto shown = craft->shown_schematics();
+        craft->category().set_slot_filter(c.filter);
+        const auto shown = craft->category().shown_schematics();
         EXPECT_FALSE(shown.empty()) << c.filter;
         for (const std::string& id : shown) {
             EXPECT_EQ(db.schem(id).kind, "weapon") << c.filter << " " << id;
@@ -150,10 +150,10 @@ TEST_F(CraftTabTest, WeaponFiltersSortByStyleAndTechKeepingKineticsUnderAll) {
             }
         }
     }
-    craft->set_slot_filter("melee");
-    const auto melee = craft->shown_schematics();
+    craft->category().set_slot_filter("melee");
+    const auto melee = craft->category().shown_schematics();
     EXPECT_NE(std::find(melee.begin(), melee.end(), "mono_blade"), melee.end());
-    EXPECT_EQ(craft->cat_slot(), "melee");
+    EXPECT_EQ(craft->category().cat_slot(), "melee");
 }
 
 TEST_F(CraftTabTest, StatusFiltersSplitTheCategoryAndSayWhenNothingPasses) {
@@ -161,11 +161,11 @@ TEST_F(CraftTabTest, StatusFiltersSplitTheCategoryAndSayWhenNothingPasses) {
     state_of(*game).inventory.clear();
     open_craft();
     craft->open_category("ships");
-    craft->set_filter("ready");
-    EXPECT_TRUE(craft->shown_schematics().empty());
+    craft->category().set_filter("ready");
+    EXPECT_TRUE(craft->category().shown_schematics().empty());
     ASSERT_NE(in_craft<Label>(QStringLiteral("nothing_here")), nullptr);
-    craft->set_filter("locked");
-    const auto locked = craft->shown_schematics();
+    craft->category().set_filter("locked");
+    const auto locked = craft->category().shown_schematics();
     ASSERT_FALSE(locked.empty());
     for (const std::string& id : locked) EXPECT_FALSE(game->crafting.schem_unlocked(id)) << id;
     // A locked card opens the box that unlocks it.
@@ -183,7 +183,7 @@ TEST_F(CraftTabTest, BoxDialogsPromiseAPointOnlyWhereABoxGivesOne) {
         bool promise;
     } cases[] = {{"art_novice", false}, {"art_eng_1", true}, {"ws_novice", true}};
     for (const auto& c : cases) {
-        craft->show_box(c.box);
+        craft->professions().show_box(c.box);
         end_frame();
         EXPECT_EQ(modal_title().toStdString(), ui_db().BOXES.at(c.box).name);
         EXPECT_EQ(modal_text().contains(QStringLiteral("Also: +1 experimentation point")),
@@ -193,7 +193,7 @@ TEST_F(CraftTabTest, BoxDialogsPromiseAPointOnlyWhereABoxGivesOne) {
         end_frame();
     }
     // A box that unlocks schematics lists them under its caption.
-    craft->show_box("art_novice");
+    craft->professions().show_box("art_novice");
     end_frame();
     EXPECT_TRUE(modal_text().contains(QStringLiteral("UNLOCKS SCHEMATICS")));
     EXPECT_TRUE(modal_text().contains(QStringLiteral("Alloy Plate")));
@@ -240,8 +240,8 @@ TEST_F(CraftTabTest, PickersRefuseShortStacksAndStopOfferingUsedUpComponents) {
     open_craft();
     craft->open_schematic("alloy_plate");
     // Autofill skips the richer stack that is too small.
-    EXPECT_EQ(craft->choices()[0].spawn, big);
-    craft->choose_resource(0);
+    EXPECT_EQ(craft->fill().choices()[0].spawn, big);
+    craft->fill().choose_resource(0);
     end_frame();
     EXPECT_EQ(modal_title(), QStringLiteral("Choose %1 (20 needed)")
                                  .arg(QString::fromStdString(ui_db().class_name_of("ferrous"))));
@@ -264,7 +264,7 @@ TEST_F(CraftTabTest, PickersRefuseShortStacksAndStopOfferingUsedUpComponents) {
     for (std::size_t i = 0; i < harv.slots.size(); ++i)
         if (harv.slots[i].schem == "conductive_wiring") wiring = static_cast<int>(i);
     ASSERT_GE(wiring, 0);
-    craft->choose_components(wiring);
+    craft->fill().choose_components(wiring);
     end_frame();
     EXPECT_EQ(modal_title(), QStringLiteral("Choose Conductive Wiring (1/2)"));
     ASSERT_EQ(modal_rows().size(), 2u);
@@ -274,19 +274,19 @@ TEST_F(CraftTabTest, PickersRefuseShortStacksAndStopOfferingUsedUpComponents) {
     ASSERT_EQ(modal_rows().size(), 2u);
     EXPECT_TRUE(modal_rows()[0]->title().contains(QStringLiteral("Q70  (x1)")));
     click(modal_rows()[0]);
-    EXPECT_EQ(craft->choices()[static_cast<std::size_t>(wiring)].uids,
+    EXPECT_EQ(craft->fill().choices()[static_cast<std::size_t>(wiring)].uids,
               (std::vector<std::string>{a, a}));
-    EXPECT_TRUE(craft->slot_covered(wiring));
+    EXPECT_TRUE(craft->fill().slot_covered(wiring));
     // Another pick from scratch: the first entry is spent by nobody else, so both show again; a
     // slot left half-filled shows red.
-    craft->choose_components(wiring);
+    craft->fill().choose_components(wiring);
     end_frame();
     click(modal_rows()[1]);
     screen->close_modal();
     end_frame();
-    EXPECT_EQ(craft->choices()[static_cast<std::size_t>(wiring)].uids,
+    EXPECT_EQ(craft->fill().choices()[static_cast<std::size_t>(wiring)].uids,
               (std::vector<std::string>{b}));
-    EXPECT_FALSE(craft->slot_covered(wiring));
+    EXPECT_FALSE(craft->fill().slot_covered(wiring));
 }
 
 TEST_F(CraftTabTest, AnEmptyPickerSendsThePlayerWhereTheClassComesFrom) {
@@ -327,8 +327,8 @@ TEST_F(CraftTabTest, OneStackForTwoSlotsShowsGreenTwiceWhileAssembleWaits) {
         if (sc.slots[i].is_res()) res.push_back(static_cast<int>(i));
     ASSERT_EQ(res.size(), 2u);
     for (int i : res) {
-        EXPECT_EQ(craft->choices()[static_cast<std::size_t>(i)].spawn, fins);
-        EXPECT_TRUE(craft->slot_covered(i));
+        EXPECT_EQ(craft->fill().choices()[static_cast<std::size_t>(i)].spawn, fins);
+        EXPECT_TRUE(craft->fill().slot_covered(i));
         EXPECT_TRUE(slot_text(i).startsWith(QStringLiteral("Pale Tin  (have 30)")));
     }
     auto* go = in_craft<Button>(QStringLiteral("assemble"));
@@ -357,8 +357,8 @@ TEST_F(CraftTabTest, ChoicesWhoseStackOrItemsWentAwayShowEmptyAgain) {
     for (std::size_t i = 0; i < sc.slots.size(); ++i)
         if (!sc.slots[i].is_res()) wiring = static_cast<int>(i);
     ASSERT_GE(wiring, 0);
-    EXPECT_EQ(craft->choices()[0].spawn, metal);
-    EXPECT_EQ(craft->choices()[static_cast<std::size_t>(wiring)].uids,
+    EXPECT_EQ(craft->fill().choices()[0].spawn, metal);
+    EXPECT_EQ(craft->fill().choices()[static_cast<std::size_t>(wiring)].uids,
               (std::vector<std::string>{wire}));
     // Leave for another tab: the choices stay.
     screen->show_tab("stores");
@@ -366,7 +366,7 @@ TEST_F(CraftTabTest, ChoicesWhoseStackOrItemsWentAwayShowEmptyAgain) {
     screen->show_tab("craft");
     end_frame();
     EXPECT_EQ(craft->mode(), Mode::FILL);
-    EXPECT_EQ(craft->choices()[0].spawn, metal);
+    EXPECT_EQ(craft->fill().choices()[0].spawn, metal);
 
     // The stack is sold off and its ended spawn cleaned away; the wiring is sold.
     game->world.remove_resource(metal, 20);
@@ -374,8 +374,8 @@ TEST_F(CraftTabTest, ChoicesWhoseStackOrItemsWentAwayShowEmptyAgain) {
     game->items.take_item(wire, 1);
     end_frame();
     EXPECT_EQ(craft->mode(), Mode::FILL);
-    EXPECT_TRUE(craft->choices()[0].empty());
-    EXPECT_TRUE(craft->choices()[static_cast<std::size_t>(wiring)].empty());
+    EXPECT_TRUE(craft->fill().choices()[0].empty());
+    EXPECT_TRUE(craft->fill().choices()[static_cast<std::size_t>(wiring)].empty());
     EXPECT_EQ(slot_text(0), QStringLiteral("(empty) tap to choose"));
     EXPECT_EQ(slot_text(wiring), QStringLiteral("(empty) tap to choose"));
     EXPECT_FALSE(in_craft<Button>(QStringLiteral("assemble"))->isEnabled());
@@ -393,8 +393,8 @@ TEST_F(CraftTabTest, ACriticalFailureSpendsTheIngredientsAndLeavesTheFillScreen)
     next_roll(0.03);
     click(in_craft(QStringLiteral("assemble")));
     EXPECT_EQ(craft->mode(), Mode::CATEGORY);
-    EXPECT_EQ(craft->cat_id(), "components");
-    EXPECT_TRUE(craft->choices().empty());
+    EXPECT_EQ(craft->category().cat_id(), "components");
+    EXPECT_TRUE(craft->fill().choices().empty());
     EXPECT_EQ(game->world.units_of(plate_metal), 20);
     EXPECT_EQ(game->world.units_of(plate_ore), 10);
     EXPECT_EQ(game->crafting.open_craft(), nullptr);
@@ -416,15 +416,15 @@ TEST_F(CraftTabTest, PointButtonsFollowThePointsLeft) {
     state_of(*game).craft->points = 7;
     open_craft();
     ASSERT_EQ(craft->mode(), Mode::EXPERIMENT);
-    EXPECT_EQ(craft->session().points, 7);
+    EXPECT_EQ(craft->experiment().session().points, 7);
     click(in_craft(QStringLiteral("spend_5")));
-    EXPECT_EQ(craft->spend(), 5);
+    EXPECT_EQ(craft->experiment().spend(), 5);
     auto* dur = in_craft<Button>(QStringLiteral("experiment_dur"));
     ASSERT_NE(dur, nullptr);
     EXPECT_EQ(dur->text(), QStringLiteral("Experiment (5 pt)"));
     click(dur);
-    EXPECT_EQ(craft->session().points, 2);
-    EXPECT_EQ(craft->spend(), 2);
+    EXPECT_EQ(craft->experiment().session().points, 2);
+    EXPECT_EQ(craft->experiment().spend(), 2);
     Button* form = in_craft<Button>(QStringLiteral("experiment_form"));
     EXPECT_EQ(form->text(), QStringLiteral("Experiment (2 pt)"));
     EXPECT_TRUE(in_craft<Button>(QStringLiteral("spend_2"))->isEnabled());
@@ -432,8 +432,8 @@ TEST_F(CraftTabTest, PointButtonsFollowThePointsLeft) {
     EXPECT_FALSE(in_craft<Button>(QStringLiteral("spend_5"))->isEnabled());
     save_shot(screen.get(), QStringLiteral("craft_experiment"));
     click(form);
-    EXPECT_EQ(craft->session().points, 0);
-    EXPECT_EQ(craft->spend(), 1);
+    EXPECT_EQ(craft->experiment().session().points, 0);
+    EXPECT_EQ(craft->experiment().spend(), 1);
     EXPECT_FALSE(in_craft<Button>(QStringLiteral("experiment_form"))->isEnabled());
     EXPECT_FALSE(in_craft<Button>(QStringLiteral("spend_1"))->isEnabled());
     ASSERT_NE(in_craft(QStringLiteral("results")), nullptr);
@@ -452,7 +452,7 @@ TEST_F(CraftTabTest, OnlyACatchUpRedrawsTheExperimentAndTheSessionStays) {
     click(in_craft(QStringLiteral("assemble")));
     ASSERT_EQ(craft->mode(), Mode::EXPERIMENT);
     click(in_craft(QStringLiteral("experiment_dur")));
-    const CraftSession before = craft->session();
+    const CraftSession before = craft->experiment().session();
     const int builds = craft->builds();
     for (Change c : {Change::inventory, Change::items, Change::xp, Change::skills,
                      Change::harvesters, Change::factories}) {
@@ -464,9 +464,9 @@ TEST_F(CraftTabTest, OnlyACatchUpRedrawsTheExperimentAndTheSessionStays) {
     end_frame();
     EXPECT_EQ(craft->builds(), builds + 1);
     EXPECT_EQ(craft->mode(), Mode::EXPERIMENT);
-    EXPECT_EQ(craft->session().id, before.id);
-    EXPECT_EQ(craft->session().points, before.points);
-    EXPECT_EQ(craft->session().values, before.values);
+    EXPECT_EQ(craft->experiment().session().id, before.id);
+    EXPECT_EQ(craft->experiment().session().points, before.points);
+    EXPECT_EQ(craft->experiment().session().values, before.values);
 }
 
 TEST_F(CraftTabTest, TheCraftInProgressOutlivesTabSwitchesAndARestart) {
@@ -480,14 +480,14 @@ TEST_F(CraftTabTest, TheCraftInProgressOutlivesTabSwitchesAndARestart) {
     click(in_craft(QStringLiteral("assemble")));
     ASSERT_EQ(craft->mode(), Mode::EXPERIMENT);
     click(in_craft(QStringLiteral("experiment_pot")));
-    const CraftSession before = craft->session();
+    const CraftSession before = craft->experiment().session();
 
     screen->show_tab("survey");
     end_frame();
     screen->show_tab("craft");
     end_frame();
     EXPECT_EQ(craft->mode(), Mode::EXPERIMENT);
-    EXPECT_EQ(craft->session().points, before.points);
+    EXPECT_EQ(craft->experiment().session().points, before.points);
 
     ASSERT_TRUE(game->save_game());
     screen.reset();
@@ -496,9 +496,9 @@ TEST_F(CraftTabTest, TheCraftInProgressOutlivesTabSwitchesAndARestart) {
     craft = nullptr;
     open_craft();
     EXPECT_EQ(craft->mode(), Mode::EXPERIMENT);
-    EXPECT_EQ(craft->session().id, before.id);
-    EXPECT_EQ(craft->session().points, before.points);
-    EXPECT_EQ(craft->session().values, before.values);
+    EXPECT_EQ(craft->experiment().session().id, before.id);
+    EXPECT_EQ(craft->experiment().session().points, before.points);
+    EXPECT_EQ(craft->experiment().session().values, before.values);
     EXPECT_EQ(in_craft<Label>(QStringLiteral("points_left"))->text(),
               QStringLiteral("Experimentation points: %1").arg(before.points));
     // Finishing after the restart makes the item once.
@@ -599,7 +599,7 @@ TEST_F(CraftTabTest, EveryModeLaysOutAtPhoneSizes) {
         shot("craft_category_weapons");
         craft->open_professions("artisan");
         shot("craft_professions");
-        craft->show_box("art_eng_1");
+        craft->professions().show_box("art_eng_1");
         settle();
         shot("craft_box_dialog");
         screen->close_modal();
@@ -607,8 +607,8 @@ TEST_F(CraftTabTest, EveryModeLaysOutAtPhoneSizes) {
         shot("craft_fill");
         craft->open_schematic("alloy_plate");
         next_roll(0.5, true);
-        craft->assemble();
-        craft->experiment("dur");
+        craft->fill().assemble();
+        craft->experiment().experiment("dur");
         shot("craft_experiment");
     }
 }

@@ -103,7 +103,7 @@ class HuntTabTest : public UiFixture {
         end_frame();
     }
     // Waits out the pause after the fight's end.
-    void after_end() { settle(HuntTab::END_DELAY_MS + 200); }
+    void after_end() { settle(HuntFightPage::END_DELAY_MS + 200); }
 
     HuntTab* tab = nullptr;
 };
@@ -153,8 +153,8 @@ TEST_F(HuntTabTest, CreatureCardsAndGroundsTakeTheColourOfTheLevelGap) {
         ASSERT_NE(title, nullptr) << i;
         EXPECT_EQ(title->color(), cases[i].colour) << cases[i].species << " L" << cases[i].lvl;
     }
-    EXPECT_EQ(HuntTab::gap_color(-3), UI::DIM);
-    EXPECT_EQ(HuntTab::gap_color(-1), UI::GREEN);
+    EXPECT_EQ(HuntWidgets::gap_color(-3), UI::DIM);
+    EXPECT_EQ(HuntWidgets::gap_color(-1), UI::GREEN);
 }
 
 TEST_F(HuntTabTest, LowHealthAsksFirstAndFightAnywayFightsThatCreature) {
@@ -167,7 +167,7 @@ TEST_F(HuntTabTest, LowHealthAsksFirstAndFightAnywayFightsThatCreature) {
     };
     for (const Case c : {Case{0.24, true}, Case{0.25, false}}) {
         st().player.hp = c.share * max_hp;
-        tab->engage("c902");
+        tab->list().engage("c902");
         end_frame();
         if (c.asks) {
             EXPECT_EQ(modal_title(), QStringLiteral("You're badly hurt"));
@@ -177,7 +177,7 @@ TEST_F(HuntTabTest, LowHealthAsksFirstAndFightAnywayFightsThatCreature) {
         ASSERT_EQ(tab->mode(), HuntTab::Mode::FIGHT) << c.share;
         EXPECT_EQ(tab->fight()->creature().id, "c902");
         tab->fight()->abort();
-        tab->leave_corpse();
+        tab->loot().leave();
         end_frame();
     }
 }
@@ -186,7 +186,7 @@ TEST_F(HuntTabTest, FightAnywayToastsWhenTheListWasRolledAnewMeanwhile) {
     open();
     wilds({beast("c901", "dune_skitter", 1)});
     st().player.hp = 0.1 * game->gear.max_hp();
-    tab->engage("c901");
+    tab->list().engage("c901");
     end_frame();
     ASSERT_EQ(modal_title(), QStringLiteral("You're badly hurt"));
     // The clock runs while the question stands: the list goes stale and is rolled anew.
@@ -209,13 +209,13 @@ TEST_F(HuntTabTest, AFightPausesWhenItCannotBeSeenOrAnsweredAndResumesWhereItSto
         {"another tab", [&] { screen->show_tab("ops"); }, [&] { screen->show_tab("hunt"); }},
         {"a modal", [&] { screen->open_modal(QStringLiteral("Menu")); },
          [&] { screen->close_modal(); }},
-        {"the window inactive", [&] { screen->_on_app_state(Qt::ApplicationInactive); },
-         [&] { screen->_on_app_state(Qt::ApplicationActive); }},
+        {"the window inactive", [&] { screen->app_state_changed(Qt::ApplicationInactive); },
+         [&] { screen->app_state_changed(Qt::ApplicationActive); }},
         {"the window hidden", [&] { screen->hide(); }, [&] { screen->show(); }},
     };
     for (const Cause& cause : causes) {
         wilds({beast("c901", "sandback", 2)});
-        tab->engage("c901");
+        tab->list().engage("c901");
         end_frame();
         ASSERT_TRUE(tab->fight()) << cause.name;
         frames(1.0);
@@ -234,7 +234,7 @@ TEST_F(HuntTabTest, AFightPausesWhenItCannotBeSeenOrAnsweredAndResumesWhereItSto
         frames(0.5);
         EXPECT_NE(f.c_swing_t(), c_swing) << cause.name;
         tab->fight()->abort();
-        tab->leave_corpse();
+        tab->loot().leave();
         end_frame();
     }
 }
@@ -242,7 +242,7 @@ TEST_F(HuntTabTest, AFightPausesWhenItCannotBeSeenOrAnsweredAndResumesWhereItSto
 TEST_F(HuntTabTest, ALongFrameIsSteppedInTenthsAndAStallIsNoFightTime) {
     open();
     wilds({beast("c901", "sandback", 2)});
-    tab->engage("c901");
+    tab->list().engage("c901");
     end_frame();
     const Combat& f = *tab->fight();
     // A passive creature waits over two seconds before its first swing.
@@ -255,13 +255,13 @@ TEST_F(HuntTabTest, ALongFrameIsSteppedInTenthsAndAStallIsNoFightTime) {
     const double mid = f.c_swing_t();
     screen->frame(30.0);
     EXPECT_LE(f.c_attacks(), attacks + 1);
-    EXPECT_GE(f.c_swing_t(), mid - HuntTab::MAX_STEP - 1e-9);
+    EXPECT_GE(f.c_swing_t(), mid - HuntFightPage::MAX_STEP - 1e-9);
 }
 
 TEST_F(HuntTabTest, TheBackActionDuringAFightOnlyToasts) {
     open();
     wilds({beast("c901", "dune_skitter", 1)});
-    tab->engage("c901");
+    tab->list().engage("c901");
     end_frame();
     screen->step_back(false);
     end_frame();
@@ -274,7 +274,7 @@ TEST_F(HuntTabTest, TheBackActionDuringAFightOnlyToasts) {
 TEST_F(HuntTabTest, AMoveAwayAbortsARunningFight) {
     open();
     wilds({beast("c901", "dune_skitter", 1)});
-    tab->engage("c901");
+    tab->list().engage("c901");
     end_frame();
     ASSERT_TRUE(game->hunting.in_combat());
     // A walk on the survey map while the fight stands paused behind another tab.
@@ -290,7 +290,7 @@ TEST_F(HuntTabTest, AMoveAwayAbortsARunningFight) {
 TEST_F(HuntTabTest, ALossToastsTheMedevacAfterAPauseAndListsTheTown) {
     open();
     wilds({beast("c901", "scorch_jackal", 12)});
-    tab->engage("c901");
+    tab->list().engage("c901");
     end_frame();
     st().player.hp = 5;
     fight_out();
@@ -313,11 +313,11 @@ TEST_F(HuntTabTest, TheLootViewOffersWhatTheSpeciesDropsAndKeepsARefusedCorpse) 
     game->dev_set("one_hit", true);
     open();
     wilds({beast("c901", "glasswing", 3)});
-    tab->engage("c901");
+    tab->list().engage("c901");
     end_frame();
     fight_out();
     ASSERT_EQ(tab->fight()->state(), CombatState::won);
-    EXPECT_TRUE(tab->arena()->dead());
+    EXPECT_TRUE(tab->fight_page().arena()->dead());
     after_end();
     ASSERT_EQ(tab->mode(), HuntTab::Mode::LOOT);
     EXPECT_NE(find(QStringLiteral("harvest_meat")), nullptr);
@@ -334,8 +334,8 @@ TEST_F(HuntTabTest, TheLootViewOffersWhatTheSpeciesDropsAndKeepsARefusedCorpse) 
     click(find(QStringLiteral("harvest_meat")));
     EXPECT_TRUE(toasted(QStringLiteral("can be harvested on this planet")));
     EXPECT_EQ(tab->mode(), HuntTab::Mode::LOOT);
-    ASSERT_TRUE(tab->corpse());
-    EXPECT_FALSE(tab->corpse()->harvested);
+    ASSERT_TRUE(tab->loot().corpse());
+    EXPECT_FALSE(tab->loot().corpse()->harvested);
 
     st().planet = home;
     click(find(QStringLiteral("harvest_bone")));
@@ -356,13 +356,13 @@ TEST_F(HuntTabTest, ASubduedCreatureStaysUprightAndOnlyAKillIsDrawnDead) {
     game->gear.equip(game->items.add_item(baton).uid);
     open();
     wilds({beast("c901", "dune_skitter", 1)});
-    tab->engage("c901");
+    tab->list().engage("c901");
     end_frame();
     EXPECT_NE(find(QStringLiteral("stun_bar")), nullptr);
     fight_out();
     ASSERT_EQ(tab->fight()->state(), CombatState::won);
     ASSERT_TRUE(tab->fight()->subdued());
-    EXPECT_FALSE(tab->arena()->dead());
+    EXPECT_FALSE(tab->fight_page().arena()->dead());
     after_end();
     ASSERT_EQ(tab->mode(), HuntTab::Mode::LOOT);
     EXPECT_FALSE(find<CreatureArt>(QStringLiteral("loot_art"))->dead());
@@ -381,7 +381,7 @@ TEST_F(HuntTabTest, TheWeaponPickerNeverUnequipsAndTheVehiclePickerDoes) {
     rover.speed_mult = 1.4;
     const std::string uid = game->items.add_item(rover).uid;
     open();
-    tab->open_gear_picker("weapon");
+    tab->list().open_gear_picker("weapon");
     end_frame();
     EXPECT_EQ(modal_title(), QStringLiteral("Equip weapon"));
     auto titles = pick_titles();
@@ -389,7 +389,7 @@ TEST_F(HuntTabTest, TheWeaponPickerNeverUnequipsAndTheVehiclePickerDoes) {
     for (const QString& t : titles) EXPECT_FALSE(t.startsWith(QStringLiteral("Unequip")));
     screen->close_modal();
 
-    tab->open_gear_picker("vehicle");
+    tab->list().open_gear_picker("vehicle");
     end_frame();
     titles = pick_titles();
     EXPECT_EQ(std::count(titles.begin(), titles.end(), QStringLiteral("Unequip vehicle")), 0);
@@ -398,7 +398,7 @@ TEST_F(HuntTabTest, TheWeaponPickerNeverUnequipsAndTheVehiclePickerDoes) {
         if (r->title().startsWith(QStringLiteral("Dune Runner"))) click(r);
     EXPECT_EQ(game->gear.vehicle().uid, uid);
 
-    tab->open_gear_picker("vehicle");
+    tab->list().open_gear_picker("vehicle");
     end_frame();
     titles = pick_titles();
     EXPECT_EQ(std::count(titles.begin(), titles.end(), QStringLiteral("Unequip vehicle")), 1);
@@ -599,12 +599,12 @@ TEST_F(HuntTabTest, AHuntPlayedThroughFromPortHalvekToTheStores) {
     for (double t = 0; t < 240 && tab->fight()->on(); t += 0.05) {
         screen->frame(0.05);
         end_frame();
-        if (!struck && tab->power_button()->isEnabled()) {
-            click(tab->power_button());
+        if (!struck && tab->fight_page().power_button()->isEnabled()) {
+            click(tab->fight_page().power_button());
             struck = true;
         }
-        if (!healed && tab->stim_button()->isEnabled()) {
-            click(tab->stim_button());
+        if (!healed && tab->fight_page().stim_button()->isEnabled()) {
+            click(tab->fight_page().stim_button());
             healed = true;
         }
     }
@@ -658,25 +658,25 @@ TEST_F(HuntTabTest, EveryViewFitsTheWindowAtEachSize) {
 
         const auto here = game->hunting.creatures_here();
         ASSERT_FALSE(here.empty());
-        tab->engage(std::min_element(here.begin(), here.end(), [](auto& a, auto& b) {
-                        return a.lvl < b.lvl;
-                    })->id);
+        tab->list().engage(std::min_element(here.begin(), here.end(), [](auto& a, auto& b) {
+                               return a.lvl < b.lvl;
+                           })->id);
         settle(300);
         ASSERT_EQ(tab->mode(), HuntTab::Mode::FIGHT);
         frames(0.9);
-        for (int i = 0; i < 40 && tab->arena()->floating().empty(); ++i) frames(0.1);
+        for (int i = 0; i < 40 && tab->fight_page().arena()->floating().empty(); ++i) frames(0.1);
         // A hit of each kind in the air at once, to see them all.
         if (tab->fight()->on()) {
-            tab->arena()->hit(Arena::CREATURE, QStringLiteral("24!"), UI::ACCENT);
-            tab->arena()->hit(Arena::PLAYER, QStringLiteral("-9"), UI::RED);
-            tab->arena()->hit(Arena::CREATURE, QStringLiteral("bleed"), UI::RED);
+            tab->fight_page().arena()->hit(Arena::CREATURE, QStringLiteral("24!"), UI::ACCENT);
+            tab->fight_page().arena()->hit(Arena::PLAYER, QStringLiteral("-9"), UI::RED);
+            tab->fight_page().arena()->hit(Arena::CREATURE, QStringLiteral("bleed"), UI::RED);
         }
         frames(0.15);
-        EXPECT_GE(tab->arena()->height(), UI::px(420) - 1);
-        EXPECT_GE(tab->log_box()->parentWidget()->height(), UI::px(150) - 1);
-        inside(tab->arena(), "arena");
-        inside(tab->flee_button(), "flee button");
-        inside(tab->power_button(), "power button");
+        EXPECT_GE(tab->fight_page().arena()->height(), UI::px(420) - 1);
+        EXPECT_GE(tab->fight_page().log_box()->parentWidget()->height(), UI::px(150) - 1);
+        inside(tab->fight_page().arena(), "arena");
+        inside(tab->fight_page().flee_button(), "flee button");
+        inside(tab->fight_page().power_button(), "power button");
         save_shot(screen.get(), QStringLiteral("hunt_fight") + tag);
 
         fight_out();
@@ -686,7 +686,7 @@ TEST_F(HuntTabTest, EveryViewFitsTheWindowAtEachSize) {
         ASSERT_EQ(tab->mode(), HuntTab::Mode::LOOT);
         inside(find(QStringLiteral("leave_corpse")), "leave button");
         save_shot(screen.get(), QStringLiteral("hunt_loot") + tag);
-        tab->leave_corpse();
+        tab->loot().leave();
         end_frame();
         screen.reset();
         end_frame();

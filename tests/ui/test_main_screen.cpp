@@ -446,11 +446,11 @@ TEST_F(Main, AnIdleSkyRepaintsOnlyItsStars) {
 TEST_F(Main, LeavingSavesAndComingBackCatchesUp) {
     make_screen({720, 1280}, false);
     std::filesystem::remove(save_path());
-    screen->_on_app_state(Qt::ApplicationInactive);
+    screen->app_state_changed(Qt::ApplicationInactive);
     EXPECT_TRUE(std::filesystem::exists(save_path()));
     const double t0 = state_of(*game).game_time;
     clock += 600;
-    screen->_on_app_state(Qt::ApplicationActive);
+    screen->app_state_changed(Qt::ApplicationActive);
     EXPECT_GE(state_of(*game).game_time, t0 + 500) << "ten minutes away are simulated";
 
     std::filesystem::remove(save_path());

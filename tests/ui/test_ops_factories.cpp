@@ -341,9 +341,10 @@ class FirstCraftingSession : public CraftUiFixture {
 
     // Spends every experimentation point, one at a time, on whatever can still grow.
     void experiment_all() {
-        for (int guard = 0; guard < 20 && craft->session().points > 0; ++guard) {
+        for (int guard = 0; guard < 20 && craft->experiment().session().points > 0; ++guard) {
             bool spent = false;
-            for (const SchematicProp& p : ui_db().schem(craft->session().schem).props) {
+            for (const SchematicProp& p :
+                 ui_db().schem(craft->experiment().session().schem).props) {
                 Button* b =
                     in_craft<Button>(QStringLiteral("experiment_") + QString::fromStdString(p.id));
                 if (b && b->isEnabled()) {
@@ -376,13 +377,13 @@ TEST_F(FirstCraftingSession, SampleCraftExperimentBlueprintAndRunAFactory) {
     click(in_craft(QStringLiteral("tile_components")));
     click(in_craft(QStringLiteral("recipe_alloy_plate")));
     ASSERT_EQ(craft->mode(), CraftTab::Mode::FILL);
-    EXPECT_EQ(craft->choices()[0].spawn, metal);
-    EXPECT_EQ(craft->choices()[1].spawn, ore);
+    EXPECT_EQ(craft->fill().choices()[0].spawn, metal);
+    EXPECT_EQ(craft->fill().choices()[1].spawn, ore);
     next_roll(0.5, true);
     click(in_craft(QStringLiteral("assemble")));
     ASSERT_EQ(craft->mode(), CraftTab::Mode::EXPERIMENT);
     experiment_all();
-    EXPECT_EQ(craft->session().points, 0);
+    EXPECT_EQ(craft->experiment().session().points, 0);
     click(in_craft(QStringLiteral("finish")));
     EXPECT_EQ(craft->mode(), CraftTab::Mode::CATEGORY);
     EXPECT_EQ(game->items.count_of_schem("alloy_plate"), 1);
@@ -399,7 +400,7 @@ TEST_F(FirstCraftingSession, SampleCraftExperimentBlueprintAndRunAFactory) {
     experiment_all();
     click(in_craft(QStringLiteral("finish_bp")));
     EXPECT_EQ(craft->mode(), CraftTab::Mode::CATEGORY);
-    EXPECT_TRUE(craft->cat_id().empty());
+    EXPECT_TRUE(craft->category().cat_id().empty());
     ASSERT_EQ(game->state().blueprints.size(), 1u);
     const int stims = game->items.count_of_schem("stimpack");
     EXPECT_GE(stims, ui_db().schem("stimpack").yield);

@@ -36,12 +36,12 @@ TEST_P(Screens, EveryStateFitsTheWindow) {
     EXPECT_LE(screen->tab_area()->geometry().bottom(), GetParam().h);
     save_shot(screen.get(), tag("main"));
 
-    screen->_on_menu();
+    QTest::mouseClick(screen->menu_button(), Qt::LeftButton);
     settle();
     EXPECT_EQ(modal_title()->text(), QStringLiteral("Menu"));
     save_shot(screen.get(), tag("menu"));
 
-    screen->_on_planet();
+    screen->pick_planet();
     settle();
     EXPECT_EQ(modal_title()->text(), QStringLiteral("Travel (250 cr shuttle)"));
     save_shot(screen.get(), tag("picker"));

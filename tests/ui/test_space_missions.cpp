@@ -12,7 +12,7 @@ class MissionListTest : public SpaceFixture {
     MissionList* open_space_side() {
         screen->show_tab("hunt");
         auto* hunt = static_cast<HuntTab*>(screen->tab_nodes.at("hunt"));
-        hunt->choose_space(true);
+        hunt->list().choose_space(true);
         end_frame();
         return hunt->findChild<MissionList*>();
     }

@@ -108,7 +108,7 @@ TEST_F(SpaceShotsTest, TheFlightScreensFitEveryWindowSize) {
         screen->close_modal();
         end_frame();
         screen->show_tab("hunt");
-        static_cast<HuntTab*>(screen->tab_nodes.at("hunt"))->choose_space(true);
+        static_cast<HuntTab*>(screen->tab_nodes.at("hunt"))->list().choose_space(true);
         settle(300);
         save_shot(screen.get(), QStringLiteral("hunt_space_") + t);
     }
