@@ -176,7 +176,7 @@ TEST_P(StatsScreenTest, APlayedWeekOpensFromTheMenuAndItsSectionsDrawCharts) {
     make_screen({GetParam().w, GetParam().h}, false);
     StatsScreen::set_view(StatsScreen::Section::production, Stats::Span::day);
 
-    screen->_on_menu();
+    QTest::mouseClick(screen->menu_button(), Qt::LeftButton);
     settle(100);
     Button* row = button(screen->modal(), QStringLiteral("statistics_button"));
     ASSERT_TRUE(row);
