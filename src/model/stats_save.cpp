@@ -1,6 +1,7 @@
 // The production history in the save file. A series is saved only when it holds something, as its
-// hour ring and its day ring in slot order ("h", "d"), each number to two decimals: the history
-// is for charts, and short numbers keep a save of full history small.
+// hour ring and its day ring in slot order ("h", "d"): hours to a tenth, days whole, demand to the
+// hundredth it is rolled in. The history is for charts, and short numbers keep a save of full
+// history small.
 //
 //   "stats": {"hour": 1234, "units": {"metal_iron": {"h": [...24], "d": [...30]}, ...},
 //             "hand": {...}, "factory": {...}, "earned": {...}, "spent": {...},
@@ -23,19 +24,21 @@ namespace save {
 
 namespace {
 
-// Counts and credits come out whole; units keep two decimals.
-double short_real(double v) {
-    const double r = std::round(finite_real(v) * 100.0) / 100.0;
+// v to `per` parts of one (10 for a tenth), the nearest.
+double short_real(double v, double per) {
+    const double r = std::round(finite_real(v) * per) / per;
     return r == 0.0 ? 0.0 : r;
 }
 
 template <std::size_t N>
 json ring_json(const std::array<double, N>& ring) {
+    // A day's figures are large enough that a fraction says nothing.
+    const double per = N == STAT_HOURS ? 10.0 : 1.0;
     json out = json::array();
     auto& arr = out.get_ref<json::array_t&>();
     arr.reserve(N);
     for (double v : ring) {
-        const double r = short_real(v);
+        const double r = short_real(v, per);
         if (r == std::floor(r) && std::fabs(r) < 9.0e15)
             arr.emplace_back(static_cast<int64_t>(r));
         else
@@ -128,7 +131,7 @@ void put(json& out, const StatsHistory& st) {
     json x = json::object();
     for (const auto& [id, list] : st.demand.x) {
         json l = json::array();
-        for (double v : list) l.push_back(short_real(v));
+        for (double v : list) l.push_back(short_real(v, 100.0));
         x[id] = std::move(l);
     }
     demand["x"] = std::move(x);

@@ -192,8 +192,10 @@ TEST_F(StatsTest, ASaveKeepsTheHistoryAndAnOlderSaveLoadsWithNone) {
     for (const auto& [key, values] : before) {
         if (sum(values) == 0.0) continue;
         ASSERT_TRUE(after.count(key)) << key;
+        // A save keeps hours to a tenth and days whole.
+        const bool by_hour = key.ends_with(".day") || key.starts_with("output.");
         for (std::size_t i = 0; i < values.size(); ++i)
-            EXPECT_NEAR(values[i], after.at(key)[i], 0.006) << key;
+            EXPECT_NEAR(values[i], after.at(key)[i], by_hour ? 0.05 : 0.5) << key;
     }
 
     // A save from before the history, with a key of a later version inside it.
