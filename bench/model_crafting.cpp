@@ -61,7 +61,7 @@ struct CraftingGame : BenchGame {
     explicit CraftingGame(double factory_mult) : BenchGame("crafting", 13) {
         Game& g = *game;
         add_harvester_network(g, 500, 5000, 2000.0);
-        g.dev_set("factory_mult", factory_mult);
+        g.dev_set(DevKey::factory_mult, factory_mult);
         const char* schems[] = {
             "alloy_plate", "conductive_wiring", "power_cell",       "field_ration", "fuel_canister",
             "stimpack",    "coolant_pack",      "reinforced_frame", "speeder_bike", "harv_water"};

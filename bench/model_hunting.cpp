@@ -64,11 +64,11 @@ constexpr double FRAME = 1.0 / 60.0;
 void BM_FightStep(benchmark::State& st) {
     BenchGame b("hunting_step");
     Game& g = b.g();
-    g.dev_set("god_mode", true);
+    g.dev_set(DevKey::god_mode, true);
     g.world.set_pos({2000, 0});
     // A fight of the real player that never ends: no harm either way.
     auto fight = g.hunting.start_fight(g.hunting.creatures_here().front().id, 1);
-    g.dev_set("damage_mult", 0.0);
+    g.dev_set(DevKey::damage_mult, 0.0);
     fight->rearm();
     for (auto _ : st) fight->step(FRAME);
     benchmark::DoNotOptimize(fight->c_attacks());

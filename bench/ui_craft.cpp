@@ -120,8 +120,8 @@ BENCHMARK(BM_CraftFillPaint)->Unit(benchmark::kMillisecond);
 struct FactoryScene : BenchGame {
     FactoryScene() : BenchGame("ops_factories", 5, true) {
         const DB& d = bench_db();
-        game->dev_set("free_buy", true);
-        game->dev_set("vendors_anywhere", true);
+        game->dev_set(DevKey::free_buy, true);
+        game->dev_set(DevKey::vendors_anywhere, true);
         // A stimpack blueprint on two big stacks.
         auto make_stack = [&](const std::string& family) {
             for (const auto& [cls, c] : d.CLASSES) {
@@ -141,7 +141,7 @@ struct FactoryScene : BenchGame {
             return std::string();
         };
         const std::string chem = make_stack("chemical"), water = make_stack("water");
-        game->dev_set("lucky_craft", true);
+        game->dev_set(DevKey::lucky_craft, true);
         const AssemblyResult r =
             game->crafting.assemble("stimpack", {SlotChoice::res(chem), SlotChoice::res(water)});
         game->crafting.finish_craft(r.session, true);

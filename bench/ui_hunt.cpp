@@ -28,7 +28,7 @@ namespace {
 // so the fight goes on for as long as it is measured.
 struct FightOnScreen {
     FightOnScreen() : bench("hunt") {
-        bench.g().dev_set("god_mode", true);
+        bench.g().dev_set(DevKey::god_mode, true);
         screen = std::make_unique<MainScreen>(bench.g());
         screen->resize(720, 1280);
         screen->show();

@@ -442,6 +442,10 @@ void MainScreen::toast(const QString& message) {
     _notices->toast(message);
 }
 
+void MainScreen::toast(const Result& result) {
+    _notices->toast(result);
+}
+
 void MainScreen::open_map() {
     open_view(new MapScreen(game, *this));
 }
@@ -449,7 +453,7 @@ void MainScreen::open_map() {
 void MainScreen::open_space(const std::string& mission_id) {
     const std::string block = game.space.launch_block();
     if (!block.empty()) {
-        toast(block);
+        toast(Result::refusal(block));
         return;
     }
     if (!game.db.mission(mission_id)) return;

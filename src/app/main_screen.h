@@ -81,6 +81,7 @@ class MainScreen : public QWidget, public Shell {
                     const std::vector<DialogButton>& buttons = {}) override;
     using Shell::toast;
     void toast(const QString& message) override;
+    void toast(const Result& result) override;
 
     // The back action (the phone's back key, Escape on desktop). Steps back through the modal, the
     // tab's own levels and the tabs; on the home tab it saves, and quits when may_quit is set.

@@ -54,6 +54,21 @@ void Notices::resizeEvent(QResizeEvent* e) {
     _layout();
 }
 
+QColor Notices::toast_color(ResultKind kind) {
+    switch (kind) {
+        case ResultKind::refused:
+        case ResultKind::failed:
+            return UI::RED;
+        case ResultKind::level_up:
+        case ResultKind::victory:
+            return UI::ACCENT;
+        case ResultKind::done:
+        case ResultKind::news:
+            break;
+    }
+    return UI::TEAL;
+}
+
 QColor Notices::toast_color(const QString& m) {
     const bool bad =
         m.startsWith(QStringLiteral("Not enough")) || m.contains(QStringLiteral("fail")) ||
@@ -65,9 +80,17 @@ QColor Notices::toast_color(const QString& m) {
 }
 
 void Notices::toast(const QString& message) {
+    _show(message, toast_color(message));
+}
+
+void Notices::toast(const Result& result) {
+    _show(QString::fromStdString(result.text), toast_color(result.kind));
+}
+
+void Notices::_show(const QString& message, const QColor& edge) {
     if (message.isEmpty()) return;
     auto* n = new Panel(this);
-    BoxStyle box = UI::_box(UI::hex("111b28"), toast_color(message), 10, 16, 1);
+    BoxStyle box = UI::_box(UI::hex("111b28"), edge, 10, 16, 1);
     box.border_left = UI::px(6);
     box.shadow(QColor(0, 0, 0, int(0.5 * 255)), shadow());
     n->set_box(box);

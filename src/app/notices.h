@@ -1,6 +1,6 @@
 #pragma once
 // The column of short notices across the top of the window: at most three at once, each fading
-// in, staying a few seconds and fading out, coloured by what it says. The column ignores the
+// in, staying a few seconds and fading out, coloured by what it is. The column ignores the
 // pointer, so what lies under a notice can still be tapped. Also the notes a game start leaves
 // for the player (a save that could not be read, the welcome of a new game).
 
@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <deque>
 #include <vector>
+
+#include "model/result.h"
 
 class Game;
 class Panel;
@@ -24,8 +26,13 @@ class Notices : public QWidget {
     // units apart.
     static int shadow();
 
+    // A notice with no result behind it, coloured by its words.
     void toast(const QString& message);
+    // An operation's result, coloured by its kind.
+    void toast(const Result& result);
     // The colour of a notice: red for refusals and failures, amber for levels and victories.
+    static QColor toast_color(ResultKind kind);
+    // The same guessed from the words, for the few notices that are not an operation's result.
     static QColor toast_color(const QString& message);
     // The notices on screen, oldest first.
     std::vector<Panel*> panels() const;
@@ -39,6 +46,7 @@ class Notices : public QWidget {
     void resizeEvent(QResizeEvent* e) override;
 
   private:
+    void _show(const QString& message, const QColor& edge);
     void _layout();
     void _remove(Panel* n);
 

@@ -62,12 +62,12 @@ std::vector<std::string> Crafting::trainable_boxes() const {
     return out;
 }
 
-std::string Crafting::train(const std::string& box) {
+Result Crafting::train(const std::string& box) {
     auto found = db.BOXES.find(box);
-    if (found == db.BOXES.end()) return "There is no such skill box.";
+    if (found == db.BOXES.end()) return Result::refusal("There is no such skill box.");
     const SkillBox& b = found->second;
     const std::string state = box_state(box);
-    if (state == "owned") return strf("You already have %s.", b.name.c_str());
+    if (state == "owned") return Result::refusal(strf("You already have %s.", b.name.c_str()));
     if (state == "locked") {
         std::string names;
         for (const auto& r : b.requires_) {
@@ -76,13 +76,13 @@ std::string Crafting::train(const std::string& box) {
             if (!names.empty()) names += ", ";
             names += rb == db.BOXES.end() ? r : rb->second.name;
         }
-        return "Requires " + names + ".";
+        return Result::refusal("Requires " + names + ".");
     }
     auto line = db.XP_LINES.find(b.line);
     const std::string line_name = line == db.XP_LINES.end() ? b.line : line->second.name;
     if (state == "saving")
-        return strf("Need %s %s XP (you have %s).", Game::fmt_num(b.cost).c_str(),
-                    line_name.c_str(), Game::fmt_num(line_xp(b.line)).c_str());
+        return Result::refusal(strf("Need %s %s XP (you have %s).", Game::fmt_num(b.cost).c_str(),
+                                    line_name.c_str(), Game::fmt_num(line_xp(b.line)).c_str()));
     s.cxp[b.line] = add_capped(line_xp(b.line), -static_cast<int64_t>(b.cost));
     s.skills.push_back(box);
     announce(Change::skills);
@@ -95,13 +95,13 @@ std::string Crafting::train(const std::string& box) {
         }
         msg += ".";
     }
-    return msg;
+    return Result::done(msg);
 }
 
 void Crafting::add_craft_xp(const std::string& line, int amount) {
     const std::vector<std::string> before = trainable_boxes();
-    s.cxp[line] =
-        add_capped(line_xp(line), round_int(static_cast<double>(amount) * game.dev_f("xp_mult")));
+    s.cxp[line] = add_capped(line_xp(line),
+                             round_int(static_cast<double>(amount) * game.dev_f(DevKey::xp_mult)));
     announce(Change::xp);
     // Only boxes this XP made trainable are told of; one that was ready already is not again.
     for (const auto& id : trainable_boxes()) {
@@ -266,7 +266,7 @@ std::map<std::string, double> Crafting::compute_caps(const std::string& id,
 }
 
 int Crafting::_roll_outcome(int level) {
-    if (game.dev_on("lucky_craft")) return 0;
+    if (game.dev_on(DevKey::lucky_craft)) return 0;
     return outcome_index(100.0 * rng.random() + 2.5 * level);
 }
 
@@ -278,13 +278,13 @@ bool Crafting::craft_usable(const CraftSession& sess) const {
     return !db.schem(sess.schem).empty();
 }
 
-std::string Crafting::set_aside_craft() {
-    if (!s.craft) return "There is no craft in progress.";
-    if (craft_usable(*s.craft)) return "This craft can still be finished.";
+Result Crafting::set_aside_craft() {
+    if (!s.craft) return Result::refusal("There is no craft in progress.");
+    if (craft_usable(*s.craft)) return Result::refusal("This craft can still be finished.");
     auto kept = s.extra.find(SET_ASIDE_KEY);
     // A value of the key that is not a list came from elsewhere; it is not written over.
     if (kept != s.extra.end() && !kept->is_array() && !kept->is_null())
-        return "This craft cannot be set aside.";
+        return Result::refusal("This craft cannot be set aside.");
     json record;
     save::put(record, *s.craft);
     json& list = s.extra[SET_ASIDE_KEY];
@@ -292,8 +292,8 @@ std::string Crafting::set_aside_craft() {
     list.push_back(std::move(record));
     const std::string schem = s.craft->schem;
     s.craft.reset();
-    return strf("Craft of %s set aside. It stays in your save, and you can craft again.",
-                schem.c_str());
+    return Result::done(strf(
+        "Craft of %s set aside. It stays in your save, and you can craft again.", schem.c_str()));
 }
 
 CraftSession* Crafting::_open_craft_for(const CraftSession& sess) {
@@ -354,14 +354,14 @@ AssemblyResult Crafting::assemble(const std::string& id, const std::vector<SlotC
     return out;
 }
 
-std::string Crafting::experiment(CraftSession& sess, const std::string& prop_id, int points) {
+Result Crafting::experiment(CraftSession& sess, const std::string& prop_id, int points) {
     const Schematic& sc = db.schem(sess.schem);
     const SchematicProp* prop = sc.prop(prop_id);
     auto cap = sess.caps.find(prop_id);
-    if (!prop || cap == sess.caps.end()) return "This craft has no such property.";
-    if (points < 1) return "Spend at least 1 experimentation point.";
+    if (!prop || cap == sess.caps.end()) return Result::refusal("This craft has no such property.");
+    if (points < 1) return Result::refusal("Spend at least 1 experimentation point.");
     points = std::min(points, sess.points);
-    if (points <= 0) return "No experimentation points left.";
+    if (points <= 0) return Result::refusal("No experimentation points left.");
     sess.points -= points;
     const Outcome& o = OUTCOMES[_roll_outcome(craft_skill_for(sess.schem))];
     const double old = value_of(sess.values, prop_id);
@@ -370,7 +370,7 @@ std::string Crafting::experiment(CraftSession& sess, const std::string& prop_id,
     std::string line = strf("%s: %s (%+.1f%%)", prop->name.c_str(), o.label, (now - old) * 100.0);
     sess.log.push_back(line);
     if (CraftSession* saved = _open_craft_for(sess)) *saved = sess;
-    return line;
+    return {o.gain < 0.0 ? ResultKind::failed : ResultKind::done, line};
 }
 
 double Crafting::session_quality(const std::map<std::string, double>& values) {

@@ -33,7 +33,7 @@ class Crafting : public Subsystem {
     std::string box_state(const std::string& box) const;
     // In box table order.
     std::vector<std::string> trainable_boxes() const;
-    std::string train(const std::string& box);
+    Result train(const std::string& box);
     // Adds XP to a line (times the developer's "xp_mult") and tells the player of every box it
     // makes trainable.
     void add_craft_xp(const std::string& line, int amount);
@@ -60,7 +60,7 @@ class Crafting : public Subsystem {
     // Consumes the ingredients and rolls the outcome; the session becomes the open craft.
     AssemblyResult assemble(const std::string& id, const std::vector<SlotChoice>& choices);
     // Spends points on one property in a single roll; the result line for the player.
-    std::string experiment(CraftSession& sess, const std::string& prop_id, int points);
+    Result experiment(CraftSession& sess, const std::string& prop_id, int points);
     static double session_quality(const std::map<std::string, double>& values);
     int item_value_for(const std::string& id, double q) const;
     // The craft assembled and not finished yet; nullptr when there is none.
@@ -72,7 +72,7 @@ class Crafting : public Subsystem {
     // what this version does not know of it, so that assembly is free again and a version that
     // knows the schematic could still take it up. Refuses a craft that can be finished. Answers
     // with the message for the player.
-    std::string set_aside_craft();
+    Result set_aside_craft();
     // A top-level key of the save that this version writes to but never reads.
     static constexpr const char* SET_ASIDE_KEY = "set_aside_crafts";
 

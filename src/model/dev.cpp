@@ -26,10 +26,10 @@ bool starts_with(const std::string& s, const char* prefix) {
 
 }  // namespace
 
-std::string Dev::dev_credits(int64_t n) {
+Result Dev::dev_credits(int64_t n) {
     s.credits = add_credits(s.credits, n);
     announce(Change::credits);
-    return strf("Credits now %s.", Game::fmt_num(s.credits).c_str());
+    return Result::done(strf("Credits now %s.", Game::fmt_num(s.credits).c_str()));
 }
 
 void Dev::_full_vitals() {
@@ -37,7 +37,7 @@ void Dev::_full_vitals() {
     s.player.action = game.gear.max_action();
 }
 
-std::string Dev::dev_set_levels(int level) {
+Result Dev::dev_set_levels(int level) {
     const int l = std::clamp(level, 1, 10);
     const int xp = Game::LEVEL_XP[static_cast<size_t>(l - 1)];
     s.survey_xp = xp;
@@ -53,45 +53,45 @@ std::string Dev::dev_set_levels(int level) {
     }
     _full_vitals();
     announce(Change::all);
-    return strf("Survey & Hunter set to level %d; %d profession boxes trained.", level,
-                static_cast<int>(s.skills.size()));
+    return Result::done(strf("Survey & Hunter set to level %d; %d profession boxes trained.", level,
+                             static_cast<int>(s.skills.size())));
 }
 
-std::string Dev::dev_craft_xp(int n) {
+Result Dev::dev_craft_xp(int n) {
     // Straight into every line: the tester asked for this much, so the XP multiplier stays out.
     for (const auto& line : db.XP_LINE_ORDER) s.cxp[line] = add_xp_capped(s.cxp[line], n);
     announce(Change::xp);
-    return strf("+%s XP in every crafting line.", Game::fmt_num(n).c_str());
+    return Result::done(strf("+%s XP in every crafting line.", Game::fmt_num(n).c_str()));
 }
 
-std::string Dev::dev_heal() {
+Result Dev::dev_heal() {
     _full_vitals();
     announce(Change::equip);
-    return "Health and Action restored.";
+    return Result::done("Health and Action restored.");
 }
 
-std::string Dev::dev_give_ship() {
+Result Dev::dev_give_ship() {
     const Item ship = game.items.add_item(game.market.make_basic_gear("starfighter"));
     if (game.gear.ship().empty()) game.gear.equip(ship.uid);
     Item torpedoes = game.market.make_basic_gear("torpedo");
     torpedoes.count = 10;
     game.items.add_item(torpedoes);
-    return "Added a Surplus Starfighter and 10 torpedoes.";
+    return Result::done("Added a Surplus Starfighter and 10 torpedoes.");
 }
 
-std::string Dev::dev_unlock_missions() {
+Result Dev::dev_unlock_missions() {
     auto& cleared = s.space.cleared;
     for (const auto& m : db.MISSIONS)
         if (std::find(cleared.begin(), cleared.end(), m.id) == cleared.end())
             cleared.push_back(m.id);
     announce(Change::space);
-    return "All missions unlocked.";
+    return Result::done("All missions unlocked.");
 }
 
-std::string Dev::dev_spawn_node(const std::string& cls, const std::string& quality) {
+Result Dev::dev_spawn_node(const std::string& cls, const std::string& quality) {
     const std::string planet = game.world.planet();
     const ResourceSpawn made = game.world.create_spawn(planet, cls, false);
-    if (made.id.empty()) return "";
+    if (made.id.empty()) return {};
     ResourceSpawn& sp = s.spawns.at(made.id);
 
     const Vec2 at = game.world.pos();
@@ -114,23 +114,23 @@ std::string Dev::dev_spawn_node(const std::string& cls, const std::string& quali
     }
     s.last_survey = {};
     announce(Change::spawns);
-    return strf("Spawned %s (%s) at your feet: %s", sp.name.c_str(), db.class_name_of(cls).c_str(),
-                game.world.attr_line(sp).c_str());
+    return Result::done(strf("Spawned %s (%s) at your feet: %s", sp.name.c_str(),
+                             db.class_name_of(cls).c_str(), game.world.attr_line(sp).c_str()));
 }
 
-std::string Dev::dev_give_resources(int n, bool all_planets) {
+Result Dev::dev_give_resources(int n, bool all_planets) {
     // The ids first: adding to a stack announces, and a listener may look at the spawns.
     std::vector<std::string> ids;
     const std::string& here = game.world.planet();
     for (const auto& [id, sp] : s.spawns)
         if (game.world.is_active(sp) && (all_planets || sp.planet == here)) ids.push_back(id);
     for (const auto& id : ids) game.world.add_resource(id, n);
-    return strf("Added %d units of %d resources.", n, static_cast<int>(ids.size()));
+    return Result::done(strf("Added %d units of %d resources.", n, static_cast<int>(ids.size())));
 }
 
-std::string Dev::dev_give_all_items(double q) {
+Result Dev::dev_give_all_items(double q) {
     // Property values are shares of their range.
-    if (!std::isfinite(q)) return "";
+    if (!std::isfinite(q)) return {};
     q = std::clamp(q, 0.0, 1.0);
     int added = 0;
     for (const auto& id : db.SCHEMATIC_ORDER) {
@@ -140,10 +140,11 @@ std::string Dev::dev_give_all_items(double q) {
         ++added;
     }
     announce(Change::items);
-    return strf("Added %d items at Q%d.", added, static_cast<int>(round_int(q * 100.0)));
+    return Result::done(
+        strf("Added %d items at Q%d.", added, static_cast<int>(round_int(q * 100.0))));
 }
 
-std::string Dev::dev_give_basics() {
+Result Dev::dev_give_basics() {
     for (const auto& tool : db.TOOL_ORDER) {
         Item h = game.harvesting.make_basic_harvester(tool);
         if (!h.empty()) game.items.add_item(h, false);
@@ -153,10 +154,10 @@ std::string Dev::dev_give_basics() {
     stims.count = 20;
     game.items.add_item(stims, false);
     announce(Change::items);
-    return "Added one basic harvester of each type, a carbine and 20 stimpacks.";
+    return Result::done("Added one basic harvester of each type, a carbine and 20 stimpacks.");
 }
 
-std::string Dev::dev_service_harvesters() {
+Result Dev::dev_service_harvesters() {
     for (auto& h : s.harvesters) {
         h.power = std::max(h.power, SERVICE_SUPPLY);
         h.maint = std::max(h.maint, SERVICE_SUPPLY);
@@ -167,18 +168,18 @@ std::string Dev::dev_service_harvesters() {
         h.active = true;
     }
     announce(Change::harvesters);
-    return "All harvesters powered and maintained (5000 each).";
+    return Result::done("All harvesters powered and maintained (5000 each).");
 }
 
-std::string Dev::dev_fill_hoppers() {
+Result Dev::dev_fill_hoppers() {
     for (auto& h : s.harvesters) h.hopper = h.hopper_cap;
     announce(Change::harvesters);
-    return "All hoppers filled.";
+    return Result::done("All hoppers filled.");
 }
 
-std::string Dev::dev_advance(double hours) {
+Result Dev::dev_advance(double hours) {
     // Longer than a year of steps would hold the game for minutes; the menu offers up to a week.
-    if (!(hours > 0.0) || !(hours <= MAX_ADVANCE_HOURS)) return "";
+    if (!(hours > 0.0) || !(hours <= MAX_ADVANCE_HOURS)) return {};
     const double span = hours * 3600.0;
     hold_notices();
     for (double left = span; left > 0.0;) {
@@ -188,10 +189,10 @@ std::string Dev::dev_advance(double hours) {
     }
     announce(Change::all);
     release_notices();
-    return strf("Advanced %s of game time.", Game::fmt_time(span).c_str());
+    return Result::done(strf("Advanced %s of game time.", Game::fmt_time(span).c_str()));
 }
 
-std::string Dev::dev_reroll_spawns() {
+Result Dev::dev_reroll_spawns() {
     const std::string& here = game.world.planet();
     int ended = 0;
     for (auto& [id, sp] : s.spawns) {
@@ -203,18 +204,19 @@ std::string Dev::dev_reroll_spawns() {
     game.world.ensure_spawns(true);
     s.last_survey = {};
     announce(Change::spawns);
-    return strf("Despawned %d resources; a fresh set is in spawn.", ended);
+    return Result::done(strf("Despawned %d resources; a fresh set is in spawn.", ended));
 }
 
-std::string Dev::dev_reroll_demand() {
+Result Dev::dev_reroll_demand() {
     game.market.roll_demand();
-    return "Galactic demand reshuffled.";
+    return Result::done("Galactic demand reshuffled.");
 }
 
-std::string Dev::dev_spawn_creature(const std::string& species, int level) {
-    if (game.world.settlement_here()) return "Creatures can't spawn inside town. Head out first.";
+Result Dev::dev_spawn_creature(const std::string& species, int level) {
+    if (game.world.settlement_here())
+        return Result::refusal("Creatures can't spawn inside town. Head out first.");
     auto sp = db.SPECIES.find(species);
-    if (sp == db.SPECIES.end()) return "";
+    if (sp == db.SPECIES.end()) return {};
     // The list's own test first: a creature put into a list about to be rolled anew would vanish
     // at the next look.
     if (game.hunting.creatures_stale()) game.hunting.roll_creatures();
@@ -225,18 +227,19 @@ std::string Dev::dev_spawn_creature(const std::string& species, int level) {
     auto& list = s.creatures[game.world.planet()];
     list.insert(list.begin(), c);
     announce(Change::creatures);
-    return strf("A L%d %s appears nearby.", c.lvl, sp->second.name.c_str());
+    return Result::done(strf("A L%d %s appears nearby.", c.lvl, sp->second.name.c_str()));
 }
 
-std::string Dev::dev_teleport(const std::string& planet, const std::string& settlement) {
+Result Dev::dev_teleport(const std::string& planet, const std::string& settlement) {
     const Settlement* st = db.settlement(planet, settlement);
-    if (!st) return "";
+    if (!st) return {};
     s.planet = planet;
     s.pos[planet] = {st->x, st->y + 120.0};
     s.last_survey = {};
     announce(Change::planet);
     announce(Change::location);
-    return strf("Teleported to %s, %s.", st->name.c_str(), db.PLANETS.at(planet).name.c_str());
+    return Result::done(
+        strf("Teleported to %s, %s.", st->name.c_str(), db.PLANETS.at(planet).name.c_str()));
 }
 
 std::vector<int> Dev::creature_level_choices(int base) {

@@ -26,28 +26,28 @@ class Dev : public Subsystem {
     // Metres east of the player that a spawned creature appears.
     static constexpr double CREATURE_OFFSET = 40.0;
 
-    std::string dev_credits(int64_t n);
-    std::string dev_set_levels(int level);
-    std::string dev_craft_xp(int n);
-    std::string dev_heal();
-    std::string dev_give_ship();
-    std::string dev_unlock_missions();
+    Result dev_credits(int64_t n);
+    Result dev_set_levels(int level);
+    Result dev_craft_xp(int n);
+    Result dev_heal();
+    Result dev_give_ship();
+    Result dev_unlock_missions();
     // `quality` is "random", "great" or "perfect"; an unknown class makes nothing and says nothing.
-    std::string dev_spawn_node(const std::string& cls, const std::string& quality);
-    std::string dev_give_resources(int n, bool all_planets);
-    std::string dev_give_all_items(double q);
-    std::string dev_give_basics();
-    std::string dev_service_harvesters();
-    std::string dev_fill_hoppers();
+    Result dev_spawn_node(const std::string& cls, const std::string& quality);
+    Result dev_give_resources(int n, bool all_planets);
+    Result dev_give_all_items(double q);
+    Result dev_give_basics();
+    Result dev_service_harvesters();
+    Result dev_fill_hoppers();
     // Runs the clock as ticks would, without `ticked`; each kind of change is announced once at
     // the end, then "all". Nothing happens for a span that is not a positive number.
     // A fast-forward of at most a year of game time; a longer or non-positive span does nothing.
     static constexpr double MAX_ADVANCE_HOURS = 8760.0;
-    std::string dev_advance(double hours);
-    std::string dev_reroll_spawns();
-    std::string dev_reroll_demand();
-    std::string dev_spawn_creature(const std::string& species, int level);
-    std::string dev_teleport(const std::string& planet, const std::string& settlement);
+    Result dev_advance(double hours);
+    Result dev_reroll_spawns();
+    Result dev_reroll_demand();
+    Result dev_spawn_creature(const std::string& species, int level);
+    Result dev_teleport(const std::string& planet, const std::string& settlement);
 
     // The levels the creature picker offers for a species' base level: two below (at least 1),
     // the base, three above and 15, each once, in that order.

@@ -12,7 +12,7 @@
 
 void Factories::step(double, double dt) {
     if (s.factories.empty()) return;
-    const double mult = game.dev_f("factory_mult");
+    const double mult = game.dev_f(DevKey::factory_mult);
     mult_ = mult > 0.0 ? mult : 1.0;
     if (bp_at_.size() < s.factories.size()) {
         bp_at_.resize(s.factories.size(), SIZE_MAX);
@@ -32,7 +32,7 @@ void Factories::step(double, double dt) {
 double Factories::item_build_time(const std::string& id) const {
     const Schematic& sc = db.schem(id);
     if (sc.empty()) return 0.0;
-    const double mult = game.dev_f("factory_mult");
+    const double mult = game.dev_f(DevKey::factory_mult);
     return 120.0 * sc.complexity / (mult > 0.0 ? mult : 1.0);
 }
 
@@ -129,15 +129,16 @@ bool Factories::_sold_here() const {
     // Factories are commissioned at a city's Shipwright's Office; the developer's "vendors
     // anywhere" brings the planet's starport city to the player.
     const Settlement* st = game.world.settlement_here();
-    if (!st && game.dev_on("vendors_anywhere")) st = db.starport(game.world.planet());
+    if (!st && game.dev_on(DevKey::vendors_anywhere)) st = db.starport(game.world.planet());
     if (!st) return false;
     return std::find(st->vendors.begin(), st->vendors.end(), "shipwright") != st->vendors.end();
 }
 
-std::string Factories::buy_factory() {
-    if (!_sold_here()) return "Factories are commissioned at a city Shipwright's Office.";
-    const int64_t price = game.dev_on("free_buy") ? 0 : FACTORY_COST;
-    if (s.credits < price) return "Not enough credits.";
+Result Factories::buy_factory() {
+    if (!_sold_here())
+        return Result::refusal("Factories are commissioned at a city Shipwright's Office.");
+    const int64_t price = game.dev_on(DevKey::free_buy) ? 0 : FACTORY_COST;
+    if (s.credits < price) return Result::refusal("Not enough credits.");
     s.credits -= price;
     game.stats.spent(Cause::purchases, price);
     Factory f;
@@ -146,7 +147,7 @@ std::string Factories::buy_factory() {
     s.factories.push_back(f);
     announce(Change::factories);
     announce(Change::credits);
-    return "Factory constructed. Load a manufacturing blueprint in Ops.";
+    return Result::done("Factory constructed. Load a manufacturing blueprint in Ops.");
 }
 
 const Factory* Factories::find_factory(const std::string& uid) const {
@@ -160,42 +161,42 @@ Factory* Factories::_factory(const std::string& uid) {
     return const_cast<Factory*>(find_factory(uid));
 }
 
-std::string Factories::load_blueprint(const std::string& uid, const std::string& bp_id) {
+Result Factories::load_blueprint(const std::string& uid, const std::string& bp_id) {
     Factory* f = _factory(uid);
-    if (!f || !game.crafting.find_blueprint(bp_id)) return "";
+    if (!f || !game.crafting.find_blueprint(bp_id)) return {};
     // Queued runs stay; the work toward an item of the old blueprint does not.
     f->bp = bp_id;
     f->progress = 0.0;
     f->active = false;
     f->status = ST_READY;
     announce(Change::factories);
-    return "";
+    return {};
 }
 
-std::string Factories::add_runs(const std::string& uid, int runs) {
+Result Factories::add_runs(const std::string& uid, int runs) {
     Factory* f = _factory(uid);
-    if (!f || runs < 1) return "";
+    if (!f || runs < 1) return {};
     // No more runs than a save keeps (numbers.h), so the factory saved is the factory loaded.
     f->runs = add_capped(f->runs, runs, MAX_COUNT);
     announce(Change::factories);
-    return "";
+    return {};
 }
 
-std::string Factories::toggle_factory(const std::string& uid) {
+Result Factories::toggle_factory(const std::string& uid) {
     Factory* f = _factory(uid);
-    if (!f) return "";
+    if (!f) return {};
     if (f->active) {
         _stop(*f, ST_STOPPED, true);
         announce(Change::factories);
-        return "";
+        return {};
     }
     const Blueprint* bp = game.crafting.find_blueprint(f->bp);
-    if (!bp) return "Load a blueprint first.";
-    if (f->runs <= 0) return "Add runs first.";
+    if (!bp) return Result::refusal("Load a blueprint first.");
+    if (f->runs <= 0) return Result::refusal("Add runs first.");
     const std::string missing = game.crafting.blueprint_missing(*bp);
-    if (!missing.empty()) return missing;
+    if (!missing.empty()) return Result::refusal(missing);
     f->active = true;
     f->status = ST_MANUFACTURING;
     announce(Change::factories);
-    return "";
+    return {};
 }

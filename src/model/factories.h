@@ -29,7 +29,7 @@ class Factories : public Subsystem {
     // "factories" when one made something or stopped (not during a catch-up).
     void step(double t0, double dt);
 
-    std::string buy_factory();
+    Result buy_factory();
     // nullptr when no factory has the uid. Valid until the next purchase.
     const Factory* find_factory(const std::string& uid) const;
     // Game seconds one item of the schematic takes; 0 for an id outside the catalogue, which no
@@ -38,9 +38,9 @@ class Factories : public Subsystem {
 
     // The controls of a factory card. Each answers with a message for the player ("" when there
     // is nothing to say) and announces "factories" when it changed something.
-    std::string load_blueprint(const std::string& uid, const std::string& bp_id);
-    std::string add_runs(const std::string& uid, int runs);
-    std::string toggle_factory(const std::string& uid);
+    Result load_blueprint(const std::string& uid, const std::string& bp_id);
+    Result add_runs(const std::string& uid, int runs);
+    Result toggle_factory(const std::string& uid);
 
   private:
     // One step of the factory at position `i` of the list; true when it made something or

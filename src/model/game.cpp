@@ -280,17 +280,6 @@ void Game::set_setting(const std::string& name, bool on) {
 // ---- developer settings
 // --------------------------------------------------------------------------
 
-const std::map<std::string, DevValue>& Game::DEV_DEFAULTS() {
-    static const std::map<std::string, DevValue> d = {
-        {"xp_mult", 1.0},       {"harvest_mult", 1.0},   {"maint_mult", 1.0},
-        {"power_mult", 1.0},    {"sample_mult", 1.0},    {"factory_mult", 1.0},
-        {"price_mult", 1.0},    {"damage_mult", 1.0},    {"god_mode", false},
-        {"one_hit", false},     {"lucky_craft", false},  {"sure_sample", false},
-        {"free_travel", false}, {"instant_trek", false}, {"vendors_anywhere", false},
-        {"free_buy", false}};
-    return d;
-}
-
 namespace {
 
 double dev_as_real(const DevValue& v) {
@@ -305,41 +294,38 @@ bool dev_as_bool(const DevValue& v) {
 
 }  // namespace
 
-double Game::dev_f(const std::string& key) const {
+// The stored value of a setting, or its default while the save holds none.
+const DevValue& Game::_dev_value(DevKey key) const {
     if (s_.dev) {
-        auto it = s_.dev->find(key);
-        if (it != s_.dev->end()) return dev_as_real(it->second);
+        auto it = s_.dev->find(std::string(dev_key_name(key)));
+        if (it != s_.dev->end()) return it->second;
     }
-    auto d = DEV_DEFAULTS().find(key);
-    return d == DEV_DEFAULTS().end() ? 0.0 : dev_as_real(d->second);
+    return DEV_KEYS[static_cast<size_t>(key)].fallback;
 }
 
-bool Game::dev_on(const std::string& key) const {
-    if (s_.dev) {
-        auto it = s_.dev->find(key);
-        if (it != s_.dev->end()) return dev_as_bool(it->second);
-    }
-    auto d = DEV_DEFAULTS().find(key);
-    return d != DEV_DEFAULTS().end() && dev_as_bool(d->second);
+double Game::dev_f(DevKey key) const {
+    return dev_as_real(_dev_value(key));
 }
 
-void Game::dev_set(const std::string& key, DevValue value) {
-    // Only the known keys are ever stored.
-    if (!DEV_DEFAULTS().count(key)) return;
+bool Game::dev_on(DevKey key) const {
+    return dev_as_bool(_dev_value(key));
+}
+
+void Game::dev_set(DevKey key, DevValue value) {
     // A multiplier stays within what a save keeps, so the game saved is the game loaded.
     if (auto* m = std::get_if<double>(&value)) {
         if (std::isnan(*m)) return;
         *m = std::clamp(*m, 0.0, MAX_DEV_MULT);
     }
     if (!s_.dev) s_.dev.emplace();
-    (*s_.dev)[key] = value;
+    (*s_.dev)[std::string(dev_key_name(key))] = value;
     announce(Change::all);
 }
 
 bool Game::dev_active() const {
     if (!s_.dev) return false;
-    for (const auto& [key, def] : DEV_DEFAULTS()) {
-        auto it = s_.dev->find(key);
+    for (const auto& [key, def] : DEV_KEYS) {
+        auto it = s_.dev->find(std::string(key));
         if (it == s_.dev->end()) continue;
         if (std::holds_alternative<bool>(def)) {
             if (dev_as_bool(it->second) != std::get<bool>(def)) return true;

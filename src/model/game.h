@@ -116,10 +116,9 @@ class Game {
     void reset_game();
     bool setting(const std::string& name) const;
     void set_setting(const std::string& name, bool on);
-    static const std::map<std::string, DevValue>& DEV_DEFAULTS();
-    double dev_f(const std::string& key) const;
-    bool dev_on(const std::string& key) const;
-    void dev_set(const std::string& key, DevValue value);
+    double dev_f(DevKey key) const;
+    bool dev_on(DevKey key) const;
+    void dev_set(DevKey key, DevValue value);
     bool dev_active() const;
     void dev_reset();
     // The next id with a one-letter prefix, from the one counter all ids share.
@@ -195,6 +194,7 @@ class Game {
     void release_notices();
 
     void _migrate();
+    const DevValue& _dev_value(DevKey key) const;
     void _log(const char* level, const std::string& line) const;
 
     GameOptions opts_;

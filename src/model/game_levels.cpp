@@ -48,7 +48,7 @@ std::string Game::add_xp(const std::string& key, int64_t amount) {
         return "";
     }
     const int before = level_for(*counter);
-    const int64_t gain = round_int(static_cast<double>(amount) * dev_f("xp_mult"));
+    const int64_t gain = round_int(static_cast<double>(amount) * dev_f(DevKey::xp_mult));
     *counter = static_cast<int>(std::clamp<int64_t>(sat_add<int64_t>(*counter, gain), 0, MAX_XP));
     announce(Change::xp);
     const int after = level_for(*counter);

@@ -16,6 +16,7 @@
 
 #include "model/attr_values.h"
 #include "model/craft_session.h"
+#include "model/dev_key.h"
 #include "model/stats_record.h"
 
 using json = nlohmann::json;
@@ -193,7 +194,6 @@ constexpr double MAX_TIME_SCALE = 360.0;
 constexpr double MAX_DEV_MULT = 1000.0;
 
 // A developer setting holds either a multiplier or a switch.
-using DevValue = std::variant<double, bool>;
 
 struct GameState {
     int version = 1;

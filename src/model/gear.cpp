@@ -132,17 +132,17 @@ std::string Gear::armor_bonus_text(const Item& it) const {
     }
 }
 
-std::string Gear::equip(const std::string& uid) {
+Result Gear::equip(const std::string& uid) {
     const Item it = game.items.find_item(uid);
-    if (it.empty()) return "";
+    if (it.empty()) return {};
     static const char* const wearable[] = {"weapon", "armor", "scanner", "vehicle", "ship"};
     if (std::none_of(std::begin(wearable), std::end(wearable),
                      [&](const char* k) { return it.kind == k; }))
-        return "That can't be equipped.";
+        return Result::refusal("That can't be equipped.");
     const std::string key = it.kind == "armor" ? armor_key(it.slot) : it.kind;
     s.equip[key] = uid;
     announce(Change::equip);
-    return "Equipped " + it.name + ".";
+    return Result::done("Equipped " + it.name + ".");
 }
 
 void Gear::unequip(const std::string& key) {

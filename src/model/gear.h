@@ -31,7 +31,7 @@ class Gear : public Subsystem {
     // Sum of "b_" + key over worn pieces; key is "hit", "dmg", "hp" or "stride".
     double gear_bonus(const std::string& key) const;
     std::string armor_bonus_text(const Item& it) const;
-    std::string equip(const std::string& uid);
+    Result equip(const std::string& uid);
     // Empties one of the ten equip slots; any other key is ignored.
     void unequip(const std::string& key);
     bool is_equipped(const std::string& uid) const;

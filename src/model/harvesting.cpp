@@ -99,26 +99,29 @@ bool Harvesting::auto_pickup_due(const Harvester& h) const {
     return game.setting("auto_pickup") && harvester_depleted(h);
 }
 
-std::string Harvesting::deploy_harvester(const std::string& item_uid, const std::string& spawn_id) {
+Result Harvesting::deploy_harvester(const std::string& item_uid, const std::string& spawn_id) {
     const Item item = game.items.find_item(item_uid);
-    if (item.empty() || item.kind != "harvester") return "No harvester selected.";
+    if (item.empty() || item.kind != "harvester") return Result::refusal("No harvester selected.");
     const ResourceSpawn* sp = game.world.find_spawn(spawn_id);
-    if (!sp || !game.world.is_active(*sp)) return "That resource is no longer in spawn.";
-    if (sp->planet != s.planet) return "That resource is on another planet.";
+    if (!sp || !game.world.is_active(*sp))
+        return Result::refusal("That resource is no longer in spawn.");
+    if (sp->planet != s.planet) return Result::refusal("That resource is on another planet.");
     if (db.tool_of(sp->cls) != item.tool)
-        return strf("This harvester can't extract %s.", db.class_name_of(sp->cls).c_str());
+        return Result::refusal(
+            strf("This harvester can't extract %s.", db.class_name_of(sp->cls).c_str()));
     if (const Settlement* town = game.world.settlement_here())
-        return strf("%s zoning forbids harvesters inside town limits. Head out into the wilds.",
-                    town->name.c_str());
+        return Result::refusal(
+            strf("%s zoning forbids harvesters inside town limits. Head out into the wilds.",
+                 town->name.c_str()));
     const Vec2 here = game.world.pos();
     const double conc = game.world.concentration(*sp, here.x, here.y);
-    if (conc < 5.0) return "Concentration too low here to place a harvester.";
+    if (conc < 5.0) return Result::refusal("Concentration too low here to place a harvester.");
 
     Item copy = item;
     copy.count = 1;
     copy.uid.clear();
     // take_item announces, and whoever listens may prune spawns: sp is not used past here.
-    if (!game.items.take_item(item_uid, 1)) return "No harvester selected.";
+    if (!game.items.take_item(item_uid, 1)) return Result::refusal("No harvester selected.");
 
     Harvester h;
     h.uid = game.new_id("h");
@@ -142,17 +145,18 @@ std::string Harvesting::deploy_harvester(const std::string& item_uid, const std:
     const double rate = harvester_rate(h);
     s.harvesters.push_back(std::move(h));
     announce(Change::harvesters);
-    return strf(
+    return Result::done(strf(
         "%s placed at %.1f%% concentration (%.0f units/hr). It has 200 cr of starter maintenance.",
-        item.name.c_str(), conc, rate);
+        item.name.c_str(), conc, rate));
 }
 
 void Harvesting::_read_harvest_step() {
     // A multiplier below zero would run supplies backwards; the developer menu never offers one,
     // but a hand-edited save might.
-    harvest_step_.rate = std::max(0.0, game.dev_f("harvest_mult")) * HARVEST_MULT / 100.0 / 3600.0;
-    harvest_step_.power = std::max(0.0, game.dev_f("power_mult")) * POWER_PER_BER_HR / 3600.0;
-    harvest_step_.maint = std::max(0.0, game.dev_f("maint_mult")) * MAINT_PER_BER_HR / 3600.0;
+    harvest_step_.rate =
+        std::max(0.0, game.dev_f(DevKey::harvest_mult)) * HARVEST_MULT / 100.0 / 3600.0;
+    harvest_step_.power = std::max(0.0, game.dev_f(DevKey::power_mult)) * POWER_PER_BER_HR / 3600.0;
+    harvest_step_.maint = std::max(0.0, game.dev_f(DevKey::maint_mult)) * MAINT_PER_BER_HR / 3600.0;
     harvest_step_.auto_pickup = game.setting("auto_pickup");
 }
 
@@ -248,7 +252,7 @@ Harvesting::Link Harvesting::_link(const Harvester& h) const {
     l.power_drain = ber * harvest_step_.power;
     l.maint_drain = ber * harvest_step_.maint;
     l.cap = h.hopper_cap;
-    l.powered = !(h.tool.size() == 6 && h.tool.compare(0, 6, "energy", 6) == 0);
+    l.powered = needs_power(h);
     // Read from the text only when a step needs it: see _run.
     l.status = Status::other;
     const ResourceSpawn* sp = game.world.find_spawn(h.spawn);
@@ -328,9 +332,9 @@ void Harvesting::_process_harvester(Harvester& h, double t0, double dt) {
     _run(&h, &l, 1, harvest_step_.auto_pickup, t0, dt, game.stats.harvest_pass(t0, dt));
 }
 
-std::string Harvesting::empty_hopper(const std::string& uid) {
+Result Harvesting::empty_hopper(const std::string& uid) {
     Harvester* h = _harvester(uid);
-    if (!h) return "";
+    if (!h) return {};
 
     std::string msg;
     const int n = whole_units(h->hopper);
@@ -355,44 +359,43 @@ std::string Harvesting::empty_hopper(const std::string& uid) {
         if (!msg.empty()) msg += " ";
         msg += strf("Resource depleted - %s packed up and returned to your stores.",
                     packed.name.c_str());
-        return msg;
+        return Result::done(msg);
     }
-    if (!msg.empty()) return msg;
-    if (h && h->hopper >= 1.0) return "";  // units without a spawn record: nothing to collect
-    return "Hopper is empty.";
+    if (!msg.empty()) return Result::done(msg);
+    if (h && h->hopper >= 1.0) return {};  // units without a spawn record: nothing to collect
+    return Result::refusal("Hopper is empty.");
 }
 
-std::string Harvesting::power_harvester(const std::string& uid, const std::string& spawn_id,
-                                        int units) {
+Result Harvesting::power_harvester(const std::string& uid, const std::string& spawn_id, int units) {
     Harvester* h = _harvester(uid);
-    if (!h || !game.world.find_spawn(spawn_id)) return "";
+    if (!h || !game.world.find_spawn(spawn_id)) return {};
     // Zero or fewer units would add nothing, or take power away while growing the stack.
     units = std::min(units, game.world.units_of(spawn_id));
-    if (units <= 0) return "No energy units available.";
+    if (units <= 0) return Result::refusal("No energy units available.");
 
     const double per = unit_power(spawn_id);
     const double added = units * per;
     h->power += added;
     game.world.remove_resource(spawn_id, units);
     announce(Change::harvesters);
-    return strf("Added %.0f power (%.2f per unit).", added, per);
+    return Result::done(strf("Added %.0f power (%.2f per unit).", added, per));
 }
 
-std::string Harvesting::maintain_harvester(const std::string& uid, int64_t credits) {
+Result Harvesting::maintain_harvester(const std::string& uid, int64_t credits) {
     Harvester* h = _harvester(uid);
     // A deposit of nothing, or a negative one that would pay the player, is no deposit.
-    if (!h || credits <= 0) return "";
-    if (s.credits < credits) return "Not enough credits.";
+    if (!h || credits <= 0) return {};
+    if (s.credits < credits) return Result::refusal("Not enough credits.");
     // A harvester holds no more maintenance than a save keeps; what would pass that stays with
     // the player.
     credits = std::min<int64_t>(credits, std::max<int64_t>(0, cut(MAX_CREDITS - h->maint)));
-    if (credits <= 0) return "";
+    if (credits <= 0) return {};
     s.credits -= credits;
     game.stats.spent(Cause::maintenance, credits);
     h->maint += static_cast<double>(credits);
     announce(Change::credits);
     announce(Change::harvesters);
-    return strf("Deposited %lld cr maintenance.", static_cast<long long>(credits));
+    return Result::done(strf("Deposited %lld cr maintenance.", static_cast<long long>(credits)));
 }
 
 void Harvesting::toggle_harvester(const std::string& uid) {
@@ -404,10 +407,10 @@ void Harvesting::toggle_harvester(const std::string& uid) {
     announce(Change::harvesters);
 }
 
-std::string Harvesting::pickup_harvester(const std::string& uid) {
+Result Harvesting::pickup_harvester(const std::string& uid) {
     auto at = std::find_if(s.harvesters.begin(), s.harvesters.end(),
                            [&](const Harvester& x) { return x.uid == uid; });
-    if (uid.empty() || at == s.harvesters.end()) return "";
+    if (uid.empty() || at == s.harvesters.end()) return {};
     Harvester packed = std::move(*at);
     s.harvesters.erase(at);
 
@@ -421,7 +424,7 @@ std::string Harvesting::pickup_harvester(const std::string& uid) {
     announce(Change::harvesters);
     msg += strf("%s returned to your stores (unused power and maintenance lost).",
                 packed.name.c_str());
-    return msg;
+    return Result::done(msg);
 }
 
 std::vector<Harvester> Harvesting::serviceable_harvesters() const {
@@ -537,7 +540,7 @@ double Harvesting::_svc_t(const Harvester& h, double t, bool until) const {
 }
 
 int64_t Harvesting::_maint_cost_to(const std::vector<Harvester>& list, double t, bool until) const {
-    const double mult = std::max(0.0, game.dev_f("maint_mult"));
+    const double mult = std::max(0.0, game.dev_f(DevKey::maint_mult));
     int64_t total = 0;
     for (const auto& h : list)
         total =
@@ -546,7 +549,7 @@ int64_t Harvesting::_maint_cost_to(const std::vector<Harvester>& list, double t,
 }
 
 double Harvesting::_power_need_to(const std::vector<Harvester>& list, double t, bool until) const {
-    const double mult = std::max(0.0, game.dev_f("power_mult"));
+    const double mult = std::max(0.0, game.dev_f(DevKey::power_mult));
     double total = 0.0;
     for (const auto& h : list)
         if (needs_power(h))
@@ -574,8 +577,8 @@ Harvesting::ServicePlan Harvesting::service_plan(double hours, const std::string
     const Scope scope = scope_of(what);
     const bool until = hours < 0.0;
     const double span = service_span(hours);
-    const double maint_mult = std::max(0.0, game.dev_f("maint_mult"));
-    const double power_mult = std::max(0.0, game.dev_f("power_mult"));
+    const double maint_mult = std::max(0.0, game.dev_f(DevKey::maint_mult));
+    const double power_mult = std::max(0.0, game.dev_f(DevKey::power_mult));
 
     ServicePlan plan;
     if (!usable_span(hours)) return plan;
@@ -597,8 +600,8 @@ Harvesting::ServicePlan Harvesting::service_plan(double hours, const std::string
     return plan;
 }
 
-std::string Harvesting::service_all(double hours, const std::string& what) {
-    if (!usable_span(hours)) return "";
+Result Harvesting::service_all(double hours, const std::string& what) {
+    if (!usable_span(hours)) return {};
     const Scope scope = scope_of(what);
     const bool until = hours < 0.0;
     const std::vector<Harvester> list = serviceable_harvesters();
@@ -626,8 +629,8 @@ std::string Harvesting::service_all(double hours, const std::string& what) {
         stacks.push_back({id, game.world.units_of(id), unit_power(id)});
     std::size_t next_stack = 0;
 
-    const double maint_mult = std::max(0.0, game.dev_f("maint_mult"));
-    const double power_mult = std::max(0.0, game.dev_f("power_mult"));
+    const double maint_mult = std::max(0.0, game.dev_f(DevKey::maint_mult));
+    const double power_mult = std::max(0.0, game.dev_f(DevKey::power_mult));
     int serviced = 0;
     int64_t spent = 0;
     double power_added = 0.0;
@@ -694,10 +697,10 @@ std::string Harvesting::service_all(double hours, const std::string& what) {
 
     if (serviced == 0 && !short_credits && !short_energy) {
         if (until)
-            return std::string("Every harvester already has enough ") + scope.label +
-                   " to last until its deposit runs out.";
-        return "Every harvester already has " + game.fmt_time(span * 3600.0) + " of " +
-               scope.label + ".";
+            return Result::news(std::string("Every harvester already has enough ") + scope.label +
+                                " to last until its deposit runs out.");
+        return Result::news("Every harvester already has " + game.fmt_time(span * 3600.0) + " of " +
+                            scope.label + ".");
     }
 
     std::string msg;
@@ -726,8 +729,10 @@ std::string Harvesting::service_all(double hours, const std::string& what) {
                " - harvest more Solar/Wind/Geothermal.";
 
     const auto first = msg.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return msg.substr(first, msg.find_last_not_of(' ') - first + 1);
+    if (first == std::string::npos) return {};
+    // Serviced nothing: the only news is what ran short.
+    return {serviced > 0 ? ResultKind::done : ResultKind::refused,
+            msg.substr(first, msg.find_last_not_of(' ') - first + 1)};
 }
 
 void Harvesting::step(double t0, double dt) {

@@ -75,7 +75,7 @@ class Harvesting : public Subsystem {
     static double maint_per_hour(const Harvester& h);
     // The hopper holds as much as it can: the harvester has stopped or will at once.
     static bool hopper_full(const Harvester& h);
-    std::string deploy_harvester(const std::string& item_uid, const std::string& spawn_id);
+    Result deploy_harvester(const std::string& item_uid, const std::string& spawn_id);
     // The harvester in the list, for reading in place; nullptr when none has the uid. Valid until
     // the list next changes.
     const Harvester* find(const std::string& uid) const;
@@ -83,11 +83,11 @@ class Harvesting : public Subsystem {
     Harvester find_harvester(const std::string& uid) const;
     bool harvester_depleted(const Harvester& h) const;
     bool auto_pickup_due(const Harvester& h) const;
-    std::string empty_hopper(const std::string& uid);
-    std::string power_harvester(const std::string& uid, const std::string& spawn_id, int units);
-    std::string maintain_harvester(const std::string& uid, int64_t credits);
+    Result empty_hopper(const std::string& uid);
+    Result power_harvester(const std::string& uid, const std::string& spawn_id, int units);
+    Result maintain_harvester(const std::string& uid, int64_t credits);
     void toggle_harvester(const std::string& uid);
-    std::string pickup_harvester(const std::string& uid);
+    Result pickup_harvester(const std::string& uid);
     // Harvesters whose spawn is still live, on any planet, on or off, in list order.
     std::vector<Harvester> serviceable_harvesters() const;
     // Energy stacks (radioactive ones too), richest in PE first.
@@ -114,7 +114,7 @@ class Harvesting : public Subsystem {
     double service_span(double hours) const;
     // `what` is "both", "power" or "maint".
     ServicePlan service_plan(double hours, const std::string& what = "both") const;
-    std::string service_all(double hours, const std::string& what = "both");
+    Result service_all(double hours, const std::string& what = "both");
 
   private:
     friend struct GameTestAccess;

@@ -116,19 +116,19 @@ CreatureStats Hunting::creature_stats(const Creature& c) const {
     return ::creature_stats(db, c);
 }
 
-std::string Hunting::head_out() {
+Result Hunting::head_out() {
     const Settlement* here = game.world.settlement_here();
-    if (!here) return "";
+    if (!here) return {};
     const std::string name = here->name;
     const double a = rng.uniform(0.0, TAU);
     const double r = db.settlement_type(*here).core + rng.uniform(500.0, 900.0);
     game.world.set_pos(along({here->x, here->y}, a, r));
     roll_creatures();
     announce(Change::location);
-    return "You hike out past the " + name + " town limits.";
+    return Result::done("You hike out past the " + name + " town limits.");
 }
 
-std::string Hunting::move_on() {
+Result Hunting::move_on() {
     const Vec2 from = game.world.pos();
     const World::NearestSettlement n = game.world.nearest_settlement(game.world.planet(), from);
     const Vec2 away = n.st ? Vec2{from.x - n.st->x, from.y - n.st->y} : Vec2{};
@@ -139,13 +139,15 @@ std::string Hunting::move_on() {
     const Vec2 to = game.world.pos();
     const double moved = dist(from, to);
     // At the edge of the map there may be nowhere further to go.
-    if (moved < 1.0) return "The wilds end here; there is no going deeper this way.";
+    if (moved < 1.0)
+        return Result::refusal("The wilds end here; there is no going deeper this way.");
     announce(Change::location);
     if (const Settlement* town = game.world.settlement_here())
-        return "You reach " + town->name + ".";
+        return Result::done("You reach " + town->name + ".");
     roll_creatures();
     const std::string how_far = moved >= MOVE_ON_DIST - 0.5 ? "2 km" : Game::fmt_dist(moved);
-    return "You push " + how_far + " deeper into the wilds. " + game.world.location_text();
+    return Result::done("You push " + how_far + " deeper into the wilds. " +
+                        game.world.location_text());
 }
 
 // ---- fights
@@ -205,9 +207,9 @@ Fighter Hunting::fighter() const {
     f.bonus_stride = game.gear.gear_bonus("stride");
     f.max_hp = game.gear.max_hp();
     f.max_action = game.gear.max_action();
-    f.damage_mult = game.dev_f("damage_mult");
-    f.one_hit = game.dev_on("one_hit");
-    f.god_mode = game.dev_on("god_mode");
+    f.damage_mult = game.dev_f(DevKey::damage_mult);
+    f.one_hit = game.dev_on(DevKey::one_hit);
+    f.god_mode = game.dev_on(DevKey::god_mode);
     return f;
 }
 
@@ -300,13 +302,13 @@ const ResourceSpawn* Hunting::creature_spawn_for(const std::string& cls) const {
     return nullptr;
 }
 
-std::string Hunting::harvest_corpse(Corpse& corpse, const std::string& kind) {
-    if (corpse.harvested) return "Already harvested.";
+Result Hunting::harvest_corpse(Corpse& corpse, const std::string& kind) {
+    if (corpse.harvested) return Result::refusal("Already harvested.");
     const SpeciesDrop* drop = nullptr;
     if (auto sp = db.SPECIES.find(corpse.species); sp != db.SPECIES.end())
         for (const SpeciesDrop& d : sp->second.drops)
             if (d.kind == kind) drop = &d;
-    if (!drop) return "Nothing of that kind to harvest.";
+    if (!drop) return Result::refusal("Nothing of that kind to harvest.");
     const ResourceSpawn* spawn = creature_spawn_for(drop->cls);
     if (!spawn) {
         game.world.ensure_spawns(false);
@@ -314,7 +316,9 @@ std::string Hunting::harvest_corpse(Corpse& corpse, const std::string& kind) {
     }
     // Off the planet where it fell there may be nothing of its class to take it into; the corpse
     // stays whole rather than its units going nowhere.
-    if (!spawn) return "No " + db.class_name_of(drop->cls) + " can be harvested on this planet.";
+    if (!spawn)
+        return Result::refusal("No " + db.class_name_of(drop->cls) +
+                               " can be harvested on this planet.");
     const int n = std::max<int>(
         1, static_cast<int>(round_int(harvest_yield(corpse, kind) * rng.uniform(0.85, 1.15))));
     corpse.harvested = true;
@@ -324,7 +328,7 @@ std::string Hunting::harvest_corpse(Corpse& corpse, const std::string& kind) {
     char msg[200];
     std::snprintf(msg, sizeof msg, "Harvested %d units of %s (%s).", n, name.c_str(),
                   db.class_name_of(drop->cls).c_str());
-    return msg;
+    return Result::done(msg);
 }
 
 std::string Hunting::on_incapacitated() {

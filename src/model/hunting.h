@@ -46,8 +46,8 @@ class Hunting : public Subsystem, public CombatHost {
     // nullptr when the current planet has no creature of that id. Valid until the next change.
     const Creature* find_creature(const std::string& id) const;
     CreatureStats creature_stats(const Creature& c) const;
-    std::string head_out();
-    std::string move_on();
+    Result head_out();
+    Result move_on();
 
     // A fight with a creature of the current planet, seeded from the game's generator (or from
     // `seed`, to replay one); nullptr when the creature is gone. A fight already running ends.
@@ -64,7 +64,7 @@ class Hunting : public Subsystem, public CombatHost {
     Corpse on_subdue(const Creature& c) override;
     // Expected units of a kind ("meat", "hide", "bone"); 0 for a kind the species lacks.
     int harvest_yield(const Corpse& corpse, const std::string& kind) const;
-    std::string harvest_corpse(Corpse& corpse, const std::string& kind);
+    Result harvest_corpse(Corpse& corpse, const std::string& kind);
     // The live spawn of a creature-resource class on the current planet; nullptr when none.
     const ResourceSpawn* creature_spawn_for(const std::string& cls) const;
     std::string on_incapacitated() override;

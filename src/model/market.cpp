@@ -107,7 +107,7 @@ std::vector<std::pair<std::string, double>> Market::demand_board(std::size_t row
 
 const Settlement* Market::serving_settlement() const {
     if (const Settlement* here = game.world.settlement_here()) return here;
-    if (game.dev_on("vendors_anywhere")) return db.starport(s.planet);
+    if (game.dev_on(DevKey::vendors_anywhere)) return db.starport(s.planet);
     return nullptr;
 }
 
@@ -193,7 +193,7 @@ double Market::res_price(const std::string& spawn_id) const {
 }
 
 double Market::res_sale_price(const std::string& spawn_id) const {
-    return res_price(spawn_id) * resource_mult() * game.dev_f("price_mult");
+    return res_price(spawn_id) * resource_mult() * game.dev_f(DevKey::price_mult);
 }
 
 int64_t Market::resource_sale_total(const std::string& spawn_id, int64_t units) const {
@@ -201,7 +201,7 @@ int64_t Market::resource_sale_total(const std::string& spawn_id, int64_t units) 
     // The rates here and the developer multiplier together, in millionths: the base price is
     // whole thousandths, so the lot's worth is an exact integer and is rounded down once. Real
     // arithmetic would land 109 credits as 108.99999 and pay 108.
-    const double rate = resource_mult() * game.dev_f("price_mult");
+    const double rate = resource_mult() * game.dev_f(DevKey::price_mult);
     if (!(rate > 0.0)) return 0;
     const double rate_micro = std::min(round_half_away(rate * 1e6), 9.2e18);
     const __int128 total = static_cast<__int128>(res_price_milli(game.world, spawn_id)) *
@@ -218,7 +218,7 @@ int64_t Market::sale_price(const Item& it) const {
     const double m = vendor_buy_mult(price_kind(it));
     if (m <= 0.0) return 0;
     // The market price is whole credits first; the vendor's rate rounds again.
-    const double price = static_cast<double>(item_price(it)) * m * game.dev_f("price_mult");
+    const double price = static_cast<double>(item_price(it)) * m * game.dev_f(DevKey::price_mult);
     return std::max<int64_t>(1, round_credits(price));
 }
 
@@ -230,7 +230,7 @@ const std::string& Market::price_kind(const Item& it) {
 // ---- buying and selling ----
 
 int64_t Market::_cost(int64_t price, int n) const {
-    if (game.dev_on("free_buy")) return 0;
+    if (game.dev_on(DevKey::free_buy)) return 0;
     return mul_credits(price, n);
 }
 
@@ -246,14 +246,15 @@ void Market::_earn(int64_t credits) {
     announce(Change::credits);
 }
 
-std::string Market::sell_item(const std::string& uid, int n) {
-    if (n < 1) return "Nothing to sell.";
+Result Market::sell_item(const std::string& uid, int n) {
+    if (n < 1) return Result::refusal("Nothing to sell.");
     const Item* it = game.items.find(uid);
-    if (!it) return "Item not found.";
+    if (!it) return Result::refusal("Item not found.");
     n = std::min(n, it->count);
-    if (n < 1) return "Nothing to sell.";
+    if (n < 1) return Result::refusal("Nothing to sell.");
     const int64_t price = sale_price(*it);
-    if (price <= 0) return strf("No vendor here buys %s.", price_kind(*it).c_str());
+    if (price <= 0)
+        return Result::refusal(strf("No vendor here buys %s.", price_kind(*it).c_str()));
     const int64_t total = mul_credits(price, n);
     const std::string name = it->name;
     // A worn piece sold whole is taken off first, so no slot is left naming an item that is gone
@@ -264,49 +265,54 @@ std::string Market::sell_item(const std::string& uid, int n) {
             if (worn == uid) slots.push_back(key);
         for (const auto& key : slots) game.gear.unequip(key);
     }
-    if (!game.items.take_item(uid, n)) return "Item not found.";
+    if (!game.items.take_item(uid, n)) return Result::refusal("Item not found.");
     _earn(total);
-    return strf("Sold %d x %s for %lld cr.", n, name.c_str(), static_cast<long long>(total));
+    return Result::done(
+        strf("Sold %d x %s for %lld cr.", n, name.c_str(), static_cast<long long>(total)));
 }
 
-std::string Market::sell_resource(const std::string& spawn_id, int n) {
+Result Market::sell_resource(const std::string& spawn_id, int n) {
     n = std::min(n, game.world.units_of(spawn_id));
-    if (n <= 0) return "Nothing to sell.";
+    if (n <= 0) return Result::refusal("Nothing to sell.");
     if (resource_mult() <= 0.0)
-        return "No commodities buyer here. Cities have brokers; villages have traders.";
+        return Result::refusal(
+            "No commodities buyer here. Cities have brokers; villages have traders.");
     const int64_t total = resource_sale_total(spawn_id, n);
-    if (!game.world.remove_resource(spawn_id, n)) return "Nothing to sell.";
+    if (!game.world.remove_resource(spawn_id, n)) return Result::refusal("Nothing to sell.");
     _earn(total);
-    return strf("Sold %d units for %lld cr.", n, static_cast<long long>(total));
+    return Result::done(strf("Sold %d units for %lld cr.", n, static_cast<long long>(total)));
 }
 
-std::string Market::buy_gear(const std::string& key, int n) {
+Result Market::buy_gear(const std::string& key, int n) {
     // The stock lists also name harvesters and the factory; only basic gear is bought here.
     auto row = db.BASIC_GEAR.find(key);
-    if (row == db.BASIC_GEAR.end() || !sells_here(key)) return "No vendor here sells that.";
-    if (n < 1) return "Nothing to buy.";
+    if (row == db.BASIC_GEAR.end() || !sells_here(key))
+        return Result::refusal("No vendor here sells that.");
+    if (n < 1) return Result::refusal("Nothing to buy.");
     // An entry holds at most MAX_COUNT; no more is sold (or charged for) at once.
     n = std::min(n, MAX_COUNT);
     const int64_t cost = _cost(row->second.price, n);
-    if (s.credits < cost) return "Not enough credits.";
+    if (s.credits < cost) return Result::refusal("Not enough credits.");
     Item it = make_basic_gear(key);
     it.count = n;
     game.items.add_item(it);
     _pay(cost);
-    return strf("Purchased %s%s.", it.name.c_str(), n > 1 ? strf(" x%d", n).c_str() : "");
+    return Result::done(
+        strf("Purchased %s%s.", it.name.c_str(), n > 1 ? strf(" x%d", n).c_str() : ""));
 }
 
-std::string Market::buy_basic_harvester(const std::string& tool, int n) {
+Result Market::buy_basic_harvester(const std::string& tool, int n) {
     auto row = db.TOOLS.find(tool);
-    if (row == db.TOOLS.end() || !sells_here("harv_" + tool)) return "No vendor here sells that.";
-    if (n < 1) return "Nothing to buy.";
+    if (row == db.TOOLS.end() || !sells_here("harv_" + tool))
+        return Result::refusal("No vendor here sells that.");
+    if (n < 1) return Result::refusal("Nothing to buy.");
     // Each harvester is an entry of its own: a count in the thousands of millions would fill the
     // memory one entry at a time, so one purchase is held to what a screen could ask for.
     n = std::min(n, MAX_HARVESTERS_BOUGHT);
     const int64_t cost = _cost(Harvesting::BASIC_HARVESTER.price, n);
-    if (s.credits < cost) return "Not enough credits.";
+    if (s.credits < cost) return Result::refusal("Not enough credits.");
     for (int i = 0; i < n; ++i) game.items.add_item(game.harvesting.make_basic_harvester(tool));
     _pay(cost);
-    if (n == 1) return strf("Purchased a Basic %s.", row->second.harvester.c_str());
-    return strf("Purchased %d Basic %ss.", n, row->second.harvester.c_str());
+    if (n == 1) return Result::done(strf("Purchased a Basic %s.", row->second.harvester.c_str()));
+    return Result::done(strf("Purchased %d Basic %ss.", n, row->second.harvester.c_str()));
 }

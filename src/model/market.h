@@ -72,11 +72,11 @@ class Market : public Subsystem {
     static const std::string& price_kind(const Item& it);
 
     // ---- buying and selling ----
-    std::string sell_item(const std::string& uid, int n);
-    std::string sell_resource(const std::string& spawn_id, int n);
+    Result sell_item(const std::string& uid, int n);
+    Result sell_resource(const std::string& spawn_id, int n);
     // `key` must be basic gear sold here.
-    std::string buy_gear(const std::string& key, int n = 1);
-    std::string buy_basic_harvester(const std::string& tool, int n = 1);
+    Result buy_gear(const std::string& key, int n = 1);
+    Result buy_basic_harvester(const std::string& tool, int n = 1);
 
   private:
     // What a purchase of `n` at `price` each costs: 0 under "free_buy", never wrapping.

@@ -36,11 +36,12 @@ const std::vector<std::string>& Space::SALVAGE() {
     return list;
 }
 
-std::string Space::mission_state(const std::string& id) const {
-    if (holds(s.space.cleared, id)) return "cleared";
+MissionState Space::mission_state(const std::string& id) const {
+    if (holds(s.space.cleared, id)) return MissionState::cleared;
     const Mission* m = db.mission(id);
-    if (m && (m->requires_id.empty() || holds(s.space.cleared, m->requires_id))) return "open";
-    return "locked";
+    if (m && (m->requires_id.empty() || holds(s.space.cleared, m->requires_id)))
+        return MissionState::open;
+    return MissionState::locked;
 }
 
 std::string Space::launch_block() const {
@@ -48,7 +49,7 @@ std::string Space::launch_block() const {
         return "No starship equipped. Buy one at a city Shipwright's Office or build one as a "
                "Shipwright.";
     const Settlement* here = game.world.settlement_here();
-    if ((!here || !here->starport) && !game.dev_on("free_travel")) {
+    if ((!here || !here->starport) && !game.dev_on(DevKey::free_travel)) {
         const auto planet = db.PLANETS.find(s.planet);
         const Settlement* port = db.starport(s.planet);
         return strf("Launch from %s's starport (%s).",
@@ -71,7 +72,7 @@ std::optional<SpaceSim> Space::make_flight(const std::string& id, int64_t seed) 
     const Mission* m = db.mission(id);
     if (!m) return std::nullopt;
     SpaceSim sim(*m, game.gear.ship(), torpedoes(), seed);
-    if (game.dev_on("god_mode")) sim.set_hull(99999);
+    if (game.dev_on(DevKey::god_mode)) sim.set_hull(99999);
     return sim;
 }
 
@@ -152,7 +153,7 @@ MissionRewards Space::finish_mission(const std::string& id, const MissionResult&
     s.space.best[id] =
         std::max(prev, static_cast<int>(std::clamp<int64_t>(result.score, 0, MAX_XP)));
 
-    const int64_t xp = round_int(static_cast<double>(out.xp) * game.dev_f("xp_mult"));
+    const int64_t xp = round_int(static_cast<double>(out.xp) * game.dev_f(DevKey::xp_mult));
     s.space.pilot_xp = static_cast<int>(add_capped<int64_t>(s.space.pilot_xp, xp, MAX_XP));
     s.credits = add_credits(s.credits, out.credits - out.fee);
     game.stats.earned(Cause::missions, out.credits);

@@ -4,15 +4,27 @@
 // the outcome of a flight into credits, pilot experience, salvage, medals, best scores and spent
 // torpedoes. The flight itself is SpaceSim, which the space screen owns.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/game_state.h"
 #include "model/space_sim.h"
 #include "model/subsystem.h"
+
+// Where a mission stands for the player: not yet offered, open to fly, or flown once at least.
+enum class MissionState : uint8_t { locked, open, cleared };
+
+inline constexpr std::array<std::string_view, 3> MISSION_STATE_NAMES = {"locked", "open",
+                                                                        "cleared"};
+
+constexpr std::string_view mission_state_name(MissionState m) {
+    return MISSION_STATE_NAMES[static_cast<size_t>(m)];
+}
 
 // What a finished flight paid. A refusal has an error text and nothing else.
 struct MissionRewards {
@@ -32,8 +44,8 @@ class Space : public Subsystem {
     // The schematics a win can salvage, in the order tiers open them.
     static const std::vector<std::string>& SALVAGE();
 
-    // "cleared", "open" or "locked".
-    std::string mission_state(const std::string& id) const;
+    // Whether the mission is open to fly, cleared already, or locked behind another.
+    MissionState mission_state(const std::string& id) const;
     // "" when a flight may start, else the reason.
     std::string launch_block() const;
     std::vector<Item> torpedoes() const;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "model/change.h"
+#include "model/result.h"
 
 class Game;
 class DB;

@@ -608,28 +608,29 @@ SurveyRecord World::survey(const std::string& spawn_id, int range) {
     return rec;
 }
 
-std::string World::sample(const std::string& spawn_id) {
+Result World::sample(const std::string& spawn_id) {
     const ResourceSpawn* sp = find_spawn(spawn_id);
-    if (!sp || !is_active(*sp)) return "That resource is no longer in spawn.";
-    if (sp->planet != s.planet) return "That resource is on another planet.";
+    if (!sp || !is_active(*sp)) return Result::refusal("That resource is no longer in spawn.");
+    if (sp->planet != s.planet) return Result::refusal("That resource is on another planet.");
 
     const Vec2 here = pos();
     const double conc = concentration(*sp, here.x, here.y);
     if (conc < 8.0) {
         const std::string msg =
             strf("Concentration too low here (%.1f%%). Move to a richer area.", conc);
-        return msg;
+        return Result::refusal(msg);
     }
 
     const int level = game.survey_level();
     const double prec = game.gear.scanner_precision();
     const double chance =
-        game.dev_on("sure_sample") ? 1.0 : 0.45 + conc / 200.0 + 0.02 * level + 0.15 * prec;
-    if (rng.random() > chance) return "You fail to find a sample worth keeping.";
+        game.dev_on(DevKey::sure_sample) ? 1.0 : 0.45 + conc / 200.0 + 0.02 * level + 0.15 * prec;
+    if (rng.random() > chance) return Result::failure("You fail to find a sample worth keeping.");
 
     const int most = 3 + static_cast<int>(cut(conc / 12.0)) + level;
     int64_t units = rng.randint(1, most);
-    units = round_int(static_cast<double>(units) * (1.0 + 0.6 * prec) * game.dev_f("sample_mult"));
+    units = round_int(static_cast<double>(units) * (1.0 + 0.6 * prec) *
+                      game.dev_f(DevKey::sample_mult));
     std::string msg;
     if (rng.chance(0.04)) {
         units = sat_mul<int64_t>(units, 4);
@@ -647,7 +648,7 @@ std::string World::sample(const std::string& spawn_id) {
     const std::string line = strf("Sampled %d units of %s.", static_cast<int>(units), name.c_str());
     msg += line;
     if (!level_up.empty()) msg += " " + level_up;
-    return msg;
+    return {level_up.empty() ? ResultKind::done : ResultKind::level_up, msg};
 }
 
 void World::add_resource(const std::string& spawn_id, int units) {
@@ -797,28 +798,28 @@ std::string World::band_text(const Settlement& st) const {
 }
 
 int World::shuttle_fare(const Settlement& a, const Settlement& b) const {
-    if (game.dev_on("free_travel")) return 0;
+    if (game.dev_on(DevKey::free_travel)) return 0;
     return 40 + static_cast<int>(cut(dist(a.x, a.y, b.x, b.y) / 80.0));
 }
 
-std::string World::shuttle_to(const std::string& id) {
+Result World::shuttle_to(const std::string& id) {
     const Settlement* dest = db.settlement(s.planet, id);
-    if (!dest) return "";
+    if (!dest) return {};
     const Settlement* here = settlement_here();
-    if (!here) return "Shuttles board in settlements. Trek to one first.";
+    if (!here) return Result::refusal("Shuttles board in settlements. Trek to one first.");
     if (here == dest) {
-        return strf("You're already in %s.", dest->name.c_str());
+        return Result::refusal(strf("You're already in %s.", dest->name.c_str()));
     }
     const int fare = shuttle_fare(*here, *dest);
     if (s.credits < fare) {
-        return strf("Not enough credits (fare %d cr).", fare);
+        return Result::refusal(strf("Not enough credits (fare %d cr).", fare));
     }
     s.credits -= fare;
     game.stats.spent(Cause::fares, fare);
     set_pos(arrival_point(*dest));
     announce(Change::credits);
     announce(Change::location);
-    return strf("The shuttle sets down in %s (%d cr).", dest->name.c_str(), fare);
+    return Result::done(strf("The shuttle sets down in %s (%d cr).", dest->name.c_str(), fare));
 }
 
 void World::walk_to(Vec2 p) {
@@ -826,15 +827,15 @@ void World::walk_to(Vec2 p) {
     announce(Change::location);
 }
 
-std::string World::arrive_at(Vec2 v) {
+Result World::arrive_at(Vec2 v) {
     set_pos(v);
     s.last_survey = {};
     announce(Change::location);
-    return "You arrive: " + location_text() + ".";
+    return Result::done("You arrive: " + location_text() + ".");
 }
 
 double World::trek_seconds(Vec2 v) const {
-    if (game.dev_on("instant_trek")) return 0.3;
+    if (game.dev_on(DevKey::instant_trek)) return 0.3;
     const Vec2 p = pos();
     // vehicle_mult never falls to zero or below; a stride bonus that would is ignored the same way.
     double stride = 1.0 + game.gear.gear_bonus("stride");
@@ -844,30 +845,31 @@ double World::trek_seconds(Vec2 v) const {
 }
 
 int World::flight_fare() const {
-    return game.dev_on("free_travel") ? 0 : TRAVEL_COST;
+    return game.dev_on(DevKey::free_travel) ? 0 : TRAVEL_COST;
 }
 
-std::string World::travel(const std::string& dest) {
+Result World::travel(const std::string& dest) {
     auto to = db.PLANETS.find(dest);
     const Settlement* port = db.starport(dest);
-    if (to == db.PLANETS.end() || !port) return "";
+    if (to == db.PLANETS.end() || !port) return {};
     const std::string& here_name =
         db.PLANETS.count(s.planet) ? db.PLANETS.at(s.planet).name : s.planet;
     if (dest == s.planet) {
-        return strf("You are already on %s.", here_name.c_str());
+        return Result::refusal(strf("You are already on %s.", here_name.c_str()));
     }
-    const bool free = game.dev_on("free_travel");
+    const bool free = game.dev_on(DevKey::free_travel);
     if (!free) {
         const Settlement* home_port = db.starport(s.planet);
         const Settlement* here = settlement_here();
         if (!home_port || here != home_port) {
-            return strf("Starships only leave from %s's starport (%s). Travel there first.",
-                        here_name.c_str(), home_port ? home_port->name.c_str() : "");
+            return Result::refusal(
+                strf("Starships only leave from %s's starport (%s). Travel there first.",
+                     here_name.c_str(), home_port ? home_port->name.c_str() : ""));
         }
     }
     const int cost = flight_fare();
     if (s.credits < cost) {
-        return strf("Not enough credits (need %d).", cost);
+        return Result::refusal(strf("Not enough credits (need %d).", cost));
     }
     s.credits -= cost;
     game.stats.spent(Cause::fares, cost);
@@ -876,7 +878,8 @@ std::string World::travel(const std::string& dest) {
     s.last_survey = {};
     announce(Change::planet);
     announce(Change::credits);
-    return strf("Your ship touches down at %s on %s.", port->name.c_str(), to->second.name.c_str());
+    return Result::done(
+        strf("Your ship touches down at %s on %s.", port->name.c_str(), to->second.name.c_str()));
 }
 
 // ---- the clock's part --------------------------------------------------------------------------

@@ -69,7 +69,7 @@ class World : public Subsystem {
     SurveyRecord survey(const std::string& spawn_id, int range);
     // Forgets the survey on the map (a new tool was picked).
     void clear_survey();
-    std::string sample(const std::string& spawn_id);
+    Result sample(const std::string& spawn_id);
     // Nothing happens for units below 1 or a spawn id that does not exist.
     void add_resource(const std::string& spawn_id, int units);
     int units_of(const std::string& spawn_id) const;
@@ -104,14 +104,14 @@ class World : public Subsystem {
     std::string location_text() const;
     std::string band_text(const Settlement& st) const;
     int shuttle_fare(const Settlement& a, const Settlement& b) const;
-    std::string shuttle_to(const std::string& id);
-    std::string arrive_at(Vec2 v);
+    Result shuttle_to(const std::string& id);
+    Result arrive_at(Vec2 v);
     // Real seconds a trek to v takes, 0.6 to 14.
     double trek_seconds(Vec2 v) const;
     // What a starship flight costs: TRAVEL_COST, or nothing under "free_travel".
     int flight_fare() const;
     // "" (nothing happens) for a planet that does not exist.
-    std::string travel(const std::string& dest);
+    Result travel(const std::string& dest);
 
   private:
     // create_spawn's work: the record as stored, or nullptr when nothing was made.

@@ -342,7 +342,7 @@ void CraftFillPage::assemble() {
     if (_tab.mode() != CraftTab::Mode::FILL) return;
     AssemblyResult r = game.crafting.assemble(_schem_id, _choices);
     if (!r.error.empty()) {
-        _tab.toast(r.error);
+        _tab.toast(Result::refusal(r.error));
         _tab.refresh();
         return;
     }

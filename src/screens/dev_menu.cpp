@@ -37,9 +37,10 @@ Panel* section(QWidget* list, const QString& title = {}) {
 }
 
 // The setting a switch or a multiplier changes, and the name its controls are found by.
-using SettingKey = const char*;
+using SettingKey = DevKey;
 QString key_name(SettingKey key) {
-    return QString::fromUtf8(key);
+    const std::string_view name = dev_key_name(key);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 // What a button does with the game and the window.
@@ -255,7 +256,7 @@ const std::vector<DevMenu::Section>& DevMenu::_sections() {
           Press{.caption = "Reset all dev settings to normal",
                 .run = says([](Game& g) {
                     g.dev_reset();
-                    return std::string("Dev settings reset.");
+                    return Result::done("Dev settings reset.");
                 }),
                 .name = "dev_reset",
                 .enabled = [](const Game& g) { return g.dev_active(); }}}},
@@ -268,10 +269,10 @@ const std::vector<DevMenu::Section>& DevMenu::_sections() {
                    {"+100k", says([](Game& g) { return g.dev.dev_credits(100000); })},
                    {"+1M", says([](Game& g) { return g.dev.dev_credits(1000000); })},
                    {"Zero", says([](Game& g) { return g.dev.dev_credits(-g.state().credits); })}}},
-          Switch{"free_buy", "Free shopping", "Harvesters, gear and factories cost nothing."},
-          Switch{"vendors_anywhere", "Vendors anywhere",
+          Switch{DevKey::free_buy, "Free shopping", "Harvesters, gear and factories cost nothing."},
+          Switch{DevKey::vendors_anywhere, "Vendors anywhere",
                  "Use the starport city's vendors from the wilds."},
-          Multiplier{"price_mult", "Sale prices", {0.5, 1, 2, 5, 10}},
+          Multiplier{DevKey::price_mult, "Sale prices", {0.5, 1, 2, 5, 10}},
           Press{"Reshuffle galactic demand",
                 says([](Game& g) { return g.dev.dev_reroll_demand(); })}}},
         {"Progression",
@@ -289,8 +290,8 @@ const std::vector<DevMenu::Section>& DevMenu::_sections() {
                "elites."},
           Presses{{{"+1k crafting XP", says([](Game& g) { return g.dev.dev_craft_xp(1000); })},
                    {"+10k crafting XP", says([](Game& g) { return g.dev.dev_craft_xp(10000); })}}},
-          Multiplier{"xp_mult", "XP gain", {0.5, 1, 2, 5, 10, 50}},
-          Switch{"lucky_craft", "Lucky crafting",
+          Multiplier{DevKey::xp_mult, "XP gain", {0.5, 1, 2, 5, 10, 50}},
+          Switch{DevKey::lucky_craft, "Lucky crafting",
                  "Every assembly and experiment rolls Amazing success."}}},
         {"Space",
          {Status{[](const Game& g) {
@@ -317,13 +318,13 @@ const std::vector<DevMenu::Section>& DevMenu::_sections() {
                     says([](Game& g) { return g.dev.dev_give_resources(1000, true); })}}},
           Press{"Reroll this planet's spawns",
                 says([](Game& g) { return g.dev.dev_reroll_spawns(); })},
-          Multiplier{"sample_mult", "Sample yield", {1, 2, 5, 10, 50}},
-          Switch{"sure_sample", "Guaranteed samples", "Sampling never fails."}}},
+          Multiplier{DevKey::sample_mult, "Sample yield", {1, 2, 5, 10, 50}},
+          Switch{DevKey::sure_sample, "Guaranteed samples", "Sampling never fails."}}},
         {"Harvesters & factories",
-         {Multiplier{"harvest_mult", "Extraction rate", {0.5, 1, 2, 5, 10, 50}},
-          Multiplier{"maint_mult", "Maintenance cost", {0, 0.25, 0.5, 1, 2, 5}},
-          Multiplier{"power_mult", "Power use", {0, 0.5, 1, 2}},
-          Multiplier{"factory_mult", "Factory speed", {1, 2, 5, 20, 100}},
+         {Multiplier{DevKey::harvest_mult, "Extraction rate", {0.5, 1, 2, 5, 10, 50}},
+          Multiplier{DevKey::maint_mult, "Maintenance cost", {0, 0.25, 0.5, 1, 2, 5}},
+          Multiplier{DevKey::power_mult, "Power use", {0, 0.5, 1, 2}},
+          Multiplier{DevKey::factory_mult, "Factory speed", {1, 2, 5, 20, 100}},
           Presses{{{"Power + maintain all",
                     says([](Game& g) { return g.dev.dev_service_harvesters(); })},
                    {"Fill all hoppers", says([](Game& g) { return g.dev.dev_fill_hoppers(); })}}}}},
@@ -335,18 +336,18 @@ const std::vector<DevMenu::Section>& DevMenu::_sections() {
                    {"+1 day", says([](Game& g) { return g.dev.dev_advance(24); })},
                    {"+1 week", says([](Game& g) { return g.dev.dev_advance(168); })}}}}},
         {"Combat",
-         {Switch{"god_mode", "God mode", "Creatures can't hurt you."},
-          Switch{"one_hit", "One-hit kills", "Every hit you land is lethal."},
-          Multiplier{"damage_mult", "Your damage", {0.5, 1, 2, 5}},
+         {Switch{DevKey::god_mode, "God mode", "Creatures can't hurt you."},
+          Switch{DevKey::one_hit, "One-hit kills", "Every hit you land is lethal."},
+          Multiplier{DevKey::damage_mult, "Your damage", {0.5, 1, 2, 5}},
           Presses{{{"Full heal", says([](Game& g) { return g.dev.dev_heal(); })},
                    {.caption = "Spawn a creature here...",
                     .run = [](Game& g, Shell& s) { _creature_picker(g, s); },
                     .picker = true,
                     .name = "dev_creature"}}}}},
         {"Travel",
-         {Switch{"free_travel", "Free travel",
+         {Switch{DevKey::free_travel, "Free travel",
                  "Shuttles and starships are free; fly from anywhere."},
-          Switch{"instant_trek", "Instant trekking", "Map treks finish immediately."},
+          Switch{DevKey::instant_trek, "Instant trekking", "Map treks finish immediately."},
           Press{.caption = "Teleport to a settlement...",
                 .run = [](Game& g, Shell& s) { _teleport_picker(g, s); },
                 .picker = true,

@@ -291,9 +291,9 @@ void MapScreen::_settlement_card(QWidget* col, const Settlement& st) {
                     UI::accent(UI::btn(
                         QStringLiteral("Shuttle") + DOT + QStringLiteral("%1 cr").arg(fare),
                         [this, id] {
-                            const std::string msg = _game.world.shuttle_to(id);
+                            const Result r = _game.world.shuttle_to(id);
                             _map->set_target(std::nullopt);
-                            _shell.toast(msg);
+                            _shell.toast(r);
                             rebuild();
                         },
                         UI::SMALL, 60)),
@@ -425,8 +425,9 @@ void MapScreen::finish_trek(bool stopped) {
     _trekking = false;
     _map->end_trek();
     _map->set_target(std::nullopt);
-    const std::string msg = _game.world.arrive_at(at);
-    _shell.toast(QString::fromStdString((stopped ? "You stop. " : "") + msg));
+    Result r = _game.world.arrive_at(at);
+    if (stopped) r.text = "You stop. " + r.text;
+    _shell.toast(r);
     rebuild();
 }
 

@@ -50,8 +50,8 @@ std::string MarketTab::price_note(int64_t price, int64_t base) {
     return strf("  (%lld%% here)", static_cast<long long>(round_int(ratio * 100.0)));
 }
 
-void MarketTab::_done(const std::string& message) {
-    toast(message);
+void MarketTab::_done(const Result& result) {
+    toast(result);
 }
 
 // ---------------------------------------------------------------- the two views
@@ -322,7 +322,7 @@ void MarketTab::_build_buy(QWidget* list) {
     auto stocked = [&](const std::string& key) {
         return std::find(stock.begin(), stock.end(), key) != stock.end();
     };
-    const bool free = game.dev_on("free_buy");
+    const bool free = game.dev_on(DevKey::free_buy);
     const int64_t credits = game.state().credits;
     auto buy_btn = [&](QWidget* card, const QString& text, const std::string& name, int64_t cost,
                        std::function<void()> action) {

@@ -49,7 +49,7 @@ class MarketTab : public TabBase {
     void _build_wilds(QWidget* list);
     void _build_demand(QWidget* list);
     // Runs an operation's message past the player; the operation's notice rebuilds the tab.
-    void _done(const std::string& message);
+    void _done(const Result& result);
 
     std::string _section = "sell";
     // The item cards of the sell list, when it is shown and has any.

@@ -631,8 +631,8 @@ void OpsTab::_fill(Live& e, const Harvester& h) {
                                                             : QStringLiteral("Empty"));
 }
 
-void OpsTab::_after_action(const std::string& message) {
-    toast(message);
+void OpsTab::_after_action(const Result& result) {
+    toast(result);
     tick();
 }
 

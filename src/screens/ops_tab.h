@@ -131,7 +131,7 @@ class OpsTab : public TabBase {
     void _update_factories();
     void _fill(Live& e, const Harvester& h);
     // Runs a card's action and brings the live figures up to date at once.
-    void _after_action(const std::string& message);
+    void _after_action(const Result& result);
 
     std::string _tool = "all";
     std::string _status = "all";

@@ -529,12 +529,10 @@ void SurveyTab::_beat() {
 }
 
 void SurveyTab::_sample_once() {
-    const std::string msg = game.world.sample(_selected);
-    const QString line = qs(msg);
-    _push_log(line);
-    if (line.startsWith(QStringLiteral("Concentration too low")) ||
-        line.startsWith(QStringLiteral("That resource")))
-        stop_sampling();
+    const Result r = game.world.sample(_selected);
+    _push_log(qs(r.text));
+    // A failed try goes on; a refusal (gone, too thin here) would only repeat itself.
+    if (r.refused()) stop_sampling();
 }
 
 void SurveyTab::_push_log(const QString& line) {

@@ -118,3 +118,8 @@ void TabBase::toast(const QString& message) {
     if (message.isEmpty()) return;
     _shell.toast(message);
 }
+
+void TabBase::toast(const Result& result) {
+    if (result.empty()) return;
+    _shell.toast(result);
+}

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "model/change.h"
+#include "model/result.h"
 #include "model/signal.h"
 
 class Game;
@@ -63,6 +64,8 @@ class TabBase : public QWidget {
     int pending_offset() const { return _pending_offset; }
     void toast(const std::string& message);
     void toast(const QString& message);
+    // An operation's result as a notice, coloured by its kind; an empty text shows nothing.
+    void toast(const Result& result);
     // The window, for pickers, dialogs and modals.
     Shell& shell() const { return _shell; }
     QString title() const { return _title; }

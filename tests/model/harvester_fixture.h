@@ -74,7 +74,7 @@ class HarvesterFixture : public GameFixture {
         const Vec2 p = wilds(g);
         g.world.set_pos(p);
         const std::string spawn = deposit(g, cls, p, conc, hours);
-        const std::string msg = g.harvesting.deploy_harvester(item_uid(g, tool), spawn);
+        const std::string msg = g.harvesting.deploy_harvester(item_uid(g, tool), spawn).text;
         EXPECT_NE(msg.find("placed at"), std::string::npos) << msg;
         return state_of(g).harvesters.empty() ? std::string() : state_of(g).harvesters.back().uid;
     }

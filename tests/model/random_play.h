@@ -144,13 +144,15 @@ inline const std::vector<Op>& play_ops() {
                  "xp_mult",     "harvest_mult", "maint_mult", "power_mult",
                  "sample_mult", "sure_sample",  "free_buy",   "not_a_key"};
              const std::string key = d.one_of(KEYS);
+             // A name the table does not know cannot be asked for: nothing is set.
+             const std::optional<DevKey> k = dev_key_from_name(key);
              if (key == "sure_sample" || key == "free_buy") {
                  const bool on = d.chance(0.5);
-                 d.g.dev_set(key, on);
+                 if (k) d.g.dev_set(*k, on);
                  return "dev_set(" + key + ", " + (on ? "true" : "false") + ")";
              }
              const double v = d.real(0.0, 10.0);
-             d.g.dev_set(key, v);
+             if (k) d.g.dev_set(*k, v);
              return "dev_set(" + key + ", " + str(v) + ")";
          }},
         {"set_setting",

@@ -118,7 +118,7 @@ TEST_F(AssemblyTest, AssemblyRefusesWhatDoesNotFitAndConsumesNothing) {
 
 TEST_F(AssemblyTest, OneStackForTwoSlotsMustHoldBoth) {
     Game& g = start_game();
-    g.dev_set("lucky_craft", true);
+    g.dev_set(DevKey::lucky_craft, true);
     const std::string alu = stack(g, "aluminum", FERROUS, 44);
     const std::string frame = component(g, "reinforced_frame", 0.5);
     const std::string wiring = component(g, "conductive_wiring", 0.5, 2);
@@ -139,7 +139,7 @@ TEST_F(AssemblyTest, OneStackForTwoSlotsMustHoldBoth) {
 
 TEST_F(AssemblyTest, AComponentEntryListedTwiceNeedsTwoItems) {
     Game& g = start_game();
-    g.dev_set("lucky_craft", true);
+    g.dev_set(DevKey::lucky_craft, true);
     const std::string iron = stack(g, "iron", FERROUS, 100);
     const std::string plates = component(g, "alloy_plate", 0.5, 2);
     const std::vector<SlotChoice> choices = {comp({plates, plates}), res(iron)};
@@ -152,7 +152,7 @@ TEST_F(AssemblyTest, AComponentEntryListedTwiceNeedsTwoItems) {
 
 TEST_F(AssemblyTest, LuckyCraftSetsSixtyTwoPercentAndGainsElevenPerPoint) {
     Game& g = start_game();
-    g.dev_set("lucky_craft", true);
+    g.dev_set(DevKey::lucky_craft, true);
     const std::string iron = stack(g, "iron", FERROUS, 100);
     const std::string ore = stack(g, "igneous", ORE, 100);
     Kinds kinds(g);
@@ -168,7 +168,7 @@ TEST_F(AssemblyTest, LuckyCraftSetsSixtyTwoPercentAndGainsElevenPerPoint) {
     for (const auto& [k, cap] : sess.caps) EXPECT_DOUBLE_EQ(sess.values[k], 0.62 * cap) << k;
 
     const double cap = sess.caps["dur"];
-    EXPECT_EQ(g.crafting.experiment(sess, "dur", 1),
+    EXPECT_EQ(g.crafting.experiment(sess, "dur", 1).text,
               strf("Durability: Amazing success (+%.1f%%)", 11.0 * cap));
     EXPECT_DOUBLE_EQ(sess.values["dur"], 0.73 * cap);
     EXPECT_EQ(sess.points, 1);
@@ -176,7 +176,7 @@ TEST_F(AssemblyTest, LuckyCraftSetsSixtyTwoPercentAndGainsElevenPerPoint) {
     g.crafting.experiment(sess, "dur", 5);
     EXPECT_DOUBLE_EQ(sess.values["dur"], 0.84 * cap);
     EXPECT_EQ(sess.points, 0);
-    EXPECT_EQ(g.crafting.experiment(sess, "dur", 1), "No experimentation points left.");
+    EXPECT_TRUE(g.crafting.experiment(sess, "dur", 1).refused());
     EXPECT_EQ(sess.log.size(), 2u);
     // The saved craft follows the session.
     ASSERT_TRUE(g.crafting.open_craft());
@@ -187,7 +187,7 @@ TEST_F(AssemblyTest, LuckyCraftSetsSixtyTwoPercentAndGainsElevenPerPoint) {
 TEST_F(AssemblyTest, ExperimentsStayWithinZeroAndTheCap) {
     Game& g = start_game();
     own_all(g);  // 14 points on outfitting
-    g.dev_set("lucky_craft", true);
+    g.dev_set(DevKey::lucky_craft, true);
     const std::string iron = stack(g, "iron", FERROUS, 100);
     const std::string wood = stack(g, "hardwood", {{"MA", 600}, {"OQ", 500}, {"SR", 400}}, 100);
     AssemblyResult r = g.crafting.assemble("hunting_knife", {res(iron), res(wood)});
@@ -196,14 +196,14 @@ TEST_F(AssemblyTest, ExperimentsStayWithinZeroAndTheCap) {
     EXPECT_EQ(sess.points, 14);
     const double cap = sess.caps["dmg"];
     // 5 points would add 0.55 of the cap, but only 0.38 was left below it.
-    EXPECT_EQ(g.crafting.experiment(sess, "dmg", 5),
+    EXPECT_EQ(g.crafting.experiment(sess, "dmg", 5).text,
               strf("Damage: Amazing success (+%.1f%%)", 38.0 * cap));
     EXPECT_DOUBLE_EQ(sess.values["dmg"], cap);
     // At the cap a success adds nothing.
-    EXPECT_EQ(g.crafting.experiment(sess, "dmg", 1), "Damage: Amazing success (+0.0%)");
+    EXPECT_EQ(g.crafting.experiment(sess, "dmg", 1).text, "Damage: Amazing success (+0.0%)");
 
     // A critical failure with 5 points takes a quarter of the cap, and never below 0.
-    g.dev_set("lucky_craft", false);
+    g.dev_set(DevKey::lucky_craft, false);
     own(g, {"art_novice"});
     next_roll(g, 0.03);
     const double before = sess.values["dmg"];
@@ -211,22 +211,24 @@ TEST_F(AssemblyTest, ExperimentsStayWithinZeroAndTheCap) {
     EXPECT_NEAR(sess.values["dmg"], before - 0.25 * cap, 1e-12);
     sess.values["acc"] = 0.01;
     next_roll(g, 0.03);
-    EXPECT_EQ(g.crafting.experiment(sess, "acc", 3), "Accuracy: Critical failure (-1.0%)");
+    EXPECT_EQ(g.crafting.experiment(sess, "acc", 3).text, "Accuracy: Critical failure (-1.0%)");
     EXPECT_EQ(sess.values["acc"], 0.0);
     EXPECT_EQ(sess.points, 14 - 5 - 1 - 5 - 3);
 }
 
 TEST_F(AssemblyTest, ExperimentRefusesWhatItCannotDoAndChangesNothing) {
     Game& g = start_game();
-    g.dev_set("lucky_craft", true);
+    g.dev_set(DevKey::lucky_craft, true);
     const std::string iron = stack(g, "iron", FERROUS, 100);
     const std::string ore = stack(g, "igneous", ORE, 100);
     AssemblyResult r = g.crafting.assemble("alloy_plate", {res(iron), res(ore)});
     CraftSession& sess = r.session;
     const CraftSession before = sess;
-    EXPECT_EQ(g.crafting.experiment(sess, "dur", 0), "Spend at least 1 experimentation point.");
-    EXPECT_EQ(g.crafting.experiment(sess, "dur", -3), "Spend at least 1 experimentation point.");
-    EXPECT_EQ(g.crafting.experiment(sess, "dmg", 1), "This craft has no such property.");
+    EXPECT_EQ(g.crafting.experiment(sess, "dur", 0).text,
+              "Spend at least 1 experimentation point.");
+    EXPECT_EQ(g.crafting.experiment(sess, "dur", -3).text,
+              "Spend at least 1 experimentation point.");
+    EXPECT_TRUE(g.crafting.experiment(sess, "dmg", 1).refused());
     EXPECT_EQ(sess.points, before.points);
     EXPECT_EQ(sess.values, before.values);
     EXPECT_TRUE(sess.log.empty());
@@ -277,7 +279,7 @@ TEST_F(AssemblyTest, QualityAndValue) {
 
 TEST_F(AssemblyTest, ACraftIsFinishedOnce) {
     Game& g = start_game();
-    g.dev_set("lucky_craft", true);
+    g.dev_set(DevKey::lucky_craft, true);
     const std::string iron = stack(g, "iron", FERROUS, 100);
     const std::string ore = stack(g, "igneous", ORE, 100);
     AssemblyResult r = g.crafting.assemble("alloy_plate", {res(iron), res(ore)});

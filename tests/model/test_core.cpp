@@ -292,23 +292,27 @@ TEST_F(CoreTest, MigrationFillsMissingEquipmentSlotsOnly) {
 TEST_F(CoreTest, DeveloperSettingsReadDefaultsUntilSet) {
     Game& g = start_game();
     EXPECT_FALSE(state_of(g).dev.has_value());
-    EXPECT_EQ(Game::DEV_DEFAULTS().size(), 16u);
-    EXPECT_DOUBLE_EQ(g.dev_f("harvest_mult"), 1.0);
-    EXPECT_FALSE(g.dev_on("god_mode"));
+    for (size_t i = 0; i < DEV_KEYS.size(); ++i)
+        EXPECT_EQ(dev_key_from_name(DEV_KEYS[i].name), static_cast<DevKey>(i)) << DEV_KEYS[i].name;
+    EXPECT_EQ(dev_key_name(DevKey::vendors_anywhere), "vendors_anywhere");
+    EXPECT_FALSE(dev_key_from_name("not_a_setting"));
+    EXPECT_DOUBLE_EQ(g.dev_f(DevKey::harvest_mult), 1.0);
+    EXPECT_FALSE(g.dev_on(DevKey::god_mode));
     EXPECT_FALSE(g.dev_active());
 
     std::vector<std::string> kinds;
     auto conn = g.changed.connect([&](Change k) { kinds.emplace_back(change_name(k)); });
-    g.dev_set("xp_mult", 1.0);
+    g.dev_set(DevKey::xp_mult, 1.0);
     EXPECT_TRUE(state_of(g).dev.has_value());
     EXPECT_FALSE(g.dev_active()) << "a key stored with its default does not count";
-    g.dev_set("xp_mult", 2.0);
+    g.dev_set(DevKey::xp_mult, 2.0);
     EXPECT_TRUE(g.dev_active());
-    EXPECT_DOUBLE_EQ(g.dev_f("xp_mult"), 2.0);
-    g.dev_set("god_mode", true);
-    EXPECT_TRUE(g.dev_on("god_mode"));
-    g.dev_set("not_a_setting", 5.0);
-    EXPECT_EQ(state_of(g).dev->count("not_a_setting"), 0u);
+    EXPECT_DOUBLE_EQ(g.dev_f(DevKey::xp_mult), 2.0);
+    // A key this version does not know (from a save of elsewhere) stays as it was.
+    (*state_of(g).dev)["not_a_setting"] = 5.0;
+    g.dev_set(DevKey::god_mode, true);
+    EXPECT_TRUE(g.dev_on(DevKey::god_mode));
+    EXPECT_EQ(state_of(g).dev->count("not_a_setting"), 1u);
     g.dev_reset();
     ASSERT_TRUE(state_of(g).dev.has_value());
     EXPECT_TRUE(state_of(g).dev->empty());
@@ -316,9 +320,9 @@ TEST_F(CoreTest, DeveloperSettingsReadDefaultsUntilSet) {
     EXPECT_EQ(kinds, (std::vector<std::string>{"all", "all", "all", "all"}));
 
     // Set values survive a save.
-    g.dev_set("maint_mult", 0.0);
+    g.dev_set(DevKey::maint_mult, 0.0);
     g.save_game();
-    EXPECT_DOUBLE_EQ(restart_after(1.0).dev_f("maint_mult"), 0.0);
+    EXPECT_DOUBLE_EQ(restart_after(1.0).dev_f(DevKey::maint_mult), 0.0);
 }
 
 TEST_F(CoreTest, PlayerSettings) {

@@ -89,7 +89,7 @@ class FinishTest : public CraftFixture {
   protected:
     Item finish(Game& g, const std::string& id, std::vector<SlotChoice> choices,
                 std::map<std::string, double> values, bool blueprint) {
-        g.dev_set("lucky_craft", true);
+        g.dev_set(DevKey::lucky_craft, true);
         AssemblyResult r = g.crafting.assemble(id, choices);
         EXPECT_EQ(r.error, "");
         state_of(g).craft->values = values;
@@ -203,7 +203,7 @@ using OpenCraftTest = CraftFixture;
 
 TEST_F(OpenCraftTest, TheOpenCraftOutlivesTheProgram) {
     Game& g = start_game();
-    g.dev_set("lucky_craft", true);
+    g.dev_set(DevKey::lucky_craft, true);
     const std::string iron = stack(g, "iron", {{"UT", 500}, {"OQ", 400}}, 100);
     const std::string ore = stack(g, "igneous", {{"MA", 300}, {"SR", 600}}, 100);
     AssemblyResult r = g.crafting.assemble("alloy_plate", {res(iron), res(ore)});
@@ -264,7 +264,7 @@ TEST_F(OpenCraftTest, RecordsNamingAnUnknownSchematicAreKeptButUnusable) {
     ASSERT_TRUE(open);
     EXPECT_FALSE(loaded.crafting.craft_usable(*open));
     CraftSession sess = *open;
-    EXPECT_EQ(loaded.crafting.experiment(sess, "x", 1), "This craft has no such property.");
+    EXPECT_TRUE(loaded.crafting.experiment(sess, "x", 1).refused());
     EXPECT_TRUE(loaded.crafting.finish_craft(sess, true).empty());
     EXPECT_TRUE(loaded.crafting.open_craft());
     const Blueprint* bp = loaded.crafting.find_blueprint("b90");
@@ -277,7 +277,7 @@ TEST_F(OpenCraftTest, RecordsNamingAnUnknownSchematicAreKeptButUnusable) {
     EXPECT_FALSE(f->active);
     EXPECT_EQ(f->status, "Stopped: Unknown schematic");
     EXPECT_EQ(loaded.items.count_of_schem("moon_engine"), 0);
-    EXPECT_EQ(loaded.factories.toggle_factory("f91"), "Unknown schematic");
+    EXPECT_EQ(loaded.factories.toggle_factory("f91").text, "Unknown schematic");
     // Kept as they were, with what this version does not know.
     EXPECT_EQ(to_json(loaded.state())["craft"]["note"], "kept");
 }
@@ -297,14 +297,14 @@ TEST_F(OpenCraftTest, AnUnknownCraftIsSetAsideWholeAndTheWorkbenchIsFreeAgain) {
         out << j.dump();
     }
     Game& loaded = start_game();
-    loaded.dev_set("lucky_craft", true);
+    loaded.dev_set(DevKey::lucky_craft, true);
     const std::string iron = stack(loaded, "iron", {{"UT", 500}, {"OQ", 400}}, 100);
     const std::string ore = stack(loaded, "igneous", {{"MA", 300}, {"SR", 600}}, 100);
     EXPECT_EQ(loaded.crafting.assemble("alloy_plate", {res(iron), res(ore)}).error,
               "The craft in progress cannot be continued. Set it aside on the Craft tab first.");
     EXPECT_EQ(loaded.world.units_of(iron), 100);
 
-    EXPECT_EQ(loaded.crafting.set_aside_craft(),
+    EXPECT_EQ(loaded.crafting.set_aside_craft().text,
               "Craft of moon_engine set aside. It stays in your save, and you can craft again.");
     EXPECT_FALSE(loaded.crafting.open_craft());
     const json kept = to_json(loaded.state())[Crafting::SET_ASIDE_KEY];
@@ -329,12 +329,12 @@ TEST_F(OpenCraftTest, AnUnknownCraftIsSetAsideWholeAndTheWorkbenchIsFreeAgain) {
 
 TEST_F(OpenCraftTest, OnlyACraftThatCannotBeContinuedIsSetAside) {
     Game& g = start_game();
-    EXPECT_EQ(g.crafting.set_aside_craft(), "There is no craft in progress.");
-    g.dev_set("lucky_craft", true);
+    EXPECT_TRUE(g.crafting.set_aside_craft().refused());
+    g.dev_set(DevKey::lucky_craft, true);
     const std::string iron = stack(g, "iron", {{"UT", 500}, {"OQ", 400}}, 100);
     const std::string ore = stack(g, "igneous", {{"MA", 300}, {"SR", 600}}, 100);
     const AssemblyResult r = g.crafting.assemble("alloy_plate", {res(iron), res(ore)});
-    EXPECT_EQ(g.crafting.set_aside_craft(), "This craft can still be finished.");
+    EXPECT_TRUE(g.crafting.set_aside_craft().refused());
     ASSERT_TRUE(g.crafting.open_craft());
     EXPECT_EQ(g.crafting.open_craft()->id, r.session.id);
     EXPECT_FALSE(to_json(g.state()).contains(Crafting::SET_ASIDE_KEY));

@@ -51,7 +51,7 @@ TEST_F(DevTest, CreditsMoveByTheAmountAndNeverWrapOrGoBelowZero) {
     for (const Case& c : cases) {
         state_of(g).credits = c.have;
         Kinds kinds(g);
-        EXPECT_EQ(g.dev.dev_credits(c.add), c.message) << c.have << " + " << c.add;
+        EXPECT_EQ(g.dev.dev_credits(c.add).text, c.message) << c.have << " + " << c.add;
         EXPECT_EQ(g.state().credits, c.expect);
         EXPECT_EQ(kinds.list, std::vector<std::string>{"credits"});
     }
@@ -86,7 +86,7 @@ TEST_F(DevTest, LevelsSetSurveyHunterAndTheBoxesAndRestoreVitals) {
         state_of(g).player.hp = 1;
         state_of(g).player.action = 0;
         Kinds kinds(g);
-        EXPECT_EQ(g.dev.dev_set_levels(c.asked),
+        EXPECT_EQ(g.dev.dev_set_levels(c.asked).text,
                   strf("Survey & Hunter set to level %d; %d profession boxes trained.", c.asked,
                        static_cast<int>(c.boxes)));
         EXPECT_EQ(g.survey_level(), c.level) << c.asked;
@@ -106,20 +106,20 @@ TEST_F(DevTest, LevelsSetSurveyHunterAndTheBoxesAndRestoreVitals) {
 
 TEST_F(DevTest, CraftingXpGoesToEveryLineWithoutTheMultiplier) {
     Game& g = start_game();
-    g.dev_set("xp_mult", 5.0);
+    g.dev_set(DevKey::xp_mult, 5.0);
     Kinds kinds(g);
-    EXPECT_EQ(g.dev.dev_craft_xp(10000), "+10,000 XP in every crafting line.");
+    EXPECT_EQ(g.dev.dev_craft_xp(10000).text, "+10,000 XP in every crafting line.");
     for (const auto& line : g.db.XP_LINE_ORDER) EXPECT_EQ(g.crafting.line_xp(line), 10000) << line;
     EXPECT_EQ(kinds.list, std::vector<std::string>{"xp"});
 }
 
 TEST_F(DevTest, ASettingSwitchedOnAndOffAgainLeavesItsDefault) {
     Game& g = start_game();
-    g.dev_set("god_mode", true);
-    g.dev_set("price_mult", 5.0);
+    g.dev_set(DevKey::god_mode, true);
+    g.dev_set(DevKey::price_mult, 5.0);
     EXPECT_TRUE(g.dev_active());
-    g.dev_set("god_mode", false);
-    g.dev_set("price_mult", 1.0);
+    g.dev_set(DevKey::god_mode, false);
+    g.dev_set(DevKey::price_mult, 1.0);
     EXPECT_FALSE(g.dev_active());
     EXPECT_EQ(std::get<bool>(g.state().dev->at("god_mode")), false);
     EXPECT_EQ(std::get<double>(g.state().dev->at("price_mult")), 1.0);
@@ -131,7 +131,8 @@ TEST_F(DevTest, AWeekRunsInTenMinuteStepsReplacingSpawnsAndAnnouncingEachKindOnc
     g.world.set_pos(p);
     const std::string spawn = deposit(g, "iron", p, 60.0, 30.0);
     const Item ext = g.harvesting.harvester_items("mineral").at(0);
-    ASSERT_NE(g.harvesting.deploy_harvester(ext.uid, spawn).find("placed at"), std::string::npos);
+    ASSERT_NE(g.harvesting.deploy_harvester(ext.uid, spawn).text.find("placed at"),
+              std::string::npos);
 
     const double t0 = g.gt();
     std::set<std::string> before;
@@ -140,7 +141,7 @@ TEST_F(DevTest, AWeekRunsInTenMinuteStepsReplacingSpawnsAndAnnouncingEachKindOnc
     int ticks = 0;
     Connection on_tick = g.ticked.connect([&ticks] { ++ticks; });
 
-    EXPECT_EQ(g.dev.dev_advance(168), "Advanced 7d 0h of game time.");
+    EXPECT_EQ(g.dev.dev_advance(168).text, "Advanced 7d 0h of game time.");
     EXPECT_DOUBLE_EQ(g.gt(), t0 + 7 * 24 * 3600.0);
     EXPECT_EQ(ticks, 0);
 
@@ -187,11 +188,11 @@ TEST_F(DevTest, AnAdvanceOfNothingDoesNothing) {
     const double t0 = g.gt();
     Kinds kinds(g);
     for (double h : {0.0, -3.0, std::nan(""), std::numeric_limits<double>::infinity()})
-        EXPECT_EQ(g.dev.dev_advance(h), "") << h;
+        EXPECT_EQ(g.dev.dev_advance(h).text, "") << h;
     EXPECT_EQ(g.gt(), t0);
     EXPECT_TRUE(kinds.list.empty());
     // A span that is not a whole number of steps ends on a shorter one.
-    EXPECT_EQ(g.dev.dev_advance(0.25), "Advanced 15m 00s of game time.");
+    EXPECT_EQ(g.dev.dev_advance(0.25).text, "Advanced 15m 00s of game time.");
     EXPECT_DOUBLE_EQ(g.gt(), t0 + 900.0);
 }
 
@@ -209,7 +210,7 @@ TEST_F(DevTest, ANodeReadsAHundredWhereThePlayerStandsEvenAtACityCentre) {
         std::set<std::string> before;
         for (const auto& [id, sp] : g.state().spawns) before.insert(id);
         Kinds kinds(g);
-        const std::string msg = g.dev.dev_spawn_node("iron", "random");
+        const std::string msg = g.dev.dev_spawn_node("iron", "random").text;
         const ResourceSpawn* sp = nullptr;
         for (const auto& [id, s] : g.state().spawns)
             if (!before.count(id)) sp = &s;
@@ -254,8 +255,8 @@ TEST_F(DevTest, NodeQualityPicksTheAttributes) {
     }
     // Not a class that spawns: nothing is made, nothing is said.
     const std::size_t n = g.state().spawns.size();
-    EXPECT_EQ(g.dev.dev_spawn_node("metal", "perfect"), "");
-    EXPECT_EQ(g.dev.dev_spawn_node("nonsense", "perfect"), "");
+    EXPECT_TRUE(g.dev.dev_spawn_node("metal", "perfect").empty());
+    EXPECT_TRUE(g.dev.dev_spawn_node("nonsense", "perfect").empty());
     EXPECT_EQ(g.state().spawns.size(), n);
 }
 
@@ -274,7 +275,7 @@ TEST_F(DevTest, RerollingEndsThisPlanetsSpawnsStopsItsHarvestersAndKeepsTheStack
     for (const auto& [id, sp] : g.state().spawns)
         if (sp.planet == "kessra" && g.world.is_active(sp)) old.insert(id);
 
-    EXPECT_EQ(g.dev.dev_reroll_spawns(),
+    EXPECT_EQ(g.dev.dev_reroll_spawns().text,
               strf("Despawned %d resources; a fresh set is in spawn.", here));
     for (const auto& id : old) EXPECT_FALSE(g.world.is_active(*g.world.find_spawn(id))) << id;
     EXPECT_GE(live_on(g, "kessra"), here - 1);  // the hand-made deposit was one extra
@@ -293,7 +294,7 @@ TEST_F(DevTest, RerollingEndsThisPlanetsSpawnsStopsItsHarvestersAndKeepsTheStack
 TEST_F(DevTest, ACreatureAppearsFirstAndFortyMetresEastOnlyOutsideTown) {
     Game& g = start_game();
     g.world.set_pos({0, 120});
-    EXPECT_EQ(g.dev.dev_spawn_creature("behemoth", 12),
+    EXPECT_EQ(g.dev.dev_spawn_creature("behemoth", 12).text,
               "Creatures can't spawn inside town. Head out first.");
     EXPECT_EQ(g.state().creatures.count("kessra"), 0u);
 
@@ -305,7 +306,8 @@ TEST_F(DevTest, ACreatureAppearsFirstAndFortyMetresEastOnlyOutsideTown) {
     g.advance(Hunting::CREATURE_REFRESH + 1.0);
     ASSERT_TRUE(g.hunting.creatures_stale());
     Kinds kinds(g);
-    EXPECT_EQ(g.dev.dev_spawn_creature("behemoth", 12), "A L12 Duneback Behemoth appears nearby.");
+    EXPECT_EQ(g.dev.dev_spawn_creature("behemoth", 12).text,
+              "A L12 Duneback Behemoth appears nearby.");
     EXPECT_EQ(kinds.count("creatures"), 2);  // the fresh roll, then the newcomer
     const std::vector<Creature> seen = g.hunting.creatures_here();
     ASSERT_EQ(seen.size(), Hunting::CREATURES_PER_AREA + 1u);
@@ -319,7 +321,7 @@ TEST_F(DevTest, ACreatureAppearsFirstAndFortyMetresEastOnlyOutsideTown) {
     g.dev.dev_spawn_creature("dune_skitter", 1);
     EXPECT_EQ(g.hunting.creatures_here().size(), Hunting::CREATURES_PER_AREA + 2u);
     EXPECT_EQ(g.hunting.creatures_here().at(1).id, seen.front().id);
-    EXPECT_EQ(g.dev.dev_spawn_creature("nothing", 3), "");
+    EXPECT_TRUE(g.dev.dev_spawn_creature("nothing", 3).empty());
 }
 
 TEST_F(DevTest, TheCreatureLevelsOfferedFollowTheBaseLevel) {
@@ -340,10 +342,10 @@ TEST_F(DevTest, TeleportPutsThePlayerAtTheSettlementForFree) {
     state_of(g).last_survey.spawn = "r1";
     const int64_t credits = g.state().credits;
     Kinds kinds(g);
-    EXPECT_EQ(g.dev.dev_teleport("kessra", "mossford"), "");
-    EXPECT_EQ(g.dev.dev_teleport("nowhere", "mossford"), "");
+    EXPECT_TRUE(g.dev.dev_teleport("kessra", "mossford").empty());
+    EXPECT_TRUE(g.dev.dev_teleport("nowhere", "mossford").empty());
     EXPECT_TRUE(kinds.list.empty());
-    EXPECT_EQ(g.dev.dev_teleport("valun", "mossford"), "Teleported to Mossford, Valun Prime.");
+    EXPECT_EQ(g.dev.dev_teleport("valun", "mossford").text, "Teleported to Mossford, Valun Prime.");
     EXPECT_EQ(g.state().planet, "valun");
     EXPECT_EQ(g.world.pos(), (Vec2{3100, 3320}));
     EXPECT_EQ(g.world.settlement_here()->id, "mossford");
@@ -356,7 +358,7 @@ TEST_F(DevTest, HandoutsAddWhatTheySayAndAnnounceItemsOnce) {
     Game& g = start_game();
     Kinds kinds(g);
     const int stims = count_keyed(g, "basic_stim");
-    EXPECT_EQ(g.dev.dev_give_basics(),
+    EXPECT_EQ(g.dev.dev_give_basics().text,
               "Added one basic harvester of each type, a carbine and 20 stimpacks.");
     EXPECT_EQ(kinds.list, std::vector<std::string>{"items"});
     for (const auto& tool : g.db.TOOL_ORDER)
@@ -365,7 +367,7 @@ TEST_F(DevTest, HandoutsAddWhatTheySayAndAnnounceItemsOnce) {
 
     // The ship is worn when none is; a second one only joins the stores.
     kinds.list.clear();
-    EXPECT_EQ(g.dev.dev_give_ship(), "Added a Surplus Starfighter and 10 torpedoes.");
+    EXPECT_EQ(g.dev.dev_give_ship().text, "Added a Surplus Starfighter and 10 torpedoes.");
     EXPECT_EQ(kinds.count("equip"), 1);
     const std::string worn = g.gear.ship().uid;
     EXPECT_FALSE(worn.empty());
@@ -378,7 +380,7 @@ TEST_F(DevTest, HandoutsAddWhatTheySayAndAnnounceItemsOnce) {
 
     const std::size_t before = g.state().items.size();
     kinds.list.clear();
-    EXPECT_EQ(g.dev.dev_give_all_items(0.8),
+    EXPECT_EQ(g.dev.dev_give_all_items(0.8).text,
               strf("Added %d items at Q80.", static_cast<int>(g.db.SCHEMATIC_ORDER.size())));
     EXPECT_EQ(kinds.list, std::vector<std::string>{"items"});
     std::set<std::string> schems;
@@ -390,7 +392,7 @@ TEST_F(DevTest, HandoutsAddWhatTheySayAndAnnounceItemsOnce) {
     EXPECT_EQ(schems.size(), g.db.SCHEMATIC_ORDER.size());
 
     state_of(g).player.hp = 3;
-    EXPECT_EQ(g.dev.dev_heal(), "Health and Action restored.");
+    EXPECT_EQ(g.dev.dev_heal().text, "Health and Action restored.");
     EXPECT_EQ(g.state().player.hp, g.gear.max_hp());
 }
 
@@ -399,9 +401,10 @@ TEST_F(DevTest, ResourcesGoToEveryLiveSpawnHereOrEverywhere) {
     const int here = live_on(g, "kessra");
     int all = 0;
     for (const auto& planet : g.db.PLANET_ORDER) all += live_on(g, planet);
-    EXPECT_EQ(g.dev.dev_give_resources(1000, false),
+    EXPECT_EQ(g.dev.dev_give_resources(1000, false).text,
               strf("Added 1000 units of %d resources.", here));
-    EXPECT_EQ(g.dev.dev_give_resources(1000, true), strf("Added 1000 units of %d resources.", all));
+    EXPECT_EQ(g.dev.dev_give_resources(1000, true).text,
+              strf("Added 1000 units of %d resources.", all));
     for (const auto& [id, sp] : g.state().spawns) {
         if (!g.world.is_active(sp)) continue;
         EXPECT_EQ(g.world.units_of(id), sp.planet == "kessra" ? 2000 : 1000) << id;
@@ -427,23 +430,25 @@ TEST_F(DevTest, ServicingSwitchesHarvestersOnButLeavesDepletedOnesOff) {
     hs[1].active = false;
     hs[1].status = Harvesting::ST_DEPLETED;
 
-    EXPECT_EQ(g.dev.dev_service_harvesters(), "All harvesters powered and maintained (5000 each).");
+    EXPECT_EQ(g.dev.dev_service_harvesters().text,
+              "All harvesters powered and maintained (5000 each).");
     EXPECT_TRUE(hs[0].active);
     EXPECT_EQ(hs[0].power, 9000);
     EXPECT_EQ(hs[0].maint, 5000);
     EXPECT_FALSE(hs[1].active);
     EXPECT_EQ(hs[1].power, 5000);
 
-    EXPECT_EQ(g.dev.dev_fill_hoppers(), "All hoppers filled.");
+    EXPECT_EQ(g.dev.dev_fill_hoppers().text, "All hoppers filled.");
     for (const auto& h : hs) EXPECT_EQ(h.hopper, h.hopper_cap);
 }
 
 TEST_F(DevTest, UnlockingMissionsClearsEachOnce) {
     Game& g = start_game();
     state_of(g).space.cleared = {g.db.MISSIONS.at(0).id};
-    EXPECT_EQ(g.dev.dev_unlock_missions(), "All missions unlocked.");
+    EXPECT_EQ(g.dev.dev_unlock_missions().text, "All missions unlocked.");
     g.dev.dev_unlock_missions();
     EXPECT_EQ(g.state().space.cleared.size(), g.db.MISSIONS.size());
-    for (const auto& m : g.db.MISSIONS) EXPECT_EQ(g.space.mission_state(m.id), "cleared");
-    EXPECT_EQ(g.dev.dev_reroll_demand(), "Galactic demand reshuffled.");
+    for (const auto& m : g.db.MISSIONS)
+        EXPECT_EQ(g.space.mission_state(m.id), MissionState::cleared);
+    EXPECT_EQ(g.dev.dev_reroll_demand().text, "Galactic demand reshuffled.");
 }

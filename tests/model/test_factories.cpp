@@ -41,10 +41,10 @@ class FactoryTest : public CraftFixture {
         f.uid = g.new_id("f");
         f.status = "Idle - load a blueprint";
         state_of(g).factories.push_back(f);
-        EXPECT_EQ(g.factories.load_blueprint(f.uid, bp), "");
+        EXPECT_TRUE(g.factories.load_blueprint(f.uid, bp).empty());
         if (runs > 0) g.factories.add_runs(f.uid, runs);
         if (start) {
-            EXPECT_EQ(g.factories.toggle_factory(f.uid), "");
+            EXPECT_TRUE(g.factories.toggle_factory(f.uid).empty());
         }
         return f.uid;
     }
@@ -66,10 +66,10 @@ class FactoryTest : public CraftFixture {
 TEST_F(FactoryTest, FactoriesAreBoughtAtACityShipwright) {
     Game& g = start_game();
     ASSERT_TRUE(g.world.settlement_here());
-    EXPECT_EQ(g.factories.buy_factory(), "Not enough credits.");
+    EXPECT_TRUE(g.factories.buy_factory().refused());
     state_of(g).credits = 7000;
     Kinds kinds(g);
-    EXPECT_EQ(g.factories.buy_factory(),
+    EXPECT_EQ(g.factories.buy_factory().text,
               "Factory constructed. Load a manufacturing blueprint in Ops.");
     EXPECT_EQ(g.state().credits, 1000);
     ASSERT_EQ(g.state().factories.size(), 1u);
@@ -80,14 +80,14 @@ TEST_F(FactoryTest, FactoriesAreBoughtAtACityShipwright) {
     EXPECT_FALSE(f.active);
     EXPECT_EQ(f.status, "Idle - load a blueprint");
     EXPECT_EQ(kinds.list, (std::vector<std::string>{"factories", "credits"}));
-    g.dev_set("free_buy", true);
-    EXPECT_EQ(g.factories.buy_factory(),
+    g.dev_set(DevKey::free_buy, true);
+    EXPECT_EQ(g.factories.buy_factory().text,
               "Factory constructed. Load a manufacturing blueprint in Ops.");
     EXPECT_EQ(g.state().credits, 1000);
 
     g.world.set_pos({5000.0, 5000.0});
     ASSERT_FALSE(g.world.settlement_here());
-    EXPECT_EQ(g.factories.buy_factory(),
+    EXPECT_EQ(g.factories.buy_factory().text,
               "Factories are commissioned at a city Shipwright's Office.");
     EXPECT_EQ(g.state().factories.size(), 2u);
 }
@@ -95,29 +95,29 @@ TEST_F(FactoryTest, FactoriesAreBoughtAtACityShipwright) {
 TEST_F(FactoryTest, TheControlsRefuseInOrderAndAnnounceWhatTheyChange) {
     Game& g = start_game();
     const std::string f = factory(g, "", 0, false);
-    EXPECT_EQ(g.factories.toggle_factory(f), "Load a blueprint first.");
+    EXPECT_EQ(g.factories.toggle_factory(f).text, "Load a blueprint first.");
     const std::vector<std::string> st = cell_stacks(g, 0);
     const std::string bp = blueprint(g, "power_cell", st);
     Kinds kinds(g);
-    EXPECT_EQ(g.factories.load_blueprint(f, bp), "");
+    EXPECT_TRUE(g.factories.load_blueprint(f, bp).empty());
     EXPECT_EQ(get(g, f).status, "Ready - add runs and start");
-    EXPECT_EQ(g.factories.toggle_factory(f), "Add runs first.");
+    EXPECT_EQ(g.factories.toggle_factory(f).text, "Add runs first.");
     g.factories.add_runs(f, 5);
     g.factories.add_runs(f, 20);
     EXPECT_EQ(get(g, f).runs, 25);
-    EXPECT_EQ(g.factories.toggle_factory(f), "Need 10 Stack " + st[0] + " (have 0)");
+    EXPECT_EQ(g.factories.toggle_factory(f).text, "Need 10 Stack " + st[0] + " (have 0)");
     EXPECT_FALSE(get(g, f).active);
     state_of(g).inventory[st[0]] = 10;
     state_of(g).inventory[st[1]] = 10;
     state_of(g).inventory[st[2]] = 5;
-    EXPECT_EQ(g.factories.toggle_factory(f), "");
+    EXPECT_TRUE(g.factories.toggle_factory(f).empty());
     EXPECT_TRUE(get(g, f).active);
     EXPECT_EQ(get(g, f).status, "Manufacturing");
     EXPECT_EQ(kinds.count("factories"), 4);  // loaded, two additions, started
     // Unknown factories and blueprints change nothing and say nothing.
-    EXPECT_EQ(g.factories.load_blueprint("f0", bp), "");
-    EXPECT_EQ(g.factories.load_blueprint(f, "b0"), "");
-    EXPECT_EQ(g.factories.add_runs(f, 0), "");
+    EXPECT_TRUE(g.factories.load_blueprint("f0", bp).empty());
+    EXPECT_TRUE(g.factories.load_blueprint(f, "b0").empty());
+    EXPECT_TRUE(g.factories.add_runs(f, 0).empty());
     EXPECT_EQ(kinds.count("factories"), 4);
     EXPECT_EQ(get(g, f).bp, bp);
     // Loading a blueprint into a running factory stops it and keeps its runs.
@@ -161,11 +161,11 @@ TEST_F(FactoryTest, OneLongStepMakesEveryItemItPaysFor) {
     EXPECT_EQ(g.world.units_of(fiber), 880);
 
     // Stopping keeps the work toward the next item; starting again finishes it sooner.
-    EXPECT_EQ(g.factories.toggle_factory(f), "");
+    EXPECT_TRUE(g.factories.toggle_factory(f).empty());
     EXPECT_EQ(get(g, f).status, "Stopped");
     g.advance(500.0);
     EXPECT_DOUBLE_EQ(get(g, f).progress, 40.0);
-    EXPECT_EQ(g.factories.toggle_factory(f), "");
+    EXPECT_TRUE(g.factories.toggle_factory(f).empty());
     g.advance(80.0);
     EXPECT_EQ(get(g, f).runs, 11);
 
@@ -181,9 +181,9 @@ TEST_F(FactoryTest, OneLongStepMakesEveryItemItPaysFor) {
 TEST_F(FactoryTest, TheBuildTimeDividesByTheFactoryMultiplier) {
     Game& g = start_game();
     EXPECT_EQ(g.factories.item_build_time("hull_segment"), 1440.0);
-    g.dev_set("factory_mult", 100.0);
+    g.dev_set(DevKey::factory_mult, 100.0);
     EXPECT_DOUBLE_EQ(g.factories.item_build_time("hull_segment"), 14.4);
-    g.dev_set("factory_mult", 0.0);
+    g.dev_set(DevKey::factory_mult, 0.0);
     EXPECT_EQ(g.factories.item_build_time("hull_segment"), 1440.0);
     EXPECT_EQ(g.factories.item_build_time("no_such_thing"), 0.0);
 }
@@ -260,7 +260,7 @@ TEST_F(FactoryTest, ManyItemsAtOnceAgreeWithOneByOne) {
             fresh_dir();
             Game& g = start_game();
             Rng r(1000 + round);
-            g.dev_set("factory_mult", mults[r.randint(0, 3)]);
+            g.dev_set(DevKey::factory_mult, mults[r.randint(0, 3)]);
             std::vector<std::string> stacks;
             const char* classes[] = {"iron",  "igneous", "aluminum", "radioactive", "inert_gas",
                                      "water", "fiber",   "polymer",  "copper"};

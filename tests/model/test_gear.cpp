@@ -140,7 +140,7 @@ TEST_F(GearTest, EquippingPutsEachKindUnderItsKey) {
         SCOPED_TRACE(c.key);
         const std::string uid = g.items.add_item(c.it).uid;
         Kinds kinds(g);
-        EXPECT_EQ(g.gear.equip(uid), "Equipped " + c.it.name + ".");
+        EXPECT_EQ(g.gear.equip(uid).text, "Equipped " + c.it.name + ".");
         EXPECT_EQ(state_of(g).equip.at(c.key), uid);
         EXPECT_TRUE(g.gear.is_equipped(uid));
         EXPECT_EQ(kinds.list, std::vector<std::string>{"equip"});
@@ -150,8 +150,8 @@ TEST_F(GearTest, EquippingPutsEachKindUnderItsKey) {
 
     const std::string ration = g.items.add_item(food).uid;
     const auto equip_before = state_of(g).equip;
-    EXPECT_EQ(g.gear.equip(ration), "That can't be equipped.");
-    EXPECT_EQ(g.gear.equip("i999999"), "");
+    EXPECT_TRUE(g.gear.equip(ration).refused());
+    EXPECT_TRUE(g.gear.equip("i999999").empty());
     EXPECT_EQ(state_of(g).equip, equip_before);
     EXPECT_FALSE(g.gear.is_equipped(ration));
     EXPECT_FALSE(g.gear.is_equipped(""));

@@ -41,7 +41,7 @@ TEST_F(HarvesterTest, ExtractorAtFiftyPercentRunsOutOfPowerWithinTheHour) {
     const std::string item = item_uid(g, "mineral");
     Kinds log(g);
 
-    EXPECT_EQ(g.harvesting.deploy_harvester(item, spawn),
+    EXPECT_EQ(g.harvesting.deploy_harvester(item, spawn).text,
               "Basic Ore Extractor placed at 50.0% concentration (30 units/hr). It has 200 cr of "
               "starter maintenance.");
     ASSERT_EQ(state_of(g).harvesters.size(), 1u);
@@ -64,7 +64,7 @@ TEST_F(HarvesterTest, ExtractorAtFiftyPercentRunsOutOfPowerWithinTheHour) {
 
     // Four units at PE 500 make the 6 power that one hour at BER 4 burns.
     const std::string stack = energy_stack(g, 4, 500);
-    EXPECT_EQ(g.harvesting.power_harvester(h.uid, stack, 4), "Added 6 power (1.50 per unit).");
+    EXPECT_EQ(g.harvesting.power_harvester(h.uid, stack, 4).text, "Added 6 power (1.50 per unit).");
     EXPECT_EQ(g.world.units_of(stack), 0);
     g.advance(3600.0);
     const Harvester& after = live(g, h.uid);
@@ -136,7 +136,7 @@ TEST_F(HarvesterTest, DeployRefusalsComeInOrderAndChangeNothing) {
         SCOPED_TRACE(c.expect);
         g.world.set_pos(c.at);
         Kinds log(g);
-        EXPECT_EQ(g.harvesting.deploy_harvester(c.item, c.spawn), c.expect);
+        EXPECT_EQ(g.harvesting.deploy_harvester(c.item, c.spawn).text, c.expect);
         EXPECT_TRUE(log.list.empty());
         EXPECT_TRUE(state_of(g).harvesters.empty());
         EXPECT_EQ(state_of(g).items.size(), items);
@@ -145,7 +145,7 @@ TEST_F(HarvesterTest, DeployRefusalsComeInOrderAndChangeNothing) {
 
     g.world.set_pos(p);
     const std::string edge = deposit(g, "iron", p, 5.0, 100.0);
-    EXPECT_EQ(g.harvesting.deploy_harvester(extractor, edge),
+    EXPECT_EQ(g.harvesting.deploy_harvester(extractor, edge).text,
               "Basic Ore Extractor placed at 5.0% concentration (3 units/hr). It has 200 cr of "
               "starter maintenance.");
     EXPECT_EQ(state_of(g).harvesters.size(), 1u);
@@ -164,7 +164,7 @@ TEST_F(HarvesterTest, DeployTakesOneFromAStackAndPickupGivesItBack) {
     const Vec2 p = wilds(g);
     g.world.set_pos(p);
     const std::string spawn = deposit(g, "iron", p, 50.0, 100.0);
-    EXPECT_EQ(g.harvesting.deploy_harvester(uid, spawn),
+    EXPECT_EQ(g.harvesting.deploy_harvester(uid, spawn).text,
               "Tuned Ore Extractor placed at 50.0% concentration (68 units/hr). It has 200 cr of "
               "starter maintenance.");
     EXPECT_EQ(g.items.find_item(uid).count, 2);
@@ -177,7 +177,7 @@ TEST_F(HarvesterTest, DeployTakesOneFromAStackAndPickupGivesItBack) {
     live(g, h.uid).hopper = 40.9;
     live(g, h.uid).power = 80.0;
     Kinds log(g);
-    EXPECT_EQ(g.harvesting.pickup_harvester(h.uid),
+    EXPECT_EQ(g.harvesting.pickup_harvester(h.uid).text,
               "Emptied 40 units. Tuned Ore Extractor returned to your stores (unused power and "
               "maintenance lost).");
     EXPECT_TRUE(state_of(g).harvesters.empty());
@@ -191,14 +191,14 @@ TEST_F(HarvesterTest, DeployTakesOneFromAStackAndPickupGivesItBack) {
     // A basic one has no stack: it comes back as an entry of its own with a new uid.
     const std::string original = item_uid(g, "mineral");
     const std::string basic = place(g, "mineral", "iron", 50.0);
-    EXPECT_EQ(g.harvesting.pickup_harvester(basic),
+    EXPECT_EQ(g.harvesting.pickup_harvester(basic).text,
               "Basic Ore Extractor returned to your stores (unused power and maintenance lost).");
     const auto back = g.harvesting.harvester_items("mineral");
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[1].name, "Basic Ore Extractor");
     EXPECT_FALSE(back[1].uid.empty());
     EXPECT_NE(back[1].uid, original);
-    EXPECT_EQ(g.harvesting.pickup_harvester(basic), "");
+    EXPECT_TRUE(g.harvesting.pickup_harvester(basic).empty());
 }
 
 TEST_F(HarvesterTest, EmptyingCollectsWholeUnits) {
@@ -209,19 +209,19 @@ TEST_F(HarvesterTest, EmptyingCollectsWholeUnits) {
     live(g, uid).hopper = 12.7;
 
     Kinds log(g);
-    EXPECT_EQ(g.harvesting.empty_hopper(uid), "Collected 12 units of " + name + ".");
+    EXPECT_EQ(g.harvesting.empty_hopper(uid).text, "Collected 12 units of " + name + ".");
     EXPECT_NEAR(live(g, uid).hopper, 0.7, 1e-9);
     EXPECT_EQ(g.world.units_of(spawn), 12);
     EXPECT_EQ(log.count("inventory"), 1);
-    EXPECT_EQ(g.harvesting.empty_hopper(uid), "Hopper is empty.");
+    EXPECT_TRUE(g.harvesting.empty_hopper(uid).refused());
     EXPECT_EQ(g.world.units_of(spawn), 12);
-    EXPECT_EQ(g.harvesting.empty_hopper("h999"), "");
+    EXPECT_TRUE(g.harvesting.empty_hopper("h999").empty());
 
     // Units whose deposit record is gone have no stack to go to: they stay put rather than
     // vanish while the player is told they were collected.
     live(g, uid).hopper = 20.0;
     state_of(g).spawns.erase(spawn);
-    EXPECT_EQ(g.harvesting.empty_hopper(uid), "");
+    EXPECT_TRUE(g.harvesting.empty_hopper(uid).empty());
     EXPECT_DOUBLE_EQ(live(g, uid).hopper, 20.0);
 }
 
@@ -272,7 +272,7 @@ TEST_F(HarvesterTest, ADepositEndingMidStepStopsTheHarvesterAndAutoPickupPacksIt
 
     const std::string name = state_of(g).spawns.at(spawn).name;
     const size_t items = state_of(g).items.size();
-    EXPECT_EQ(g.harvesting.empty_hopper(uid),
+    EXPECT_EQ(g.harvesting.empty_hopper(uid).text,
               "Collected 15 units of " + name +
                   ". Resource depleted - Basic Ore Extractor packed up and "
                   "returned to your stores.");
@@ -308,33 +308,33 @@ TEST_F(HarvesterTest, SwitchingOffFreezesEverything) {
 // Production stops at the first limit, and every supply stops draining with it.
 TEST_F(HarvesterTest, AStepRunsUntilTheFirstLimitAndMultipliersScaleIt) {
     struct Case {
-        const char* key;  // developer multiplier, or nullptr
+        std::optional<DevKey> key;  // developer multiplier, or none
         double mult;
         double power, maint, hopper, deposit_hours;  // before the hour
         double hopper_after, power_after, maint_after;
         const char* status;
     };
     const Case cases[] = {
-        {nullptr, 1, 100, 200, 0, 100, 30, 94, 192, "Operating"},
-        {nullptr, 1, 3, 200, 0, 100, 15, 0, 196, "No power"},
-        {nullptr, 1, 100, 2, 0, 100, 7.5, 98.5, 0, "Out of maintenance"},
-        {nullptr, 1, 100, 200, 1490, 100, 1500, 98, 200 - 8.0 / 3, "Hopper full"},
-        {nullptr, 1, 100, 200, 0, 0.25, 7.5, 98.5, 198, "Resource depleted - reposition"},
-        {"harvest_mult", 2.0, 100, 200, 0, 100, 60, 94, 192, "Operating"},
-        {"power_mult", 2.0, 100, 200, 0, 100, 30, 88, 192, "Operating"},
-        {"power_mult", 2.0, 3, 200, 0, 100, 7.5, 0, 198, "No power"},
-        {"maint_mult", 0.5, 100, 200, 0, 100, 30, 94, 196, "Operating"},
+        {std::nullopt, 1, 100, 200, 0, 100, 30, 94, 192, "Operating"},
+        {std::nullopt, 1, 3, 200, 0, 100, 15, 0, 196, "No power"},
+        {std::nullopt, 1, 100, 2, 0, 100, 7.5, 98.5, 0, "Out of maintenance"},
+        {std::nullopt, 1, 100, 200, 1490, 100, 1500, 98, 200 - 8.0 / 3, "Hopper full"},
+        {std::nullopt, 1, 100, 200, 0, 0.25, 7.5, 98.5, 198, "Resource depleted - reposition"},
+        {DevKey::harvest_mult, 2.0, 100, 200, 0, 100, 60, 94, 192, "Operating"},
+        {DevKey::power_mult, 2.0, 100, 200, 0, 100, 30, 88, 192, "Operating"},
+        {DevKey::power_mult, 2.0, 3, 200, 0, 100, 7.5, 0, 198, "No power"},
+        {DevKey::maint_mult, 0.5, 100, 200, 0, 100, 30, 94, 196, "Operating"},
         // Maintenance free of charge: it runs on none at all and says so.
-        {"maint_mult", 0.0, 100, 0, 0, 100, 30, 94, 0, "Out of maintenance"},
-        {"power_mult", 0.0, 0, 200, 0, 100, 30, 0, 192, "No power"},
+        {DevKey::maint_mult, 0.0, 100, 0, 0, 100, 30, 94, 0, "Out of maintenance"},
+        {DevKey::power_mult, 0.0, 0, 200, 0, 100, 30, 0, 192, "No power"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.key ? c.key : "-") + " " + std::to_string(c.mult) + " " +
-                     c.status);
+        SCOPED_TRACE(std::string(c.key ? dev_key_name(*c.key) : "-") + " " +
+                     std::to_string(c.mult) + " " + c.status);
         fresh_dir();
         Game& g = start_game();
         const std::string uid = place(g, "mineral", "iron", 50.0, c.deposit_hours);
-        if (c.key) g.dev_set(c.key, c.mult);
+        if (c.key) g.dev_set(*c.key, c.mult);
         live(g, uid).power = c.power;
         live(g, uid).maint = c.maint;
         live(g, uid).hopper = c.hopper;
@@ -422,7 +422,7 @@ TEST_F(HarvesterTest, PowerDepositsOnlyWhatTheStackHolds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spawn + " " + std::to_string(c.units));
-        EXPECT_EQ(g.harvesting.power_harvester(c.uid, c.spawn, c.units), c.expect);
+        EXPECT_EQ(g.harvesting.power_harvester(c.uid, c.spawn, c.units).text, c.expect);
         EXPECT_DOUBLE_EQ(live(g, uid).power, c.power_after);
         EXPECT_EQ(g.world.units_of(stack), c.units_after);
     }
@@ -451,7 +451,7 @@ TEST_F(HarvesterTest, MaintenanceMovesCreditsOnlyWhenItCan) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.uid + " " + std::to_string(c.credits));
         Kinds log(g);
-        EXPECT_EQ(g.harvesting.maintain_harvester(c.uid, c.credits), c.expect);
+        EXPECT_EQ(g.harvesting.maintain_harvester(c.uid, c.credits).text, c.expect);
         EXPECT_EQ(state_of(g).credits, c.credits_after);
         EXPECT_DOUBLE_EQ(live(g, uid).maint, c.maint_after);
         const bool moved = c.credits_after != 1000;
@@ -509,13 +509,13 @@ TEST_F(HarvesterTest, OneLongStepEqualsManyShortOnes) {
     };
     const double span = 40 * 3600.0;
     const std::string tools[] = {"mineral", "energy", "gas"};
-    const char* mults[] = {"harvest_mult", "power_mult", "maint_mult"};
+    const DevKey mults[] = {DevKey::harvest_mult, DevKey::power_mult, DevKey::maint_mult};
 
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
         state_of(g).harvesters.clear();
         g.dev_reset();
-        for (const char* key : mults)
+        for (const DevKey key : mults)
             if (rnd() % 3 == 0) g.dev_set(key, (rnd() % 4) * 0.5);
         std::vector<std::string> spawns;
         for (int i = 0; i < 8; ++i) {
@@ -629,7 +629,7 @@ TEST_F(HarvesterTest, ATickSeesWhatChangedSinceTheLastOne) {
         Edit change;
     };
     const Case cases[] = {
-        {"harvest multiplier", [](Game& g, const auto&) { g.dev_set("harvest_mult", 2.5); }},
+        {"harvest multiplier", [](Game& g, const auto&) { g.dev_set(DevKey::harvest_mult, 2.5); }},
         {"auto pickup", [](Game& g, const auto&) { g.set_setting("auto_pickup", true); }},
         {"switched on at an ended deposit",
          [](Game& g, const auto& uids) { g.harvesting.toggle_harvester(uids[2]); }},
@@ -639,7 +639,7 @@ TEST_F(HarvesterTest, ATickSeesWhatChangedSinceTheLastOne) {
              const std::string spawn = g.harvesting.find(uids[0])->spawn;
              g.harvesting.pickup_harvester(uids[0]);
              const std::string item = g.harvesting.harvester_items("mineral").front().uid;
-             EXPECT_NE(g.harvesting.deploy_harvester(item, spawn).find("placed at"),
+             EXPECT_NE(g.harvesting.deploy_harvester(item, spawn).text.find("placed at"),
                        std::string::npos);
          }},
         {"deposits rerolled", [](Game& g, const auto&) { g.dev.dev_reroll_spawns(); }},

@@ -97,10 +97,11 @@ TEST_F(HostileNumberTest, AHugeHopperOrArmourBonusFromASaveStopsAtItsLimit) {
     // The same numbers set in play rather than loaded.
     const std::string spawn = back.state().harvesters[0].spawn;
     state_of(back).harvesters[0].hopper = 1e300;
-    EXPECT_EQ(back.harvesting.empty_hopper(uid).rfind("Collected 1000000000 units", 0), 0u);
+    EXPECT_EQ(back.harvesting.empty_hopper(uid).text.rfind("Collected 1000000000 units", 0), 0u);
     back.world.remove_resource(spawn, MAX_COUNT);
     state_of(back).harvesters[0].hopper = 1e300;
-    EXPECT_EQ(back.harvesting.pickup_harvester(uid).rfind("Emptied 1000000000 units. ", 0), 0u);
+    EXPECT_EQ(back.harvesting.pickup_harvester(uid).text.rfind("Emptied 1000000000 units. ", 0),
+              0u);
     EXPECT_EQ(back.world.units_of(spawn), MAX_COUNT);
     Item piece = back.state().items.back();
     piece.b_hp = 1e300;
@@ -129,12 +130,12 @@ TEST_F(HostileNumberTest, StacksItemsAndExperienceStopAtTheirLimit) {
     const Vec2 p = wilds(g);
     g.world.set_pos(p);
     const std::string rich = deposit(g, "iron", p, 60.0, 100.0);
-    g.dev_set("sure_sample", true);
-    EXPECT_EQ(g.world.sample(rich).find("Sampled"), 0u);
+    g.dev_set(DevKey::sure_sample, true);
+    EXPECT_EQ(g.world.sample(rich).text.find("Sampled"), 0u);
     EXPECT_EQ(g.state().survey_xp, MAX_XP);
     // A multiplier beyond the menu's is held to what a save keeps.
-    g.dev_set("xp_mult", 1e300);
-    EXPECT_EQ(g.dev_f("xp_mult"), MAX_DEV_MULT);
+    g.dev_set(DevKey::xp_mult, 1e300);
+    EXPECT_EQ(g.dev_f(DevKey::xp_mult), MAX_DEV_MULT);
     state_of(g).hunt_xp = MAX_XP - 1;
     g.add_xp("hunt_xp", 5);
     EXPECT_EQ(g.state().hunt_xp, MAX_XP);
@@ -156,7 +157,7 @@ TEST_F(HostileNumberTest, ServiceTakesOnlyRealSpansAhead) {
         const Harvesting::ServicePlan plan = g.harvesting.service_plan(hours);
         EXPECT_EQ(plan.harvesters, 0);
         EXPECT_EQ(plan.credits, 0);
-        EXPECT_EQ(g.harvesting.service_all(hours), "");
+        EXPECT_TRUE(g.harvesting.service_all(hours).empty());
         EXPECT_EQ(g.state().credits, credits);
     }
     EXPECT_GT(g.harvesting.service_plan(24.0).credits, 0);
@@ -166,7 +167,7 @@ TEST_F(HostileNumberTest, ServiceTakesOnlyRealSpansAhead) {
     state_of(g).game_time = -1e308;
     EXPECT_EQ(g.harvesting.service_plan(Harvesting::UNTIL_DEPLETED).credits,
               std::numeric_limits<int64_t>::max());
-    EXPECT_NE(g.harvesting.service_all(Harvesting::UNTIL_DEPLETED).find("Not enough credits"),
+    EXPECT_NE(g.harvesting.service_all(Harvesting::UNTIL_DEPLETED).text.find("Not enough credits"),
               std::string::npos);
 }
 

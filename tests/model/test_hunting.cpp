@@ -151,11 +151,11 @@ TEST_F(HuntingTest, HeadingOutPutsThePlayerBeyondTheTownLimits) {
     Game& g = start_game();
     Hunting& h = g.hunting;
     g.world.set_pos({2000, 0});
-    EXPECT_EQ(h.head_out(), "");
+    EXPECT_TRUE(h.head_out().empty());
     EXPECT_EQ(g.world.pos(), (Vec2{2000, 0}));
     g.world.set_pos({-3500, 2500 + 120});
     Kinds kinds(g);
-    EXPECT_EQ(h.head_out(), "You hike out past the Dustwell town limits.");
+    EXPECT_EQ(h.head_out().text, "You hike out past the Dustwell town limits.");
     const double d = dist(g.world.pos(), {-3500, 2500});
     EXPECT_GE(d, 380 + 500 - 1e-9);
     EXPECT_LE(d, 380 + 900 + 1e-9);
@@ -176,7 +176,7 @@ TEST_F(HuntingTest, GoingDeeperChecksWhereThePlayerLands) {
         h.roll_creatures();
         const std::set<std::string> before = ids(state_of(g).creatures.at("kessra"));
         Kinds kinds(g);
-        const std::string msg = h.move_on();
+        const std::string msg = h.move_on().text;
         EXPECT_NEAR(dist(start, g.world.pos()), 2000.0, 1e-6);
         EXPECT_EQ(kinds.count("location"), 1);
         if (g.world.settlement_here()) {
@@ -198,7 +198,7 @@ TEST_F(HuntingTest, GoingDeeperChecksWhereThePlayerLands) {
     bool stuck = false, slid = false;
     for (int i = 0; i < 200 && !(stuck && slid); ++i) {
         g.world.set_pos({6000, 6000});
-        const std::string msg = h.move_on();
+        const std::string msg = h.move_on().text;
         const double moved = dist({6000, 6000}, g.world.pos());
         if (moved < 1.0) {
             stuck = true;
@@ -285,15 +285,15 @@ TEST_F(HuntingTest, HarvestingACorpseOnce) {
         for (int i = 0; i < 300; ++i) {
             Corpse k = corpse("dune_skitter", 1, subdued);
             const int before = g.world.units_of(id);
-            const std::string msg = h.harvest_corpse(k, "meat");
+            const std::string msg = h.harvest_corpse(k, "meat").text;
             const int n = g.world.units_of(id) - before;
             got.insert(n);
             EXPECT_TRUE(k.harvested);
             EXPECT_EQ(
                 msg, "Harvested " + std::to_string(n) + " units of " + name + " (Herbivore Meat).");
             // Only the first harvest counts.
-            EXPECT_EQ(h.harvest_corpse(k, "meat"), "Already harvested.");
-            EXPECT_EQ(h.harvest_corpse(k, "hide"), "Already harvested.");
+            EXPECT_TRUE(h.harvest_corpse(k, "meat").refused());
+            EXPECT_TRUE(h.harvest_corpse(k, "hide").refused());
             EXPECT_EQ(g.world.units_of(id) - before, n);
         }
         // 10 x 1.15 = 11.5 is the open end of the draw (and a hair under 11.5 in binary), so 12
@@ -301,7 +301,7 @@ TEST_F(HuntingTest, HarvestingACorpseOnce) {
         EXPECT_EQ(got, subdued ? (std::set<int>{4, 5, 6}) : (std::set<int>{9, 10, 11}));
     }
     Corpse bird = corpse("glasswing", 3);
-    EXPECT_EQ(h.harvest_corpse(bird, "hide"), "Nothing of that kind to harvest.");
+    EXPECT_TRUE(h.harvest_corpse(bird, "hide").refused());
     EXPECT_FALSE(bird.harvested);
 }
 
@@ -311,11 +311,12 @@ TEST_F(HuntingTest, ACorpseCarriedToAPlanetWithoutItsClassStaysWhole) {
     state_of(g).planet = "valun";  // no herbivore meat spawns on Valun
     const auto inventory = state_of(g).inventory;
     Corpse k = corpse("dune_skitter", 1);
-    EXPECT_EQ(h.harvest_corpse(k, "meat"), "No Herbivore Meat can be harvested on this planet.");
+    EXPECT_EQ(h.harvest_corpse(k, "meat").text,
+              "No Herbivore Meat can be harvested on this planet.");
     EXPECT_FALSE(k.harvested);
     EXPECT_EQ(state_of(g).inventory, inventory);
     // Its bone is of a class Valun keeps.
-    EXPECT_NE(h.harvest_corpse(k, "bone").find("Harvested"), std::string::npos);
+    EXPECT_NE(h.harvest_corpse(k, "bone").text.find("Harvested"), std::string::npos);
 }
 
 TEST_F(HuntingTest, TheMedevacChargesWhatThePlayerCanPay) {
@@ -359,7 +360,7 @@ TEST_F(HuntingTest, AFightKeepsItsOwnCopyOfTheCreature) {
     h.on_kill(list[1]);
     EXPECT_EQ(fight->creature().id, target.id);
     EXPECT_EQ(fight->creature().species, target.species);
-    g.dev_set("one_hit", true);
+    g.dev_set(DevKey::one_hit, true);
     fight->rearm();
     for (int i = 0; i < 6000 && fight->on(); ++i) fight->step(0.01);
     ASSERT_EQ(fight->state(), CombatState::won);

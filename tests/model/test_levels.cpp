@@ -30,7 +30,7 @@ TEST_F(XpTest, OneMessageForSeveralLevels) {
 
 TEST_F(XpTest, MultiplierRoundsHalvesUp) {
     Game& g = start_game();
-    g.dev_set("xp_mult", 0.5);
+    g.dev_set(DevKey::xp_mult, 0.5);
     g.add_xp("hunt_xp", 3);
     EXPECT_EQ(state_of(g).hunt_xp, 2);
 }

@@ -176,10 +176,10 @@ TEST_F(MarketTest, PricesNeverFallBelowOneCredit) {
     EXPECT_EQ(g.market.sale_price(free), 1);
     // 0.7 rounds to 1 at the market, then a price multiplier shrinks it to nothing: still 1.
     Item cheap = crafted("component", 1);
-    g.dev_set("price_mult", 0.01);
+    g.dev_set(DevKey::price_mult, 0.01);
     EXPECT_EQ(g.market.sale_price(cheap), 1);
     // A demand entry that is missing, or an item with no schematic, prices at demand 1.0.
-    g.dev_set("price_mult", 1.0);
+    g.dev_set(DevKey::price_mult, 1.0);
     state_of(g).demand.erase("alloy_plate");
     EXPECT_EQ(g.market.item_price(crafted("component", 77)), 77);
     EXPECT_EQ(g.market.item_price(crafted("component", 77, "")), 77);
@@ -195,16 +195,16 @@ TEST_F(MarketTest, SellingAnItemPaysForWhatIsHeldAndCapsTheCount) {
     ASSERT_NE(stims, nullptr);
     const std::string uid = stims->uid;
 
-    EXPECT_EQ(g.market.sell_item(uid, 2), "Sold 2 x Basic Stimpack for 50 cr.");
+    EXPECT_EQ(g.market.sell_item(uid, 2).text, "Sold 2 x Basic Stimpack for 50 cr.");
     EXPECT_EQ(g.state().credits, 3050);
     EXPECT_EQ(g.items.find(uid)->count, 3);
     EXPECT_EQ(kinds.count("credits"), 1);
     EXPECT_EQ(kinds.count("items"), 1);
 
-    EXPECT_EQ(g.market.sell_item(uid, 99), "Sold 3 x Basic Stimpack for 75 cr.");
+    EXPECT_EQ(g.market.sell_item(uid, 99).text, "Sold 3 x Basic Stimpack for 75 cr.");
     EXPECT_EQ(g.items.find(uid), nullptr);
     EXPECT_EQ(g.state().credits, 3125);
-    EXPECT_EQ(g.market.sell_item(uid, 1), "Item not found.");
+    EXPECT_TRUE(g.market.sell_item(uid, 1).refused());
 }
 
 TEST_F(MarketTest, AnOutpostWithOnlyAnArmorerRefusesComponents) {
@@ -212,7 +212,7 @@ TEST_F(MarketTest, AnOutpostWithOnlyAnArmorerRefusesComponents) {
     stand_in(g, "kessra", "sunscar");
     const std::string uid = g.items.add_item(crafted("component", 100)).uid;
     const std::string before = to_json(g.state()).dump();
-    EXPECT_EQ(g.market.sell_item(uid, 1), "No vendor here buys component.");
+    EXPECT_EQ(g.market.sell_item(uid, 1).text, "No vendor here buys component.");
     EXPECT_EQ(to_json(g.state()).dump(), before);
 }
 
@@ -222,7 +222,7 @@ TEST_F(MarketTest, SellingWornGearTakesItOffFirst) {
     const std::string knife = g.state().equip.at("weapon");
     ASSERT_TRUE(g.gear.is_equipped(knife));
     Kinds kinds(g);
-    EXPECT_EQ(g.market.sell_item(knife, 1), "Sold 1 x Survival Knife for 40 cr.");
+    EXPECT_EQ(g.market.sell_item(knife, 1).text, "Sold 1 x Survival Knife for 40 cr.");
     EXPECT_EQ(g.state().equip.at("weapon"), "");
     EXPECT_EQ(kinds.count("equip"), 1);
     EXPECT_EQ(g.gear.weapon().name, Gear::FISTS.name);
@@ -262,11 +262,11 @@ TEST_F(MarketTest, ResourceSalesAreWorkedOutInWholeThousandths) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.settlement << " OQ " << c.oq << " x" << c.sell);
         stand_in(g, "kessra", c.settlement);
-        g.dev_set("price_mult", c.price_mult);
+        g.dev_set(DevKey::price_mult, c.price_mult);
         state_of(g).credits = 0;
         const std::string id = stack_of(g, c.oq, c.held);
         const int64_t quoted = g.market.resource_sale_total(id, std::min(c.sell, c.held));
-        EXPECT_EQ(g.market.sell_resource(id, c.sell), c.message);
+        EXPECT_EQ(g.market.sell_resource(id, c.sell).text, c.message);
         EXPECT_EQ(g.state().credits, c.credits);
         EXPECT_EQ(quoted, c.credits);  // the button's figure is the sale's
         EXPECT_EQ(g.world.units_of(id), 0);
@@ -284,10 +284,10 @@ TEST_F(MarketTest, ResourceSalesNeedStockAndABuyer) {
     Game& g = start_game();
     const std::string id = stack_of(g, 500, 10);
     stand_in(g, "kessra", "port_halvek");
-    EXPECT_EQ(g.market.sell_resource("r_none", 5), "Nothing to sell.");
+    EXPECT_TRUE(g.market.sell_resource("r_none", 5).refused());
     stand_in_wilds(g);
     const std::string before = to_json(g.state()).dump();
-    EXPECT_EQ(g.market.sell_resource(id, 5),
+    EXPECT_EQ(g.market.sell_resource(id, 5).text,
               "No commodities buyer here. Cities have brokers; villages have traders.");
     EXPECT_EQ(to_json(g.state()).dump(), before);
 }
@@ -300,10 +300,10 @@ TEST_F(MarketTest, CountsBelowOneAreRefusedAndChangeNothing) {
     const std::string before = to_json(g.state()).dump();
     for (int n : {0, -1, INT_MIN}) {
         SCOPED_TRACE(n);
-        EXPECT_EQ(g.market.sell_item(stims, n), "Nothing to sell.");
-        EXPECT_EQ(g.market.sell_resource(id, n), "Nothing to sell.");
-        EXPECT_EQ(g.market.buy_gear("stim", n), "Nothing to buy.");
-        EXPECT_EQ(g.market.buy_basic_harvester("mineral", n), "Nothing to buy.");
+        EXPECT_TRUE(g.market.sell_item(stims, n).refused());
+        EXPECT_TRUE(g.market.sell_resource(id, n).refused());
+        EXPECT_TRUE(g.market.buy_gear("stim", n).refused());
+        EXPECT_TRUE(g.market.buy_basic_harvester("mineral", n).refused());
         EXPECT_EQ(to_json(g.state()).dump(), before);
     }
 }
@@ -311,8 +311,8 @@ TEST_F(MarketTest, CountsBelowOneAreRefusedAndChangeNothing) {
 TEST_F(MarketTest, StimpacksBoughtTwicePileIntoTheHeldStack) {
     Game& g = start_game();
     stand_in(g, "kessra", "port_halvek");
-    EXPECT_EQ(g.market.buy_gear("stim", 5), "Purchased Basic Stimpack x5.");
-    EXPECT_EQ(g.market.buy_gear("stim", 5), "Purchased Basic Stimpack x5.");
+    EXPECT_EQ(g.market.buy_gear("stim", 5).text, "Purchased Basic Stimpack x5.");
+    EXPECT_EQ(g.market.buy_gear("stim", 5).text, "Purchased Basic Stimpack x5.");
     int stacks = 0;
     for (const auto& it : g.state().items) {
         if (it.stack_key != "basic_stim") continue;
@@ -322,8 +322,8 @@ TEST_F(MarketTest, StimpacksBoughtTwicePileIntoTheHeldStack) {
     EXPECT_EQ(stacks, 1);
     EXPECT_EQ(g.state().credits, 3000 - 600);
 
-    EXPECT_EQ(g.market.buy_gear("club"), "Purchased Hardwood Cudgel.");
-    EXPECT_EQ(g.market.buy_gear("club"), "Purchased Hardwood Cudgel.");
+    EXPECT_EQ(g.market.buy_gear("club").text, "Purchased Hardwood Cudgel.");
+    EXPECT_EQ(g.market.buy_gear("club").text, "Purchased Hardwood Cudgel.");
     int clubs = 0;
     for (const auto& it : g.state().items) clubs += it.name == "Hardwood Cudgel";
     EXPECT_EQ(clubs, 2);  // gear without a stack key is an entry per purchase
@@ -357,10 +357,10 @@ TEST_F(MarketTest, PurchasesCheckTheStockBeforeTheCredits) {
             stand_in(g, "kessra", c.settlement);
         else
             stand_in_wilds(g);
-        g.dev_set("free_buy", c.free_buy);
+        g.dev_set(DevKey::free_buy, c.free_buy);
         state_of(g).credits = c.credits;
         const std::string before = to_json(g.state()).dump();
-        EXPECT_EQ(g.market.buy_gear(c.key), c.message);
+        EXPECT_EQ(g.market.buy_gear(c.key).text, c.message);
         EXPECT_EQ(to_json(g.state()).dump(), before);
     }
 }
@@ -368,10 +368,10 @@ TEST_F(MarketTest, PurchasesCheckTheStockBeforeTheCredits) {
 TEST_F(MarketTest, FreeBuyCostsNothingEvenWithNoCredits) {
     Game& g = start_game();
     stand_in(g, "kessra", "port_halvek");
-    g.dev_set("free_buy", true);
+    g.dev_set(DevKey::free_buy, true);
     state_of(g).credits = 0;
-    EXPECT_EQ(g.market.buy_gear("carbine"), "Purchased Frontier Carbine.");
-    EXPECT_EQ(g.market.buy_basic_harvester("water"), "Purchased a Basic Water Condenser.");
+    EXPECT_EQ(g.market.buy_gear("carbine").text, "Purchased Frontier Carbine.");
+    EXPECT_EQ(g.market.buy_basic_harvester("water").text, "Purchased a Basic Water Condenser.");
     EXPECT_EQ(g.state().credits, 0);
     ASSERT_NE(item_named(g, "Frontier Carbine"), nullptr);
     EXPECT_FALSE(g.gear.is_equipped(item_named(g, "Frontier Carbine")->uid));
@@ -381,16 +381,16 @@ TEST_F(MarketTest, BasicHarvestersAreSoldWhereTheirKeyIsStocked) {
     Game& g = start_game();
     stand_in(g, "kessra", "tamar");
     state_of(g).credits = 5000;
-    EXPECT_EQ(g.market.buy_basic_harvester("gas"), "No vendor here sells that.");
-    EXPECT_EQ(g.market.buy_basic_harvester("nonsense"), "No vendor here sells that.");
-    EXPECT_EQ(g.market.buy_basic_harvester("energy"), "Purchased a Basic Power Generator.");
+    EXPECT_EQ(g.market.buy_basic_harvester("gas").text, "No vendor here sells that.");
+    EXPECT_EQ(g.market.buy_basic_harvester("nonsense").text, "No vendor here sells that.");
+    EXPECT_EQ(g.market.buy_basic_harvester("energy").text, "Purchased a Basic Power Generator.");
     EXPECT_EQ(g.state().credits, 3500);
     EXPECT_EQ(g.harvesting.harvester_items("energy").size(), 2u);
     state_of(g).credits = 1499;
-    EXPECT_EQ(g.market.buy_basic_harvester("mineral"), "Not enough credits.");
+    EXPECT_TRUE(g.market.buy_basic_harvester("mineral").refused());
     EXPECT_EQ(g.harvesting.harvester_items("mineral").size(), 1u);
     state_of(g).credits = 4500;
-    EXPECT_EQ(g.market.buy_basic_harvester("mineral", 3), "Purchased 3 Basic Ore Extractors.");
+    EXPECT_EQ(g.market.buy_basic_harvester("mineral", 3).text, "Purchased 3 Basic Ore Extractors.");
     EXPECT_EQ(g.harvesting.harvester_items("mineral").size(), 4u);
     EXPECT_EQ(g.state().credits, 0);
 }
@@ -399,14 +399,14 @@ TEST_F(MarketTest, VendorsAnywhereBringsTheStarportToTheWilds) {
     Game& g = start_game();
     stand_in_wilds(g);
     EXPECT_EQ(g.market.serving_settlement(), nullptr);
-    g.dev_set("vendors_anywhere", true);
+    g.dev_set(DevKey::vendors_anywhere, true);
     ASSERT_NE(g.market.serving_settlement(), nullptr);
     EXPECT_EQ(g.market.serving_settlement()->id, "port_halvek");
     std::vector<std::string> ids;
     for (const Vendor* v : g.market.vendors_here()) ids.push_back(v->id);
     EXPECT_EQ(ids, (std::vector<std::string>{"bazaar", "outfitter", "shipwright", "broker"}));
     const std::string id = stack_of(g, 345, 100);
-    EXPECT_EQ(g.market.sell_resource(id, 100), "Sold 100 units for 109 cr.");
+    EXPECT_EQ(g.market.sell_resource(id, 100).text, "Sold 100 units for 109 cr.");
     // Standing in another settlement, its own vendors serve.
     stand_in(g, "kessra", "sunscar");
     EXPECT_EQ(g.market.serving_settlement()->id, "sunscar");
@@ -418,7 +418,7 @@ TEST_F(MarketTest, CreditsPileUpInSixtyFourBitsAndStopAtTheTop) {
     // 2.4 cr x two thousand million units is past what 32 bits hold.
     const std::string id = stack_of(g, 1000, 2'000'000'000);
     state_of(g).credits = 0;
-    EXPECT_EQ(g.market.sell_resource(id, INT_MAX), "Sold 2000000000 units for 4800000000 cr.");
+    EXPECT_EQ(g.market.sell_resource(id, INT_MAX).text, "Sold 2000000000 units for 4800000000 cr.");
     EXPECT_EQ(g.state().credits, 4'800'000'000);
 
     Item hoard = crafted("component", 1'000'000'000);

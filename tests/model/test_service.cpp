@@ -21,7 +21,7 @@ TEST_F(ServiceTest, TwoExtractorsShareOneEnergyStack) {
     EXPECT_TRUE(plan.power_ok);
 
     Kinds log(g);
-    EXPECT_EQ(g.harvesting.service_all(24.0, "both"),
+    EXPECT_EQ(g.harvesting.service_all(24.0, "both").text,
               "Serviced 2 harvesters: 0 cr maintenance, 288 power from 192 energy units.");
     EXPECT_DOUBLE_EQ(live(g, a).power, 144.0);
     EXPECT_DOUBLE_EQ(live(g, b).power, 144.0);
@@ -35,7 +35,7 @@ TEST_F(ServiceTest, TwoExtractorsShareOneEnergyStack) {
     EXPECT_EQ(log.count("credits"), 1);
 
     EXPECT_EQ(g.harvesting.service_plan(24.0, "both").harvesters, 0);
-    EXPECT_EQ(g.harvesting.service_all(24.0, "both"),
+    EXPECT_EQ(g.harvesting.service_all(24.0, "both").text,
               "Every harvester already has 1d 0h of power and maintenance.");
 }
 
@@ -65,7 +65,7 @@ TEST_F(ServiceTest, PlansFollowScopeAndMultipliers) {
         const std::string uid = place(g, c.tool, c.tool == "energy" ? "solar" : "iron", 50.0);
         live(g, uid).maint = 100.0;
         live(g, uid).power = 10.0;
-        if (c.key) g.dev_set(c.key, c.mult);
+        if (c.key) g.dev_set(*dev_key_from_name(c.key), c.mult);
         state_of(g).credits = 200;
         const Harvesting::ServicePlan plan = g.harvesting.service_plan(24.0, c.what);
         EXPECT_EQ(plan.harvesters, 1);
@@ -94,7 +94,7 @@ TEST_F(ServiceTest, AShortPurseBuysTheLongestSpanItCovers) {
     EXPECT_LT(t, 12.5);
     EXPECT_GT(t, 12.5 - 1e-9);
 
-    EXPECT_EQ(g.harvesting.service_all(24.0, "maint"),
+    EXPECT_EQ(g.harvesting.service_all(24.0, "maint").text,
               "Serviced 1 harvester: 100 cr maintenance. Not enough credits: maintenance covers "
               "12h 29m, not 1d 0h.");
     EXPECT_EQ(state_of(g).credits, 0);
@@ -144,7 +144,7 @@ TEST_F(ServiceTest, UntilDepletedStopsEachHarvesterAtItsOwnDeposit) {
     EXPECT_EQ(plan.credits, 280);
     EXPECT_NEAR(plan.power, 210.0, 1e-6);
 
-    EXPECT_EQ(g.harvesting.service_all(Harvesting::UNTIL_DEPLETED),
+    EXPECT_EQ(g.harvesting.service_all(Harvesting::UNTIL_DEPLETED).text,
               "Serviced 2 harvesters: 280 cr maintenance, 210 power from 140 energy units.");
     EXPECT_NEAR(live(g, soon).maint, 40.0, 1e-9);
     EXPECT_NEAR(live(g, soon).power, 30.0, 1e-9);
@@ -152,7 +152,7 @@ TEST_F(ServiceTest, UntilDepletedStopsEachHarvesterAtItsOwnDeposit) {
     EXPECT_NEAR(live(g, late).power, 180.0, 1e-9);
     EXPECT_EQ(state_of(g).credits, 4720);
     EXPECT_EQ(g.world.units_of(stack), 860);
-    EXPECT_EQ(g.harvesting.service_all(Harvesting::UNTIL_DEPLETED),
+    EXPECT_EQ(g.harvesting.service_all(Harvesting::UNTIL_DEPLETED).text,
               "Every harvester already has enough power and maintenance to last until its deposit "
               "runs out.");
 }
@@ -163,7 +163,7 @@ TEST_F(ServiceTest, PowerComesFromTheRichestStacksInWholeUnits) {
     const std::string poor = energy_stack(g, 1000, 200);
     const std::string rich = energy_stack(g, 10, 800);
     // 144 power: all 10 rich units give 18, then 126 / 1.2 = 105 poor units.
-    EXPECT_EQ(g.harvesting.service_all(24.0, "power"),
+    EXPECT_EQ(g.harvesting.service_all(24.0, "power").text,
               "Serviced 1 harvester: 144 power from 115 energy units.");
     EXPECT_EQ(g.world.units_of(rich), 0);
     EXPECT_EQ(g.world.units_of(poor), 895);
@@ -171,7 +171,7 @@ TEST_F(ServiceTest, PowerComesFromTheRichestStacksInWholeUnits) {
 
     // Whole units overshoot: 4.5 more power at 1.2 a unit takes 4 units, 4.8 power.
     live(g, uid).power = 139.5;
-    EXPECT_EQ(g.harvesting.service_all(24.0, "power"),
+    EXPECT_EQ(g.harvesting.service_all(24.0, "power").text,
               "Serviced 1 harvester: 5 power from 4 energy units.");
     EXPECT_NEAR(live(g, uid).power, 139.5 + 4 * 1.2, 1e-9);
 }
@@ -181,10 +181,10 @@ TEST_F(ServiceTest, EmptyHandsLeaveEveryHarvesterAsItWas) {
     const std::string uid = place(g, "mineral", "iron", 50.0);
     live(g, uid).maint = 0.0;
     state_of(g).credits = 0;
-    EXPECT_EQ(g.harvesting.service_all(24.0, "both"),
+    EXPECT_EQ(g.harvesting.service_all(24.0, "both").text,
               "Not enough credits: maintenance covers 0m 00s, not 1d 0h. Not enough energy: power "
               "covers 0m 00s - harvest more Solar/Wind/Geothermal.");
-    EXPECT_EQ(g.harvesting.service_all(Harvesting::UNTIL_DEPLETED, "maint"),
+    EXPECT_EQ(g.harvesting.service_all(Harvesting::UNTIL_DEPLETED, "maint").text,
               "Not enough credits: maintenance covers 0m 00s, not every deposit's lifetime.");
     EXPECT_DOUBLE_EQ(live(g, uid).maint, 0.0);
     EXPECT_DOUBLE_EQ(live(g, uid).power, 0.0);
@@ -217,7 +217,7 @@ TEST_F(ServiceTest, NothingToServiceSaysSo) {
         EXPECT_EQ(plan.harvesters, 0);
         EXPECT_EQ(plan.credits, 0);
         EXPECT_DOUBLE_EQ(plan.power, 0.0);
-        EXPECT_EQ(g.harvesting.service_all(c.hours, c.what), c.expect);
+        EXPECT_EQ(g.harvesting.service_all(c.hours, c.what).text, c.expect);
     }
     EXPECT_DOUBLE_EQ(g.harvesting.service_span(Harvesting::UNTIL_DEPLETED), 0.0);
     EXPECT_EQ(state_of(g).credits, credits);
@@ -233,7 +233,8 @@ TEST_F(ServiceTest, OnlyLiveDepositsAreServiced) {
     g.harvesting.toggle_harvester(off);
     for (const auto& uid : {ended, running, off}) live(g, uid).maint = 0.0;
     EXPECT_EQ(g.harvesting.service_plan(6.0, "maint").harvesters, 2);
-    EXPECT_EQ(g.harvesting.service_all(6.0, "maint"), "Serviced 2 harvesters: 96 cr maintenance.");
+    EXPECT_EQ(g.harvesting.service_all(6.0, "maint").text,
+              "Serviced 2 harvesters: 96 cr maintenance.");
     EXPECT_DOUBLE_EQ(live(g, ended).maint, 0.0);
     EXPECT_DOUBLE_EQ(live(g, running).maint, 48.0);
     EXPECT_DOUBLE_EQ(live(g, off).maint, 48.0);

@@ -41,7 +41,7 @@ TEST_F(SkillsTest, EarningEnoughXpAnnouncesTheBoxOnce) {
 
 TEST_F(SkillsTest, XpMultiplierScalesEarnings) {
     Game& g = start_game();
-    g.dev_set("xp_mult", 2.5);
+    g.dev_set(DevKey::xp_mult, 2.5);
     g.crafting.add_craft_xp("domestic", 15);
     EXPECT_EQ(g.crafting.line_xp("domestic"), 38);  // 37.5 rounds away from zero
 }
@@ -50,7 +50,7 @@ TEST_F(SkillsTest, TrainingSpendsTheCostAndNamesTheNewSchematics) {
     Game& g = start_game();
     g.crafting.add_craft_xp("engineering", 120);
     Kinds kinds(g);
-    EXPECT_EQ(g.crafting.train("art_eng_1"),
+    EXPECT_EQ(g.crafting.train("art_eng_1").text,
               "Trained Engineering I. New schematics: Polymer Sheeting, Coolant Pack.");
     EXPECT_EQ(g.crafting.line_xp("engineering"), 0);
     EXPECT_TRUE(g.state().cxp.count("engineering"));
@@ -60,14 +60,14 @@ TEST_F(SkillsTest, TrainingSpendsTheCostAndNamesTheNewSchematics) {
     // A master box costs nothing once its one requirement is owned.
     own(g, {"art_novice", "ws_4"});
     EXPECT_EQ(g.crafting.box_state("ws_master"), "trainable");
-    EXPECT_EQ(g.crafting.train("ws_master"),
+    EXPECT_EQ(g.crafting.train("ws_master").text,
               "Trained Master Weaponsmith. New schematics: Photon Edge, Graviton Maul.");
     EXPECT_EQ(g.crafting.line_xp("outfitting"), 0);
     EXPECT_TRUE(g.state().cxp.count("outfitting"));
     // A box that unlocks nothing says only that it was trained.
     g.crafting.add_craft_xp("domestic", 5000);
     own(g, {"art_novice", "art_dom_3"});
-    EXPECT_EQ(g.crafting.train("art_dom_4"), "Trained Domestic Arts IV.");
+    EXPECT_EQ(g.crafting.train("art_dom_4").text, "Trained Domestic Arts IV.");
 }
 
 TEST_F(SkillsTest, TrainingRefusesAndChangesNothing) {
@@ -84,11 +84,11 @@ TEST_F(SkillsTest, TrainingRefusesAndChangesNothing) {
         {"art_master", "Requires Engineering IV, Domestic Arts IV, Field Technology IV."},
         {"no_such_box", "There is no such skill box."},
     };
-    for (const auto& c : cases) EXPECT_EQ(g.crafting.train(c.box), c.msg) << c.box;
+    for (const auto& c : cases) EXPECT_EQ(g.crafting.train(c.box).text, c.msg) << c.box;
     own(g, {"art_novice", "art_out_4", "art_eng_2"});
-    EXPECT_EQ(g.crafting.train("ws_novice"), "Need 1,200 Outfitting XP (you have 950).");
+    EXPECT_EQ(g.crafting.train("ws_novice").text, "Need 1,200 Outfitting XP (you have 950).");
     own(g, {"art_novice"});
-    EXPECT_EQ(g.crafting.train("art_master"),
+    EXPECT_EQ(g.crafting.train("art_master").text,
               "Requires Engineering IV, Domestic Arts IV, Outfitting IV, Field Technology IV.");
     EXPECT_EQ(g.state().skills, std::vector<std::string>{"art_novice"});
     EXPECT_EQ(g.crafting.line_xp("outfitting"), 950);

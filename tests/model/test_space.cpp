@@ -79,16 +79,18 @@ class SpaceTest : public GameFixture {
 TEST_F(SpaceTest, ANewGameOpensOnlyThePatrolAndEachWinOpensTheNext) {
     const std::vector<std::string> ids = {"patrol", "ambush", "belt", "outpost", "dreadnought"};
     for (const auto& id : ids)
-        EXPECT_EQ(space().mission_state(id), id == "patrol" ? "open" : "locked") << id;
-    EXPECT_EQ(space().mission_state("nowhere"), "locked");
+        EXPECT_EQ(space().mission_state(id),
+                  id == "patrol" ? MissionState::open : MissionState::locked)
+            << id;
+    EXPECT_EQ(space().mission_state("nowhere"), MissionState::locked);
 
     space().finish_mission("patrol", win(0));
-    EXPECT_EQ(space().mission_state("patrol"), "cleared");
-    EXPECT_EQ(space().mission_state("ambush"), "open");
-    EXPECT_EQ(space().mission_state("belt"), "locked");
+    EXPECT_EQ(space().mission_state("patrol"), MissionState::cleared);
+    EXPECT_EQ(space().mission_state("ambush"), MissionState::open);
+    EXPECT_EQ(space().mission_state("belt"), MissionState::locked);
     // A loss opens nothing.
     space().finish_mission("ambush", loss(5, 0.9));
-    EXPECT_EQ(space().mission_state("belt"), "locked");
+    EXPECT_EQ(space().mission_state("belt"), MissionState::locked);
 }
 
 TEST_F(SpaceTest, AFirstPatrolWinPaysAndSalvagesOneOfTheFirstFour) {
@@ -208,7 +210,7 @@ TEST_F(SpaceTest, BestScoresOnlyRise) {
 }
 
 TEST_F(SpaceTest, TheXpMultiplierScalesPilotXpButNotTheRewards) {
-    game->dev_set("xp_mult", 2.0);
+    game->dev_set(DevKey::xp_mult, 2.0);
     const MissionRewards r = space().finish_mission("patrol", win(0));
     EXPECT_EQ(r.xp, 60);
     EXPECT_EQ(st().space.pilot_xp, 120);
@@ -224,7 +226,7 @@ TEST_F(SpaceTest, ALaunchNeedsAShipAndAStarport) {
     EXPECT_EQ(space().launch_block(), "Launch from Kessra's starport (Port Halvek).");
     game->world.set_pos({4000, -4000});  // the wilds
     EXPECT_EQ(space().launch_block(), "Launch from Kessra's starport (Port Halvek).");
-    game->dev_set("free_travel", true);
+    game->dev_set(DevKey::free_travel, true);
     EXPECT_EQ(space().launch_block(), "");
 }
 
@@ -277,7 +279,7 @@ TEST_F(SpaceTest, AFlightTakesTheShipTorpedoesAndGodMode) {
     EXPECT_EQ(sim->hull_max(), 80.0);
     EXPECT_EQ(sim->bombs_left(), 3);
     EXPECT_EQ(sim->bomb_power()[0].power, 50.0);
-    game->dev_set("god_mode", true);
+    game->dev_set(DevKey::god_mode, true);
     EXPECT_EQ(space().make_flight("belt")->hull(), 99999.0);
 }
 
@@ -323,7 +325,7 @@ TEST_F(SpaceTest, AnOlderSpaceRecordGainsItsMissingKeys) {
     EXPECT_EQ(st().space.cleared, (std::vector<std::string>{"patrol", "ambush"}));
     EXPECT_TRUE(st().space.best.empty());
     EXPECT_TRUE(st().space.medals.empty());
-    EXPECT_EQ(space().mission_state("belt"), "open");
+    EXPECT_EQ(space().mission_state("belt"), MissionState::open);
     ASSERT_TRUE(game->save_game());
     const json saved = json::parse(std::ifstream(save_path()))["space"];
     EXPECT_EQ(saved, json({{"pilot_xp", 250},

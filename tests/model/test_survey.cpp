@@ -124,13 +124,15 @@ TEST_F(SurveyTest, SampleRefusals) {
     const auto inventory = state_of(g).inventory;
     const int xp = state_of(g).survey_xp;
 
-    EXPECT_EQ(g.world.sample("r12345678"), "That resource is no longer in spawn.");
-    EXPECT_EQ(g.world.sample(ended), "That resource is no longer in spawn.");
-    EXPECT_EQ(g.world.sample(other), "That resource is on another planet.");
-    EXPECT_EQ(g.world.sample(thin), "Concentration too low here (7.9%). Move to a richer area.");
+    EXPECT_TRUE(g.world.sample("r12345678").refused());
+    EXPECT_TRUE(g.world.sample(ended).refused());
+    EXPECT_TRUE(g.world.sample(other).refused());
+    EXPECT_EQ(g.world.sample(thin).text,
+              "Concentration too low here (7.9%). Move to a richer area.");
     // Sure sampling never fails a draw, but the floor still holds.
-    g.dev_set("sure_sample", true);
-    EXPECT_EQ(g.world.sample(thin), "Concentration too low here (7.9%). Move to a richer area.");
+    g.dev_set(DevKey::sure_sample, true);
+    EXPECT_EQ(g.world.sample(thin).text,
+              "Concentration too low here (7.9%). Move to a richer area.");
     EXPECT_EQ(state_of(g).inventory, inventory);
     EXPECT_EQ(state_of(g).survey_xp, xp);
 }
@@ -140,8 +142,8 @@ TEST_F(SurveyTest, SamplingAtExactlyTheFloorProceeds) {
     stand_in_valun_wilds(g);
     const std::string id = hand_spawn(g, "valun", 0, -3500, 5.0);  // 5 + a ripple of 3
     ASSERT_DOUBLE_EQ(g.world.concentration(state_of(g).spawns.at(id), 0, -3500), 8.0);
-    g.dev_set("sure_sample", true);
-    const std::string msg = g.world.sample(id);
+    g.dev_set(DevKey::sure_sample, true);
+    const std::string msg = g.world.sample(id).text;
     EXPECT_NE(msg.find("units of Testium."), std::string::npos) << msg;
     EXPECT_GT(g.world.units_of(id), 0);
     EXPECT_EQ(state_of(g).survey_xp, g.world.units_of(id));
@@ -166,7 +168,7 @@ TEST_F(SurveyTest, ChanceAndYieldAtFiftyPercent) {
         Game& g = start_game();
         stand_in_valun_wilds(g);
         if (c.prec > 0) wear_scanner(g, c.prec, 0.0);
-        if (c.mult != 1.0) g.dev_set("sample_mult", c.mult);
+        if (c.mult != 1.0) g.dev_set(DevKey::sample_mult, c.mult);
         const std::string id = hand_spawn(g, "valun", 0, -3500, 47.0);
         ASSERT_NEAR(g.world.concentration(state_of(g).spawns.at(id), 0, -3500), 50.0, 1e-12);
 
@@ -176,7 +178,7 @@ TEST_F(SurveyTest, ChanceAndYieldAtFiftyPercent) {
         for (int i = 0; i < tries; ++i) {
             state_of(g).survey_xp = 0;  // stay at level 1
             const int before = g.world.units_of(id);
-            const std::string msg = g.world.sample(id);
+            const std::string msg = g.world.sample(id).text;
             const int got = g.world.units_of(id) - before;
             if (msg == "You fail to find a sample worth keeping.") {
                 ASSERT_EQ(got, 0);

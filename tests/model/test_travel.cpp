@@ -112,7 +112,7 @@ TEST_F(TravelTest, TrekTimes) {
         EXPECT_NEAR(t, c.secs, 1e-9);
     }
     Game& g = start_game();
-    g.dev_set("instant_trek", true);
+    g.dev_set(DevKey::instant_trek, true);
     EXPECT_DOUBLE_EQ(g.world.trek_seconds({5000, 5000}), 0.3);
 }
 
@@ -120,7 +120,7 @@ TEST_F(TravelTest, ArrivingClampsClearsTheSurveyAndAnnounces) {
     Game& g = start_game();
     state_of(g).last_survey.spawn = "r1";
     Kinds kinds(g);
-    EXPECT_EQ(g.world.arrive_at({-3500, 2620}), "You arrive: Dustwell.");
+    EXPECT_EQ(g.world.arrive_at({-3500, 2620}).text, "You arrive: Dustwell.");
     EXPECT_TRUE(state_of(g).last_survey.empty());
     EXPECT_EQ(kinds.list, std::vector<std::string>{"location"});
     g.world.arrive_at({-8000, 100});
@@ -143,7 +143,7 @@ TEST_F(TravelTest, ShuttleFares) {
                                        *g.db.settlement(c.planet, c.to)),
                   c.fare)
             << c.from << " to " << c.to;
-    g.dev_set("free_travel", true);
+    g.dev_set(DevKey::free_travel, true);
     EXPECT_EQ(g.world.shuttle_fare(*g.db.settlement("kessra", "port_halvek"),
                                    *g.db.settlement("kessra", "sunscar")),
               0);
@@ -151,43 +151,43 @@ TEST_F(TravelTest, ShuttleFares) {
 
 TEST_F(TravelTest, ShuttleRides) {
     Game& g = start_game();
-    EXPECT_EQ(g.world.shuttle_to("greenhaven"), "");  // not on this planet
-    EXPECT_EQ(g.world.shuttle_to("atlantis"), "");
-    EXPECT_EQ(g.world.shuttle_to("port_halvek"), "You're already in Port Halvek.");
+    EXPECT_TRUE(g.world.shuttle_to("greenhaven").empty());  // not on this planet
+    EXPECT_TRUE(g.world.shuttle_to("atlantis").empty());
+    EXPECT_EQ(g.world.shuttle_to("port_halvek").text, "You're already in Port Halvek.");
 
     state_of(g).credits = 92;
-    EXPECT_EQ(g.world.shuttle_to("dustwell"), "Not enough credits (fare 93 cr).");
+    EXPECT_EQ(g.world.shuttle_to("dustwell").text, "Not enough credits (fare 93 cr).");
     EXPECT_EQ(state_of(g).credits, 92);
     EXPECT_EQ(g.world.pos(), (Vec2{0, 120}));
 
     state_of(g).credits = 93;
     Kinds kinds(g);
-    EXPECT_EQ(g.world.shuttle_to("dustwell"), "The shuttle sets down in Dustwell (93 cr).");
+    EXPECT_EQ(g.world.shuttle_to("dustwell").text, "The shuttle sets down in Dustwell (93 cr).");
     EXPECT_EQ(state_of(g).credits, 0);
     EXPECT_EQ(g.world.pos(), (Vec2{-3500, 2620}));
     EXPECT_EQ(kinds.list, (std::vector<std::string>{"credits", "location"}));
 
     // Boarding needs a settlement, even when the ride is free.
-    g.dev_set("free_travel", true);
+    g.dev_set(DevKey::free_travel, true);
     g.world.set_pos({-2000, 0});
-    EXPECT_EQ(g.world.shuttle_to("port_halvek"),
+    EXPECT_EQ(g.world.shuttle_to("port_halvek").text,
               "Shuttles board in settlements. Trek to one first.");
     EXPECT_EQ(g.world.pos(), (Vec2{-2000, 0}));
 }
 
 TEST_F(TravelTest, StarshipFlights) {
     Game& g = start_game();
-    EXPECT_EQ(g.world.travel("kessra"), "You are already on Kessra.");
-    EXPECT_EQ(g.world.travel("atlantis"), "");  // no such planet: nothing is written
+    EXPECT_EQ(g.world.travel("kessra").text, "You are already on Kessra.");
+    EXPECT_TRUE(g.world.travel("atlantis").empty());  // no such planet: nothing is written
     EXPECT_EQ(state_of(g).planet, "kessra");
     EXPECT_EQ(state_of(g).pos.size(), 3u);
 
     g.world.set_pos({-3500, 2500});
-    EXPECT_EQ(g.world.travel("valun"),
+    EXPECT_EQ(g.world.travel("valun").text,
               "Starships only leave from Kessra's starport (Port Halvek). Travel there first.");
     g.world.set_pos({0, 0});
     state_of(g).credits = 249;
-    EXPECT_EQ(g.world.travel("valun"), "Not enough credits (need 250).");
+    EXPECT_EQ(g.world.travel("valun").text, "Not enough credits (need 250).");
     EXPECT_EQ(state_of(g).planet, "kessra");
     EXPECT_EQ(state_of(g).credits, 249);
 
@@ -195,7 +195,7 @@ TEST_F(TravelTest, StarshipFlights) {
     state_of(g).pos["valun"] = {3000, 3000};  // wherever the player last stood there
     state_of(g).last_survey.spawn = "r1";
     Kinds kinds(g);
-    EXPECT_EQ(g.world.travel("valun"), "Your ship touches down at Greenhaven on Valun Prime.");
+    EXPECT_EQ(g.world.travel("valun").text, "Your ship touches down at Greenhaven on Valun Prime.");
     EXPECT_EQ(state_of(g).planet, "valun");
     EXPECT_EQ(state_of(g).credits, 750);
     EXPECT_EQ(g.world.pos(), (Vec2{-400, 620}));
@@ -204,10 +204,11 @@ TEST_F(TravelTest, StarshipFlights) {
     EXPECT_EQ(kinds.list, (std::vector<std::string>{"planet", "credits"}));
 
     // Free travel leaves from anywhere and costs nothing.
-    g.dev_set("free_travel", true);
+    g.dev_set(DevKey::free_travel, true);
     g.world.set_pos({5000, 5000});
     state_of(g).credits = 0;
-    EXPECT_EQ(g.world.travel("orrin"), "Your ship touches down at Frosthold on Orrin's Drift.");
+    EXPECT_EQ(g.world.travel("orrin").text,
+              "Your ship touches down at Frosthold on Orrin's Drift.");
     EXPECT_EQ(state_of(g).credits, 0);
     EXPECT_EQ(g.world.pos(), (Vec2{0, -580}));
     EXPECT_EQ(g.world.location_text(), "Frosthold");

@@ -216,6 +216,9 @@ TEST_F(CraftTabTest, TrainingABoxFromItsDialogSpendsTheLineXp) {
     ASSERT_NE(train, nullptr);
     click(train);
     EXPECT_TRUE(game->crafting.has_box("art_eng_1"));
+    EXPECT_TRUE(last_notice().startsWith(QStringLiteral("Trained ")))
+        << last_notice().toStdString();
+    EXPECT_EQ(last_notice_colour(), UI::TEAL);
     EXPECT_EQ(game->crafting.line_xp("engineering"), 5000 - cost);
     box = in_craft<CraftTile>(QStringLiteral("box_art_eng_1"));
     ASSERT_NE(box, nullptr);

@@ -201,7 +201,7 @@ TEST_F(DevMenuTest, EveryActionAndSwitchWorksAndSaysSo) {
         ASSERT_TRUE(named(name)) << key;
         EXPECT_EQ(named(name)->text(), QStringLiteral("OFF")) << key;
         click(named(name));
-        EXPECT_TRUE(game->dev_on(key)) << key;
+        EXPECT_TRUE(game->dev_on(*dev_key_from_name(key))) << key;
         ASSERT_TRUE(named(name)) << key;
         EXPECT_EQ(named(name)->text(), QStringLiteral("ON")) << key;
         EXPECT_TRUE(screen->level_label()->text().endsWith(QString::fromUtf8("  ·  DEV"))) << key;
@@ -210,7 +210,7 @@ TEST_F(DevMenuTest, EveryActionAndSwitchWorksAndSaysSo) {
         EXPECT_TRUE(named(QStringLiteral("dev_reset"))->isEnabled()) << key;
         ASSERT_TRUE(named(name)) << key;
         click(named(name));
-        EXPECT_FALSE(game->dev_on(key)) << key;
+        EXPECT_FALSE(game->dev_on(*dev_key_from_name(key))) << key;
         ASSERT_TRUE(named(name)) << key;
         EXPECT_EQ(named(name)->text(), QStringLiteral("OFF")) << key;
         EXPECT_FALSE(screen->level_label()->text().contains(QStringLiteral("DEV"))) << key;
@@ -231,7 +231,7 @@ TEST_F(DevMenuTest, EveryActionAndSwitchWorksAndSaysSo) {
             Button* b = all_named(name).at(static_cast<std::size_t>(i));
             const QString text = b->text();
             click(b);
-            EXPECT_EQ(DevMenu::fmt_mult(game->dev_f(key)), text) << key;
+            EXPECT_EQ(DevMenu::fmt_mult(game->dev_f(*dev_key_from_name(key))), text) << key;
             Label* value =
                 menu->findChild<Label*>(QStringLiteral("dev_value_") + QString::fromUtf8(key));
             for (Label* l :
@@ -239,7 +239,9 @@ TEST_F(DevMenuTest, EveryActionAndSwitchWorksAndSaysSo) {
                 if (l->isVisible()) value = l;
             ASSERT_TRUE(value) << key;
             EXPECT_EQ(value->text(), text) << key;
-            EXPECT_EQ(value->color(), game->dev_f(key) != 1.0 ? UI::ACCENT : UI::DIM) << key;
+            EXPECT_EQ(value->color(),
+                      game->dev_f(*dev_key_from_name(key)) != 1.0 ? UI::ACCENT : UI::DIM)
+                << key;
             // The current preset is the one marked.
             ASSERT_EQ(static_cast<int>(all_named(name).size()), n) << key;
             EXPECT_EQ(all_named(name).at(static_cast<std::size_t>(i))->face(Button::Normal).border,
@@ -397,8 +399,8 @@ TEST_F(DevMenuTest, TheMenuFitsTheWindowAtEachSize) {
         fresh_dir();
         make_game();
         // Something on, so the coloured states are in the pictures too.
-        game->dev_set("god_mode", true);
-        game->dev_set("price_mult", 5.0);
+        game->dev_set(DevKey::god_mode, true);
+        game->dev_set(DevKey::price_mult, 5.0);
         make_screen({sz.w, sz.h}, false);
         open_menu();
         QScrollArea* area = list_area();

@@ -310,7 +310,7 @@ TEST_F(HuntTabTest, ALossToastsTheMedevacAfterAPauseAndListsTheTown) {
 
 TEST_F(HuntTabTest, TheLootViewOffersWhatTheSpeciesDropsAndKeepsARefusedCorpse) {
     make_game();
-    game->dev_set("one_hit", true);
+    game->dev_set(DevKey::one_hit, true);
     open();
     wilds({beast("c901", "glasswing", 3)});
     tab->list().engage("c901");
@@ -345,7 +345,7 @@ TEST_F(HuntTabTest, TheLootViewOffersWhatTheSpeciesDropsAndKeepsARefusedCorpse) 
 
 TEST_F(HuntTabTest, ASubduedCreatureStaysUprightAndOnlyAKillIsDrawnDead) {
     make_game();
-    game->dev_set("one_hit", true);
+    game->dev_set(DevKey::one_hit, true);
     Item baton;
     baton.name = "Shock Baton";
     baton.kind = "weapon";

@@ -41,11 +41,6 @@ class Main : public UiFixture {
         QTest::mouseClick(w, Qt::LeftButton);
         end_frame();
     }
-    QString last_notice() const {
-        auto n = screen->notices();
-        if (n.empty()) return {};
-        return n.back()->findChild<Label*>()->text();
-    }
 };
 
 }  // namespace
@@ -91,6 +86,32 @@ TEST_F(Main, NoticeColoursAreCaseSensitive) {
         EXPECT_EQ(screen->notices().back()->box().border, c.colour) << c.text;
         EXPECT_EQ(last_notice(), QString::fromUtf8(c.text));
     }
+}
+
+// A result's notice takes its colour from what the result is, whatever its words say.
+TEST_F(Main, AResultsNoticeIsColouredByItsKind) {
+    make_screen({720, 1280}, false);
+    const struct {
+        Result result;
+        QColor colour;
+    } cases[] = {
+        {Result::refusal("Add runs first."), UI::RED},
+        {Result::refusal("You're already in Port Halvek."), UI::RED},
+        {Result::failure("Accuracy: Critical failure (-1.0%)"), UI::RED},
+        {Result::level_up("Sampled 9 units of Velm Ore. Survey level 3 reached!"), UI::ACCENT},
+        {Result::victory("The beast falls."), UI::ACCENT},
+        {Result::done("Sold 1 x Basic Stimpack for 25 cr."), UI::TEAL},
+        {Result::done("The old part failed; a new one is fitted."), UI::TEAL},
+        {Result::news("Every harvester already has 1d 0h of power."), UI::TEAL},
+    };
+    for (const auto& c : cases) {
+        screen->toast(c.result);
+        EXPECT_EQ(last_notice(), QString::fromStdString(c.result.text));
+        EXPECT_EQ(last_notice_colour(), c.colour) << c.result.text;
+    }
+    const auto shown = screen->notices().size();
+    screen->toast(Result::refusal(""));
+    EXPECT_EQ(screen->notices().size(), shown) << "an empty result shows nothing";
 }
 
 TEST_F(Main, AtMostThreeNoticesAndTheyLeaveOnTheirOwn) {

@@ -381,7 +381,7 @@ TEST_F(MapTest, TheStarportButtonShowsTheRealFare) {
                  {true, "Starport  ·  fly to another planet (0 cr)"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.free);
-        game->dev_set("free_travel", c.free);
+        game->dev_set(DevKey::free_travel, c.free);
         open();
         Button* port = in_column<Button>(QStringLiteral("map_starport"));
         ASSERT_NE(port, nullptr);
@@ -517,7 +517,7 @@ TEST_F(MapTest, ATrekIsAbandonedWhenTheGameIsReplacedOrThePlanetChanges) {
         if (c.new_game) {
             game->reset_game();
         } else {
-            game->dev_set("free_travel", true);
+            game->dev_set(DevKey::free_travel, true);
             ASSERT_FALSE(game->world.travel("valun").empty());
         }
         end_frame();
@@ -529,7 +529,7 @@ TEST_F(MapTest, ATrekIsAbandonedWhenTheGameIsReplacedOrThePlanetChanges) {
         EXPECT_EQ(put, World::arrival_point(*ui_db().starport(planet)));
         EXPECT_EQ(map()->planet(), planet);
         EXPECT_NE(in_column(QStringLiteral("map_here_card")), nullptr);
-        game->dev_set("free_travel", false);
+        game->dev_set(DevKey::free_travel, false);
         screen->close_modal();
         end_frame();
     }
@@ -643,7 +643,7 @@ TEST_F(MapTest, ShotsOfEveryPlanetAndEverySelection) {
             h.y = -1400;
             st().harvesters.push_back(h);
         }
-        game->dev_set("free_travel", true);
+        game->dev_set(DevKey::free_travel, true);
         for (const std::string& pid : ui_db().PLANET_ORDER) {
             if (pid != game->state().planet) game->world.travel(pid);
             if (screen) screen->close_modal();
@@ -665,7 +665,7 @@ TEST_F(MapTest, ShotsOfEveryPlanetAndEverySelection) {
         click(in_column(QStringLiteral("map_trek")));
         frames(1.0);
         save_shot(screen.get(), QStringLiteral("map_trek_%1").arg(tag));
-        game->dev_set("free_travel", false);
+        game->dev_set(DevKey::free_travel, false);
     }
 }
 

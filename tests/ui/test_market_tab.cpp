@@ -197,7 +197,7 @@ TEST_F(MarketTabTest, EachSettlementOffersItsOwnGoods) {
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
 
     // Under "free_buy" every purchase is open, credits or not.
-    game->dev_set("free_buy", true);
+    game->dev_set(DevKey::free_buy, true);
     end_frame();
     for (Button* b : tab->findChildren<Button*>(QRegularExpression(QStringLiteral("^buy_"))))
         EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
@@ -224,7 +224,7 @@ TEST_F(MarketTabTest, TheWildsSayWhereToTrade) {
     EXPECT_NE(find(QStringLiteral("demand_header")), nullptr);
 
     // The developer's "vendors anywhere" brings the starport's four vendors out here.
-    game->dev_set("vendors_anywhere", true);
+    game->dev_set(DevKey::vendors_anywhere, true);
     end_frame();
     ASSERT_NE(find<Label>(QStringLiteral("market_name")), nullptr);
     EXPECT_EQ(find<Label>(QStringLiteral("market_name"))->text(), QStringLiteral("Port Halvek"));
@@ -268,7 +268,7 @@ TEST_F(MarketTabTest, TheDemandBoardColoursHighAndLowDemand) {
 
 TEST_F(MarketTabTest, ATradeLoopIsPlayedThrough) {
     make_game();
-    game->dev_set("sure_sample", true);
+    game->dev_set(DevKey::sure_sample, true);
     open();
     EXPECT_EQ(credits(), QStringLiteral("3,000"));
 
@@ -313,6 +313,8 @@ TEST_F(MarketTabTest, ATradeLoopIsPlayedThrough) {
     click(find(QStringLiteral("sell1_") + QString::fromStdString(stims)));
     EXPECT_EQ(item_named("Basic Stimpack")->count, 4);
     EXPECT_EQ(credits(), QString::fromStdString(Game::fmt_num(after_res + 25)));
+    EXPECT_EQ(last_notice(), QStringLiteral("Sold 1 x Basic Stimpack for 25 cr."));
+    EXPECT_EQ(last_notice_colour(), UI::TEAL);
 
     // Buy a harvester and stimpacks.
     section("buy");

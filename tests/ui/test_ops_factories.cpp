@@ -46,8 +46,8 @@ TEST_F(OpsFactoriesTest, ANewFactoryIsLoadedGivenRunsStartedAndMakesItems) {
     make_game();
     state_of(*game).inventory.clear();
     const std::string bp = stim_blueprint(16, 12);
-    game->dev_set("free_buy", true);
-    EXPECT_EQ(game->factories.buy_factory(),
+    game->dev_set(DevKey::free_buy, true);
+    EXPECT_EQ(game->factories.buy_factory().text,
               "Factory constructed. Load a manufacturing blueprint in Ops.");
     const std::string uid = game->state().factories.back().uid;
     open_ops();
@@ -57,6 +57,8 @@ TEST_F(OpsFactoriesTest, ANewFactoryIsLoadedGivenRunsStartedAndMakesItems) {
     EXPECT_EQ(flabel("fruns_", uid)->text(), QStringLiteral("Runs queued: 0"));
     click(fbutton("ftoggle_", uid));
     EXPECT_FALSE(game->state().factories.back().active);
+    EXPECT_EQ(last_notice(), QStringLiteral("Load a blueprint first."));
+    EXPECT_EQ(last_notice_colour(), UI::RED);
 
     click(fbutton("fload_", uid));
     EXPECT_EQ(modal_title(), QStringLiteral("Load blueprint"));
@@ -67,6 +69,10 @@ TEST_F(OpsFactoriesTest, ANewFactoryIsLoadedGivenRunsStartedAndMakesItems) {
     EXPECT_EQ(flabel("fstatus_", uid)->text(), QStringLiteral("Ready - add runs and start"));
     EXPECT_TRUE(
         flabel("fblueprint_", uid)->text().startsWith(QStringLiteral("Blueprint: Stimpack (Q")));
+    click(fbutton("ftoggle_", uid));
+    EXPECT_FALSE(game->state().factories.back().active);
+    EXPECT_EQ(last_notice(), QStringLiteral("Add runs first."));
+    EXPECT_EQ(last_notice_colour(), UI::RED);
 
     click(fbutton("fruns5_", uid));
     click(fbutton("fruns20_", uid));
@@ -101,7 +107,7 @@ TEST_F(OpsFactoriesTest, AShortageStopsTheFactoryWithItsStatus) {
     make_game();
     state_of(*game).inventory.clear();
     const std::string bp = stim_blueprint(8, 6);
-    game->dev_set("free_buy", true);
+    game->dev_set(DevKey::free_buy, true);
     game->factories.buy_factory();
     const std::string uid = game->state().factories.back().uid;
     game->factories.load_blueprint(uid, bp);
@@ -126,12 +132,14 @@ TEST_F(OpsFactoriesTest, AShortageStopsTheFactoryWithItsStatus) {
     // Starting again is refused with the same shortage.
     click(fbutton("ftoggle_", uid));
     EXPECT_FALSE(game->state().factories.back().active);
+    EXPECT_EQ(last_notice(), QStringLiteral("Need 8 Velm Acid (have 0)"));
+    EXPECT_EQ(last_notice_colour(), UI::RED);
     save_shot(screen.get(), QStringLiteral("ops_factory_stopped"));
 }
 
 TEST_F(OpsFactoriesTest, AnEmptyLoadPickerSaysHowToMakeABlueprint) {
     make_game();
-    game->dev_set("free_buy", true);
+    game->dev_set(DevKey::free_buy, true);
     game->factories.buy_factory();
     open_ops();
     click(fbutton("fload_", game->state().factories.back().uid));
@@ -147,7 +155,7 @@ TEST_F(OpsFactoriesTest, OnlyANewSetOfFactoriesOrBlueprintsRebuildsTheTab) {
     make_game();
     state_of(*game).inventory.clear();
     const std::string bp = stim_blueprint(400, 300);
-    game->dev_set("free_buy", true);
+    game->dev_set(DevKey::free_buy, true);
     for (int i = 0; i < 3; ++i) game->factories.buy_factory();
     const auto& fs = game->state().factories;
     const std::string a = fs[0].uid, b = fs[1].uid, idle = fs[2].uid;
@@ -215,7 +223,7 @@ TEST_F(OpsFactoriesTest, FactoryCardsFillInAsTheyNearTheScreenAndKeepTheirPlace)
     make_game();
     state_of(*game).inventory.clear();
     const std::string bp = stim_blueprint(4000, 3000);
-    game->dev_set("free_buy", true);
+    game->dev_set(DevKey::free_buy, true);
     for (int i = 0; i < 50; ++i) {
         game->factories.buy_factory();
         if (i % 3 == 1) continue;
@@ -279,7 +287,7 @@ TEST_F(OpsFactoriesTest, FactoryCardsLayOutAtPhoneSizes) {
         make_game();
         state_of(*game).inventory.clear();
         const std::string bp = stim_blueprint(40, 30);
-        game->dev_set("free_buy", true);
+        game->dev_set(DevKey::free_buy, true);
         for (int i = 0; i < 3; ++i) game->factories.buy_factory();
         const auto& fs = game->state().factories;
         game->factories.load_blueprint(fs[1].uid, bp);
@@ -360,7 +368,7 @@ class FirstCraftingSession : public CraftUiFixture {
 
 TEST_F(FirstCraftingSession, SampleCraftExperimentBlueprintAndRunAFactory) {
     make_game();
-    game->dev_set("sure_sample", true);
+    game->dev_set(DevKey::sure_sample, true);
     make_screen({720, 1280}, false);
 
     // Survey: what an alloy plate and a stimpack with two factory runs take.
@@ -408,7 +416,7 @@ TEST_F(FirstCraftingSession, SampleCraftExperimentBlueprintAndRunAFactory) {
 
     // Market: back in Port Halvek, a factory from its Shipwright's Office, free in this test.
     game->world.walk_to(World::arrival_point(*ui_db().settlement("kessra", "port_halvek")));
-    game->dev_set("free_buy", true);
+    game->dev_set(DevKey::free_buy, true);
     screen->show_tab("market");
     end_frame();
     auto* market = dynamic_cast<MarketTab*>(screen->tab_nodes.at("market"));

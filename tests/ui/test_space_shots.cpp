@@ -119,7 +119,7 @@ TEST_F(SpaceShotsTest, EveryMissionHasABusyMoment) {
     make_screen({720, 1280}, false);
     equip_ship();
     // A hull that lasts, so the later missions' heavy fire does not end the flight first.
-    game->dev_set("god_mode", true);
+    game->dev_set(DevKey::god_mode, true);
     for (const Mission& m : shared_db().MISSIONS) {
         fly(m.id);
         EXPECT_TRUE(fly_until_busy()) << m.id;

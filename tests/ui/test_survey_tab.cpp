@@ -66,7 +66,7 @@ class SurveyTabTest : public UiFixture {
     // sampling it (every sample succeeds); the deposit's id goes to `id`.
     void start_sampling(std::string* id) {
         make_game();
-        game->dev_set("sure_sample", true);
+        game->dev_set(DevKey::sure_sample, true);
         open();
         Vec2 spot;
         const ResourceSpawn* sp = wild_spawn(&spot);
@@ -258,7 +258,7 @@ TEST_F(SurveyTabTest, TheMapKeepsItsSizeThroughAWalk) {
 
 TEST_F(SurveyTabTest, APlanetChangeCancelsAWalk) {
     make_game();
-    game->dev_set("free_travel", true);
+    game->dev_set(DevKey::free_travel, true);
     open();
     const auto live = game->world.active_spawns("kessra", "mineral");
     click(find(("spawn_" + live.front().id).c_str()));
@@ -354,7 +354,7 @@ TEST_F(SurveyTabTest, SamplingStopsOnAPlanetChangeWhileHidden) {
 
     screen->show_tab("stores");
     end_frame();
-    game->dev_set("free_travel", true);
+    game->dev_set(DevKey::free_travel, true);
     EXPECT_FALSE(game->world.travel("valun").empty());
     EXPECT_FALSE(tab->sampling());
     EXPECT_FALSE(tab->sample_timer()->isActive());

@@ -17,7 +17,9 @@
 
 #include "../model/game_fixture.h"
 #include "app/main_screen.h"
+#include "kit/label.h"
 #include "kit/metrics.h"
+#include "kit/panel.h"
 #include "model/db.h"
 #include "model/game.h"
 
@@ -94,6 +96,18 @@ class UiFixture : public GameFixture {
     void settle(int ms = 400) {
         QTest::qWait(ms);
         end_frame();
+    }
+
+    // The newest notice's words and the colour of its edge; empty when none shows.
+    QString last_notice() const {
+        auto n = screen->notices();
+        if (n.empty()) return {};
+        return n.back()->findChild<Label*>()->text();
+    }
+    QColor last_notice_colour() const {
+        auto n = screen->notices();
+        if (n.empty()) return {};
+        return n.back()->box().border;
     }
 
     int quits = 0;

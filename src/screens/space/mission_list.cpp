@@ -113,8 +113,8 @@ void MissionList::_build_ship(QWidget* parent) {
 void MissionList::_build_mission(QWidget* parent, int index) {
     const Mission& m = _game.db.MISSIONS[static_cast<std::size_t>(index)];
     const GameState& st = _game.state();
-    const std::string state = _game.space.mission_state(m.id);
-    const bool locked = state == "locked", cleared = state == "cleared";
+    const MissionState state = _game.space.mission_state(m.id);
+    const bool locked = state == MissionState::locked, cleared = state == MissionState::cleared;
     const QColor tone = cleared ? UI::GREEN : locked ? UI::DIM : UI::ACCENT;
     Panel* card = UI::card(parent, tone);
     card->setObjectName(QStringLiteral("mission_") + qs(m.id));
