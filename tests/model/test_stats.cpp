@@ -74,7 +74,7 @@ class StatsTest : public HarvesterFixture {
         state_of(g).factories.push_back(f);
         g.factories.load_blueprint(f.uid, bp.id);
         g.factories.add_runs(f.uid, queued);
-        ASSERT_EQ(g.factories.toggle_factory(f.uid), "");
+        ASSERT_TRUE(g.factories.toggle_factory(f.uid).empty());
     }
 
     // Harvesters that stop at different moments (power, maintenance, a full hopper, a deposit
@@ -214,10 +214,10 @@ TEST_F(StatsTest, EarningsSpendingAndTalliesLandInTheirSeries) {
     Game& g = start_game();
     ASSERT_TRUE(g.world.settlement_here());
     state_of(g).credits = 100000;
-    EXPECT_EQ(g.market.buy_gear("stim", 5), "Purchased Basic Stimpack x5.");
-    EXPECT_NE(g.factories.buy_factory().find("constructed"), std::string::npos);
+    EXPECT_EQ(g.market.buy_gear("stim", 5).text, "Purchased Basic Stimpack x5.");
+    EXPECT_TRUE(g.factories.buy_factory().ok());
     const std::string uid = g.items.add_item(g.market.make_basic_gear("carbine"), false).uid;
-    EXPECT_NE(g.market.sell_item(uid, 1).find("Sold"), std::string::npos);
+    EXPECT_TRUE(g.market.sell_item(uid, 1).ok());
     g.hunting.on_kill({"c900", "dune_skitter", 1, 0, 0});
     g.hunting.on_subdue({"c901", "dune_skitter", 2, 0, 0});
 

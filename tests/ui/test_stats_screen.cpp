@@ -129,7 +129,7 @@ class StatsScreenTest : public UiFixture, public ::testing::WithParamInterface<W
         state_of(g).factories.push_back(f);
         g.factories.load_blueprint(f.uid, bp.id);
         g.factories.add_runs(f.uid, 2000);
-        ASSERT_EQ(g.factories.toggle_factory(f.uid), "");
+        ASSERT_TRUE(g.factories.toggle_factory(f.uid).empty());
 
         for (int hour = 0; hour < 7 * 24; ++hour) {
             g.advance(3600.0);
