@@ -233,12 +233,22 @@ StatSeries* Stats::class_series(const std::string& cls) {
 Stats::HarvestPass Stats::harvest_pass(double t0, double dt) {
     _resolve();
     const int64_t h = hour_of(t0);
-    _roll_to(h);
+    const double next = static_cast<double>(h + 1) * HOUR;
+    const bool crosses = t0 + dt > next;
+    const bool two = crosses && t0 >= 0.0 && t0 + dt <= next + HOUR;
+    _roll_to(two ? h + 1 : h);
     HarvestPass p;
     p.stats_ = this;
-    p.one_hour_ = s.stats.hour == h && t0 + dt <= static_cast<double>(h + 1) * HOUR;
     p.hslot_ = slot_of<STAT_HOURS>(h);
     p.dslot_ = slot_of<STAT_DAYS>(day_of_hour(h));
+    if (!crosses && s.stats.hour == h) {
+        p.mode_ = HarvestPass::Mode::one_hour;
+    } else if (two && s.stats.hour == h + 1) {
+        p.mode_ = HarvestPass::Mode::two_hours;
+        p.split_ = next - t0;
+        p.hslot2_ = slot_of<STAT_HOURS>(h + 1);
+        p.dslot2_ = slot_of<STAT_DAYS>(day_of_hour(h + 1));
+    }
     return p;
 }
 

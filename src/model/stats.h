@@ -61,16 +61,18 @@ class Stats : public Subsystem {
     // replaced (a new game, a load), which moves the game's stamp.
     StatSeries* class_series(const std::string& cls);
     // What one pass over the harvesters needs to record their output: when the step lies in one
-    // game hour, the slots of that hour and its day, so each harvester adds three numbers.
+    // game hour, or crosses into the next one (a catch-up's step), the slots of those hours and
+    // their days, so each harvester adds a few numbers; a harvester produces at a steady rate
+    // within a step, so its units divide between the two hours by the time spent in each.
     class HarvestPass {
       public:
         void add(HourRing& out, StatSeries* series, double units, double t0, double t) const {
-            if (one_hour_) {
-                out[hslot_] += units;
-                if (series) {
-                    series->h[hslot_] += units;
-                    series->d[dslot_] += units;
-                }
+            if (mode_ == Mode::one_hour || t <= split_) {
+                put(out, series, hslot_, dslot_, units);
+            } else if (mode_ == Mode::two_hours) {
+                const double first = units * (split_ / t);
+                put(out, series, hslot_, dslot_, first);
+                put(out, series, hslot2_, dslot2_, units - first);
             } else {
                 stats_->_spread(&out, series, units, t0, t0 + t);
             }
@@ -78,10 +80,22 @@ class Stats : public Subsystem {
 
       private:
         friend class Stats;
+        enum class Mode : uint8_t { one_hour, two_hours, spread };
+        static void put(HourRing& out, StatSeries* series, int hs, int ds, double units) {
+            out[hs] += units;
+            if (series) {
+                series->h[hs] += units;
+                series->d[ds] += units;
+            }
+        }
         Stats* stats_ = nullptr;
-        bool one_hour_ = false;
+        Mode mode_ = Mode::spread;
+        // Seconds from the step's start to the next hour (when the step crosses it).
+        double split_ = -1.0;
         int hslot_ = 0;
         int dslot_ = 0;
+        int hslot2_ = 0;
+        int dslot2_ = 0;
     };
     HarvestPass harvest_pass(double t0, double dt);
 
