@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
 
@@ -21,6 +22,7 @@ constexpr double TICK_H = 26;
 constexpr double READOUT_H = 30;
 constexpr double CHIP_H = 40;
 constexpr double CHIP_GAP = 8;
+constexpr double LINE_W = 2.5;  // a line chart's stroke
 
 QString whole(double v) {
     return QString::number(std::llround(v));
@@ -44,17 +46,20 @@ Chart::Chart(QWidget* parent) : QWidget(parent), _format(whole) {
 }
 
 void Chart::set_series(std::vector<ChartSeries> series) {
+    _layer = QImage();
     _series = std::move(series);
     updateGeometry();
     update();
 }
 
 void Chart::set_style(Style style) {
+    _layer = QImage();
     _style = style;
     update();
 }
 
 void Chart::set_bins(const QStringList& labels, const QStringList& ticks) {
+    _layer = QImage();
     _labels = labels;
     _ticks = ticks;
     if (_picked >= bins()) _picked = -1;
@@ -92,6 +97,7 @@ void Chart::set_shown(int series, bool shown) {
     auto& s = _series[static_cast<std::size_t>(series)];
     if (s.shown == shown) return;
     s.shown = shown;
+    _layer = QImage();
     update();
     Q_EMIT toggled(series, shown);
 }
@@ -269,33 +275,16 @@ void Chart::_paint_plot(QPainter& p, const QRectF& r) const {
             }
         }
     } else {
-        for (int i = 0; i < static_cast<int>(_series.size()); ++i) {
+        const double pad = Metrics::pxf(LINE_W);
+        p.drawImage(r.topLeft() - QPointF(pad, pad), _lines_layer(p, r));
+        // The picked bin's points over the lines.
+        for (int i = 0; i < static_cast<int>(_series.size()) && _picked >= 0; ++i) {
             const auto& s = _series[static_cast<std::size_t>(i)];
             if (!s.shown) continue;
-            QPainterPath line;
-            for (int b = 0; b < n; ++b) {
-                const QPointF pt(r.left() + bw * (b + 0.5), y_of(_value(i, b)));
-                if (b == 0)
-                    line.moveTo(pt);
-                else
-                    line.lineTo(pt);
-            }
-            QPainterPath glow = line;
-            glow.lineTo(r.left() + bw * (n - 0.5), r.bottom());
-            glow.lineTo(r.left() + bw * 0.5, r.bottom());
-            glow.closeSubpath();
-            p.setPen(Qt::NoPen);
-            p.setBrush(Palette::with_alpha(s.color, 0.10));
-            p.drawPath(glow);
-            p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(s.color, Metrics::pxf(2.5), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.drawPath(line);
-            if (_picked >= 0) {
-                p.setPen(QPen(Palette::BG, Metrics::pxf(1.5)));
-                p.setBrush(s.color);
-                p.drawEllipse(QPointF(r.left() + bw * (_picked + 0.5), y_of(_value(i, _picked))),
-                              Metrics::pxf(5), Metrics::pxf(5));
-            }
+            p.setPen(QPen(Palette::BG, Metrics::pxf(1.5)));
+            p.setBrush(s.color);
+            p.drawEllipse(QPointF(r.left() + bw * (_picked + 0.5), y_of(_value(i, _picked))),
+                          Metrics::pxf(5), Metrics::pxf(5));
         }
     }
     // The readout over the plot.
@@ -307,6 +296,47 @@ void Chart::_paint_plot(QPainter& p, const QRectF& r) const {
                    Qt::AlignLeft | Qt::AlignVCenter,
                    Fonts::fit(p.font(), text, static_cast<int>(r.width())));
     }
+}
+
+const QImage& Chart::_lines_layer(QPainter& p, const QRectF& r) const {
+    // The lines and the soft fills under them are most of a paint and change only with the data,
+    // the shown series and the size: they are drawn once into a still layer, and a repaint (a
+    // finger moving over the bins) lays that down and adds the picked points.
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    if (!_layer.isNull() && _layer_rect == r && _layer.devicePixelRatio() == dpr) return _layer;
+    _layer_rect = r;
+    // The line's half width past the plot's edges stays on the layer.
+    const double pad = Metrics::pxf(LINE_W);
+    _layer = QImage((r.adjusted(-pad, -pad, pad, pad).size() * dpr).toSize(),
+                    QImage::Format_ARGB32_Premultiplied);
+    _layer.setDevicePixelRatio(dpr);
+    _layer.fill(Qt::transparent);
+    const int n = bins();
+    if (n <= 0) return _layer;
+    QPainter f(&_layer);
+    f.translate(pad, pad);
+    const double bw = r.width() / n, top = axis_top();
+    for (int i = 0; i < static_cast<int>(_series.size()); ++i) {
+        const auto& s = _series[static_cast<std::size_t>(i)];
+        if (!s.shown) continue;
+        QPolygonF line;
+        line.reserve(n + 2);
+        for (int b = 0; b < n; ++b)
+            line << QPointF(bw * (b + 0.5),
+                            r.height() - r.height() * std::min(1.0, _value(i, b) / top));
+        // The fill: a faint flat tint, without antialiasing (its edge is under the line).
+        QPolygonF glow = line;
+        glow << QPointF(bw * (n - 0.5), r.height()) << QPointF(bw * 0.5, r.height());
+        f.setRenderHint(QPainter::Antialiasing, false);
+        f.setPen(Qt::NoPen);
+        f.setBrush(Palette::with_alpha(s.color, 0.10));
+        f.drawPolygon(glow);
+        f.setRenderHint(QPainter::Antialiasing, true);
+        f.setBrush(Qt::NoBrush);
+        f.setPen(QPen(s.color, Metrics::pxf(LINE_W), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        f.drawPolyline(line);
+    }
+    return _layer;
 }
 
 void Chart::_paint_legend(QPainter& p) const {

@@ -9,6 +9,7 @@
 // Sparkline is the chart's small sibling: one series as a thin line, no axes, for a card's corner.
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -80,6 +81,8 @@ class Chart : public QWidget {
     int _bin_at(double x) const;
     void _paint_plot(QPainter& p, const QRectF& r) const;
     void _paint_legend(QPainter& p) const;
+    // The lines of a line chart and the fills under them, as one still layer of the plot's size.
+    const QImage& _lines_layer(QPainter& p, const QRectF& r) const;
 
     std::vector<ChartSeries> _series;
     Style _style = Style::lines;
@@ -87,6 +90,8 @@ class Chart : public QWidget {
     QStringList _ticks;
     std::function<QString(double)> _format;
     int _picked = -1;
+    mutable QImage _layer;
+    mutable QRectF _layer_rect;
 };
 
 class Sparkline : public QWidget {
