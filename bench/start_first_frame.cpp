@@ -6,6 +6,9 @@
 //                               hundred harvesters) into DIR, last played four days ago
 //   bench_start --game DIR      starts the game on a fresh copy of that save: load, the capped
 //                               three-day catch-up, the main screen, its first paint
+//   bench_start --game DIR --sound   the same with the game's sound started as the game starts it
+//                               (its sounds rendered and its device opened on a thread of their
+//                               own)
 //   bench_start --bare          a bare Qt window of the same size, to its first paint
 //
 // Each run prints its own milestones (milliseconds since main began) on standard error.
@@ -20,9 +23,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/main_screen.h"
+#include "app/sound_output.h"
 #include "app/start_up.h"
 #include "bench_fixture.h"
 
@@ -125,7 +130,11 @@ int main(int argc, char** argv) {
     mark("game ready");
     mark_at("  tables (start thread)", start.tables_ready(), begun);
     mark_at("  game loaded, caught up", start.game_ready(), begun);
+    std::unique_ptr<SoundOutput> sound;
+    if (argc > 3 && std::string(argv[3]) == "--sound")
+        sound = std::make_unique<SoundOutput>([](const std::string& line) { mark(line.c_str()); });
     MainScreen screen(game);
+    if (sound) screen.set_sound(sound.get());
     mark("main screen built");
     screen.resize(SIZE);
     screen.show();

@@ -66,8 +66,8 @@ void BM_ArenaPaint(benchmark::State& state) {
     for (auto _ : state) {
         // A frame of the scene, with a hit landing now and then as in a fight.
         arena->advance(1.0 / 60.0);
-        if (++n % 20 == 0) arena->hit(Arena::CREATURE, QStringLiteral("23"), UI::TEXT);
-        if (n % 45 == 0) arena->hit(Arena::PLAYER, QStringLiteral("-0"), UI::RED);
+        if (++n % 20 == 0) arena->hit(Arena::creature, QStringLiteral("23"), UI::TEXT);
+        if (n % 45 == 0) arena->hit(Arena::player, QStringLiteral("-0"), UI::RED);
         arena->render(&img);
         benchmark::DoNotOptimize(img.constBits());
     }

@@ -148,9 +148,15 @@ struct PaintCount : QObject {
 // CPU time the open window uses over ten real seconds with the frame loop running and nothing
 // happening but what each screen animates by itself.
 // Arg 0..5: each tab on screen, as a new game shows it; 6: the Survey tab holding a survey, whose
-// map turns its sweep and pulses its peak and the player.
+// map turns its sweep and pulses its peak and the player. Arg 1: 1 with the player's reduced
+// motion, under which the sky and the scope hold still.
 void BM_IdleWindow(benchmark::State& state) {
     OpenWindow w;
+    const bool calm = state.range(1) == 1;
+    ViewSettings view = w.game->view_settings();
+    view.reduced_motion = calm;
+    w.game->set_view_settings(view);
+    drain();
     const int which = static_cast<int>(state.range(0));
     const std::string tab = which < 6 ? MainScreen::TABS[std::size_t(which)].id : "survey";
     w.screen->show_tab(tab);
@@ -170,10 +176,14 @@ void BM_IdleWindow(benchmark::State& state) {
         if (which == 6) state.counters["map_paints_per_s"] = map_paints.paints / c.real;
     }
     if (which == 6 && survey) survey->map()->removeEventFilter(&map_paints);
-    state.SetLabel(which < 6 ? tab : "survey with a survey on the map");
+    state.SetLabel(std::string(which < 6 ? tab : "survey with a survey on the map") +
+                   (calm ? ", reduced motion" : ""));
+    // Leave the next window as a new game would start it.
+    view.reduced_motion = false;
+    w.game->set_view_settings(view);
 }
 BENCHMARK(BM_IdleWindow)
-    ->DenseRange(0, 6)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

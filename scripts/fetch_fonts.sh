@@ -41,6 +41,33 @@ for tool in npm woff2_decompress sha256sum tar; do
     fi
 done
 
+registry() { npm config get registry 2>/dev/null || echo "(npm's default)"; }
+
+# Says what failed, what npm said and the two ways on, and stops the set-up.
+give_up() {
+    {
+        echo "fetch_fonts: $1"
+        if [ -n "$2" ]; then
+            echo "  npm said:"
+            # Without the stack trace and the error object that repeat it.
+            printf '%s\n' "$2" | grep -v -E '^npm (error|ERR!)( +(at |[a-z]+: |\}|\{)| *$)' | sed 's/^/    /'
+        fi
+        cat <<EOF
+  To retry, once the registry is reachable: scripts/fetch_fonts.sh (or scripts/setup.sh again).
+    Behind a proxy:        npm config set proxy http://HOST:PORT; npm config set https-proxy http://HOST:PORT
+    With another registry: npm config set registry URL
+    With a company CA:     npm config set cafile /path/to/ca.pem
+  Or put the three TrueType files in assets/fonts/ by hand, under these names:
+    Barlow-Medium.ttf         Barlow, weight 500 (Medium)
+    Barlow-SemiBold.ttf       Barlow, weight 600 (SemiBold)
+    ChakraPetch-SemiBold.ttf  Chakra Petch, weight 600 (SemiBold)
+  (both families are free under the SIL Open Font License; the pinned packages are
+  ${packages[0]%% *} and ${packages[1]%% *}).
+EOF
+    } >&2
+    exit 1
+}
+
 mkdir -p "$cache"
 for entry in "${packages[@]}"; do
     read -r wanted sum <<<"$entry"
@@ -49,12 +76,15 @@ for entry in "${packages[@]}"; do
     tgz="$cache/$(echo "${pkg#@}" | tr / -)-$ver.tgz"
     if [ ! -s "$tgz" ] || ! echo "$sum  $tgz" | sha256sum -c --status; then
         rm -f "$tgz"
-        (cd "$cache" && npm pack --silent "$wanted" >/dev/null)
+        # npm retries a failing download for about a minute before it gives up: say what is going on.
+        echo "fonts: downloading $wanted from $(registry)"
+        if ! said="$(cd "$cache" && npm pack --loglevel=error "$wanted" 2>&1 >/dev/null)"; then
+            give_up "could not download $wanted from the npm registry $(registry)." "$said"
+        fi
     fi
     if ! echo "$sum  $tgz" | sha256sum -c --status; then
-        echo "fetch_fonts: $wanted does not match its pinned hash" >&2
         rm -f "$tgz"
-        exit 1
+        give_up "$wanted from $(registry) does not match its pinned hash: a mirror or proxy changed it." ""
     fi
 done
 

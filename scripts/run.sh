@@ -19,4 +19,14 @@ run: no display found; the game is built at build/release/ferrovane.
 EOF
     exit 1
 fi
+# A desktop session gives every program a private runtime folder; outside one Qt warns at each
+# start without it, so the game gets one of its own (owner-only, as Qt wants it).
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    runtime="${TMPDIR:-/tmp}/ferrovane-runtime-$(id -u)"
+    mkdir -p -m 0700 "$runtime"
+    if [ ! -O "$runtime" ] || [ "$(stat -c %a "$runtime")" != 700 ]; then
+        runtime="$(mktemp -d)"
+    fi
+    export XDG_RUNTIME_DIR="$runtime"
+fi
 exec build/release/ferrovane "$@"

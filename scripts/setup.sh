@@ -4,10 +4,17 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-packages=(cmake ninja-build g++ clang libclang-rt-dev pkg-config
-          qt6-base-dev qt6-base-dev-tools libgl-dev
-          nlohmann-json3-dev libsimdjson-dev libgtest-dev libgmock-dev libbenchmark-dev
-          woff2 ca-certificates)
+# llvm-14 holds llvm-symbolizer-14, which the sanitizer build's runtime needs to read its reports
+# (the asan preset names it). qt6-svg-dev draws the scalable icon; qt6-wayland, weston (a headless
+# compositor), desktop-file-utils and appstream are for the tests of the installed game; SDL2
+# plays the sound.
+packages=(cmake ninja-build g++ clang libclang-rt-dev llvm-14 clang-tidy clang-format pkg-config
+          qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev qt6-wayland
+          nlohmann-json3-dev libsimdjson-dev libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev
+          woff2 ca-certificates
+          weston desktop-file-utils appstream)
+# scripts/package.sh asks for Debian's packaging tools too: dpkg-shlibdeps and lintian.
+[ "${1:-}" = --package ] && packages+=(dpkg-dev lintian)
 # The fonts come from the npm registry; any working npm will do, Debian's is the fallback.
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 
@@ -20,11 +27,12 @@ done
 
 if [ "${#missing[@]}" -gt 0 ]; then
     # The same two commands whether they are run here or printed for the user to run as root.
+    # apt asks nothing of a script run: without a terminal dialog it would warn about the frontend.
     update=(apt-get update -q)
-    install=(apt-get install -y -q --no-install-recommends "${missing[@]}")
+    install=(env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends
+             "${missing[@]}")
     if [ "$(id -u)" = 0 ]; then
         echo "setup: installing ${missing[*]}"
-        export DEBIAN_FRONTEND=noninteractive
         "${update[@]}"
         "${install[@]}"
     else

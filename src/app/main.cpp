@@ -8,8 +8,22 @@
 
 #include "app/main_screen.h"
 #include "app/quit_signals.h"
+#include "app/single_copy.h"
+#include "app/sound_output.h"
 #include "app/start_up.h"
+#include "kit/app_icon.h"
 #include "model/game.h"
+
+namespace {
+
+// A later start on the same data folder asked for the window.
+void bring_to_front(QWidget& window) {
+    if (window.isMinimized()) window.showNormal();
+    window.raise();
+    window.activateWindow();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Caught before anything else, so a signal during start-up waits for the window.
@@ -24,6 +38,12 @@ int main(int argc, char** argv) {
     StartUp start(std::move(opts));
 
     QApplication app(argc, argv);
+    // The shell matches the window to its desktop entry by this name, and shows the game's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(FERROVANE_APP_ID));
+    QApplication::setWindowIcon(AppIcon::icon());
+    // One copy per data folder: a second start hands over to the first and touches no file.
+    SingleCopy copy(dir);
+    if (!copy.first()) return copy.hand_over();
     // Only a program that has its application reads the save (start_up.h).
     start.load();
     QuitSignals quit_signals;
@@ -40,7 +60,12 @@ int main(int argc, char** argv) {
     }
     start.prepare_window(size, dpr);
 
+    // Made before the window, which plays through it to the end and starts it after its first
+    // frame.
+    SoundOutput sound([](const std::string& line) { qInfo("%s", line.c_str()); },
+                      qEnvironmentVariable("FERROVANE_WAV").toStdString());
     MainScreen screen(start.game());
+    screen.set_sound(&sound);
     // A signal to end the game closes the window, which saves, and quits.
     QObject::connect(&quit_signals, &QuitSignals::requested, &screen, [&screen] {
         screen.close();
@@ -50,5 +75,6 @@ int main(int argc, char** argv) {
     screen.show();
     screen.setFocus();
     screen.start_frame_loop();
+    copy.listen([&screen] { bring_to_front(screen); });
     return app.exec();
 }

@@ -11,9 +11,11 @@
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSequentialAnimationGroup>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 #include "app/frame_loop.h"
@@ -21,9 +23,11 @@
 #include "app/modal_host.h"
 #include "app/notices.h"
 #include "app/travel_picker.h"
+#include "kit/access.h"
 #include "kit/backdrop.h"
 #include "kit/icon.h"
 #include "kit/modal_view.h"
+#include "kit/motion.h"
 #include "kit/nav_button.h"
 #include "kit/ui.h"
 #include "model/game.h"
@@ -94,11 +98,16 @@ MainScreen::MainScreen(Game& g, QWidget* parent) : QWidget(parent), game(g) {
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &MainScreen::app_state_changed);
 
     setMinimumSize(320, 480);
+    // The player's text size, motion and colours hold from the first widget on.
+    apply_view();
     // The scale follows the window's size from its first resize on (resizeEvent).
     _build_layers();
 
     _on_notify = game.notify.connect([this](const std::string& m) { toast(m); });
-    _on_changed = game.changed.connect([this](Change) { refresh_top(); });
+    _on_changed = game.changed.connect([this](Change kind) {
+        if (kind == Change::settings || kind == Change::all) apply_view();
+        refresh_top();
+    });
     _on_ticked = game.ticked.connect([this] { refresh_top(); });
 
     show_tab(HOME);
@@ -144,6 +153,27 @@ void MainScreen::_build_layers() {
     _notices = new Notices(this);
     _notices->raise();
     _modals = std::make_unique<ModalHost>(this, _notices);
+    _modals->on_change = [this] { _notices->place(); };
+    _notices->set_area([this] { return notice_strip(); });
+}
+
+QRect MainScreen::notice_strip() const {
+    const QRect col = column();
+    if (!_nav_bar) return {};
+    // Under the tabs the notices lie over the navigation bar, which holds nothing that changes
+    // and stays usable through them; a modal panel ends above it, so its margin is as clear.
+    // Worked out from the margins rather than read from the bar, which a resize has not yet
+    // moved when the notices are placed.
+    const int nav_top = col.bottom() + 1 - _margins().bottom() - _nav_bar->sizeHint().height();
+    QRect strip(col.left(), nav_top, col.width(), col.bottom() + 1 - nav_top);
+    if (auto* view = qobject_cast<ModalView*>(modal())) {
+        const QRect own = view->notice_area();
+        if (own.isValid()) return own.translated(view->pos());
+    } else if (modal()) {
+        const int below = _modals->panel_bottom() + UI::px(8);
+        if (below > strip.top()) strip.setTop(below);
+    }
+    return strip;
 }
 
 QMargins MainScreen::_margins() const {
@@ -189,6 +219,28 @@ void MainScreen::_apply_scale(double k) {
     _scale_changes++;
 }
 
+void MainScreen::apply_view() {
+    const ViewSettings v = game.view_settings();
+    Motion::set_reduced(v.reduced_motion);
+    const bool recoloured = Palette::use_contrast(v.palette == "contrast");
+    const bool resized = std::abs(v.text_size - Metrics::text_scale()) > 1e-9;
+    // A new text size tells every tab to build again; new colours need the same.
+    if (resized)
+        Metrics::set_text_scale(v.text_size);
+    else if (recoloured)
+        Metrics::remake();
+    if (!_frame || !(resized || recoloured)) return;
+    _remake_chrome();
+}
+
+void MainScreen::_remake_chrome() {
+    UI::make_theme(this);
+    _build_chrome();
+    refresh_top();
+    _modals->rescale(column());
+    _notices->place();
+}
+
 TabBase* MainScreen::_make_tab(const std::string& id, const QString& caption) {
     if (id == "survey") return new SurveyTab(game, *this);
     if (id == "ops") return new OpsTab(game, *this);
@@ -216,8 +268,8 @@ QWidget* MainScreen::_build_top_bar() {
     QWidget* bar = UI::hbox(nullptr, 10);
 
     _planet_btn = UI::btn(
-        {}, [this] { open_map(); }, UI::FONT, 72);
-    _planet_btn->setFixedHeight(UI::px(72));
+        {}, [this] { open_map(); }, UI::FONT, UI::BUTTON_BAR);
+    _planet_btn->setFixedHeight(UI::px(UI::BUTTON_BAR));
     UI::expand(_planet_btn);
     auto* inside = new QHBoxLayout(_planet_btn);
     inside->setContentsMargins(UI::px(14), 0, UI::px(8), UI::px(2));
@@ -249,12 +301,24 @@ QWidget* MainScreen::_build_top_bar() {
     _credits->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     _levels = UI::add(right, UI::lbl({}, UI::TINY - 1, UI::DIM));
     _levels->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The line keeps the width of its longest reading, so the planet button beside it does not
+    // shrink, nor the bar jump, when a time flow or the developer badge joins it.
+    // At a large text size the planet button's own least width comes first: the line then
+    // reserves only what the bar has left.
+    const int longest = UI::text_width(
+        _levels->font(), QString::fromUtf8("SRV 10  ·  ART 99  ·  HUN 10  ·  360x  ·  DEV"));
+    // The planet button's least width is its margins, its icon and the location's least width.
+    const int planet_least = UI::px(14 + 40 + 10 + 120 + 8);
+    const int left =
+        column().width() - planet_least - UI::px(UI::BUTTON_BAR) - UI::px(3 * 10 + 2 * 24);
+    _levels->setMinimumWidth(std::max(0, std::min(longest, left)));
     static_cast<QBoxLayout*>(right->layout())->insertStretch(0, 1);
     static_cast<QBoxLayout*>(right->layout())->addStretch(1);
 
     _menu_btn = UI::add(bar, UI::btn(
-                                 {}, [this] { _on_menu(); }, UI::FONT, 72));
-    _menu_btn->setFixedSize(UI::px(72), UI::px(72));
+                                 {}, [this] { _on_menu(); }, UI::FONT, UI::BUTTON_BAR));
+    _menu_btn->setFixedSize(UI::px(UI::BUTTON_BAR), UI::px(UI::BUTTON_BAR));
+    _menu_btn->setAccessibleName(QStringLiteral("Menu"));
     auto* menu_l = new QHBoxLayout(_menu_btn);
     menu_l->setContentsMargins(0, 0, 0, UI::px(3));
     auto* menu_icon = Icon::make(QStringLiteral("menu"), UI::TEXT, UI::px(30));
@@ -297,7 +361,7 @@ void MainScreen::resizeEvent(QResizeEvent* e) {
         _modals->rescale(col);
     else
         _modals->place(col);
-    _notices->place(col);
+    _notices->place();
 }
 
 // ---------------------------------------------------------------- top bar
@@ -359,6 +423,8 @@ bool MainScreen::eventFilter(QObject* watched, QEvent* e) {
 void MainScreen::_after_first_frame() {
     _first_frame_painted = true;
     _put_tab(current, true);
+    _sound.window_shown();
+    if (!game.pending_notes().empty()) _sound.note_shown();
     // A note fades in over the tab like any dialog, so the first frame would not show it either.
     Notices::show_start_notes(game, *this);
 }
@@ -367,6 +433,7 @@ void MainScreen::show_tab(const std::string& id) {
     if (!tab_nodes.count(id)) return;
     const bool changed = id != current;
     current = id;
+    if (changed && _first_frame_painted) _sound.tab_switched();
     if (_first_frame_painted) _put_tab(id, changed);
     for (auto& [tid, b] : tab_buttons) b->set_active(tid == id);
 }
@@ -392,7 +459,8 @@ void MainScreen::_put_tab(const std::string& id, bool fade) {
     op->setEasingCurve(QEasingCurve::OutCubic);
     auto* mv = new QPropertyAnimation(tab, "pos");
     mv->setDuration(220);
-    mv->setStartValue(QPoint(0, UI::px(14)));
+    // With reduced motion the tab only fades in, in its place.
+    mv->setStartValue(QPoint(0, Motion::reduced() ? 0 : UI::px(14)));
     mv->setEndValue(QPoint(0, 0));
     mv->setEasingCurve(QEasingCurve::OutCubic);
     group->addAnimation(op);
@@ -413,10 +481,12 @@ void MainScreen::_put_tab(const std::string& id, bool fade) {
 // ---------------------------------------------------------------- the Shell
 
 QWidget* MainScreen::open_modal(const QString& title) {
+    _sound.modal_opened();
     return _modals->open_modal(title);
 }
 
 void MainScreen::open_view(ModalView* view) {
+    _sound.modal_opened();
     _modals->open_view(view);
 }
 
@@ -443,6 +513,7 @@ void MainScreen::toast(const QString& message) {
 }
 
 void MainScreen::toast(const Result& result) {
+    if (!result.empty()) _sound.result_shown(result.kind);
     _notices->toast(result);
 }
 
@@ -499,6 +570,55 @@ void MainScreen::step_back(bool may_quit) {
     if (may_quit && quit) quit();
 }
 
+namespace {
+
+// The controls under w in reading order: each widget's children from top to bottom and, along a
+// row, from left to right, every child's own controls before the next child's. A scrolling
+// list's rows come in their list order, wherever it is scrolled.
+void controls_in_order(QWidget* w, std::vector<QWidget*>& out) {
+    std::vector<QWidget*> kids;
+    for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!c->isWindow() && c->isVisible()) kids.push_back(c);
+    std::stable_sort(kids.begin(), kids.end(), [](QWidget* a, QWidget* b) {
+        if (a->y() != b->y()) return a->y() < b->y();
+        return a->x() < b->x();
+    });
+    for (QWidget* c : kids) {
+        if ((c->focusPolicy() & Qt::TabFocus) && c->isEnabled()) out.push_back(c);
+        controls_in_order(c, out);
+    }
+}
+
+}  // namespace
+
+std::vector<QWidget*> MainScreen::focus_order() const {
+    // Under an open modal nothing of the screen behind it can be reached.
+    QWidget* scope = modal() ? modal() : const_cast<MainScreen*>(this);
+    std::vector<QWidget*> out;
+    controls_in_order(scope, out);
+    return out;
+}
+
+bool MainScreen::focusNextPrevChild(bool next) {
+    const std::vector<QWidget*> order = focus_order();
+    if (order.empty()) {
+        setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    const auto at = std::find(order.begin(), order.end(), focusWidget());
+    const long n = long(order.size());
+    long i = at == order.end() ? (next ? -1 : n) : long(at - order.begin());
+    i = ((i + (next ? 1 : -1)) % n + n) % n;
+    order[size_t(i)]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // A control in a scrolling list is brought into view.
+    for (QWidget* p = order[size_t(i)]->parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p)) {
+            area->ensureWidgetVisible(order[size_t(i)]);
+            break;
+        }
+    return true;
+}
+
 void MainScreen::keyPressEvent(QKeyEvent* e) {
     // Accepting the back key keeps the platform from closing the program on it by itself.
     if (e->key() == Qt::Key_Back) {
@@ -528,6 +648,8 @@ void MainScreen::start_frame_loop() {
 void MainScreen::frame(double delta) {
     game.frame(delta);
     _backdrop->advance(delta);
+    // However a flight's screen closes, its bed gives way to the planet's.
+    _sound.flight_opened(qobject_cast<SpaceScreen*>(modal()) != nullptr);
     if (auto* view = qobject_cast<ModalView*>(modal())) view->frame(delta);
     // What a tab runs in real time waits while the window is behind others or hidden: the player
     // can neither see nor answer it.
@@ -538,6 +660,7 @@ void MainScreen::frame(double delta) {
 void MainScreen::app_state_changed(Qt::ApplicationState state) {
     const Qt::ApplicationState before = _app_state;
     _app_state = state;
+    _sound.set_active(state == Qt::ApplicationActive);
     if (state == Qt::ApplicationActive) {
         if (before != Qt::ApplicationActive && _was_away) {
             _was_away = false;

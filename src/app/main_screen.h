@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/sound_director.h"
 #include "kit/shell.h"
 #include "model/signal.h"
 
@@ -99,6 +100,9 @@ class MainScreen : public QWidget, public Shell {
     void frame(double delta);
     void refresh_top();
 
+    // Plays the game's sounds through `sink` (none: silent); the sink outlives the window.
+    void set_sound(SoundSink* sink) { _sound.set_sink(sink); }
+
     // For the tests and the benchmarks.
     Backdrop* backdrop() const { return _backdrop; }
     std::vector<Panel*> notices() const;
@@ -110,6 +114,9 @@ class MainScreen : public QWidget, public Shell {
     Button* planet_button() const { return _planet_btn; }
     Button* menu_button() const { return _menu_btn; }
     QWidget* notice_column() const;
+    // Where notices go now, in window coordinates: a strip that covers no heading, button or
+    // gauge of what is open.
+    QRect notice_strip() const;
     QWidget* tab_area() const { return _tab_area; }
     QMargins safe_margins() const { return _margins(); }
     // The portrait column the game is shown in: the whole window, or on a landscape window a
@@ -121,7 +128,15 @@ class MainScreen : public QWidget, public Shell {
     // rectangle and size in device pixels and the height of the interface in pixels.
     static QMargins safe_area_margins(const QRect& safe, const QSize& screen, int ui_height);
 
+    // Shows the game as the player's view settings ask (text size, motion, colours): what was
+    // made at another text size or in other colours is made again.
+    void apply_view();
+    // The controls Tab walks, in the order the screen shows them: top to bottom, then left to
+    // right, inside the open modal while there is one (a modal holds the focus until it closes).
+    std::vector<QWidget*> focus_order() const;
+
   protected:
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -140,6 +155,8 @@ class MainScreen : public QWidget, public Shell {
     // The top bar and the navigation bar around the tab area, made (again) at the current scale.
     void _build_chrome();
     void _apply_scale(double k);
+    // Makes the bars, the theme and the open modal again after a change of scale or text size.
+    void _remake_chrome();
     QMargins _margins() const;
     QWidget* _build_top_bar();
     QWidget* _build_nav_bar();
@@ -177,4 +194,5 @@ class MainScreen : public QWidget, public Shell {
     Connection _on_changed;
     Connection _on_ticked;
     Connection _on_notify;
+    SoundDirector _sound{game};
 };

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "kit/modal_view.h"
+#include "kit/motion.h"
 #include "kit/ui.h"
 
 namespace {
@@ -87,6 +88,12 @@ void ModalHost::rescale(const QRect& column) {
     place(column);
 }
 
+int ModalHost::panel_bottom() const {
+    auto* layer = dynamic_cast<ModalLayer*>(_modal.data());
+    if (!layer) return -1;
+    return layer->mapTo(_window, layer->panel_rect().bottomLeft()).y() - ModalLayer::shadow();
+}
+
 QWidget* ModalHost::open_modal(const QString& title) {
     close_modal();
     auto* layer = new ModalLayer(_window);
@@ -105,9 +112,9 @@ QWidget* ModalHost::open_modal(const QString& title) {
     QWidget* head = UI::hbox(panel, 10);
     Label* t = UI::add(head, UI::lbl(title, 28, UI::ACCENT, true), 1);
     t->setObjectName(QStringLiteral("modal_title"));
-    Button* close =
-        UI::add(head, UI::btn(
-                          QStringLiteral("Close"), [this] { close_modal(); }, UI::SMALL, 56));
+    Button* close = UI::add(
+        head, UI::btn(
+                  QStringLiteral("Close"), [this] { close_modal(); }, UI::SMALL, UI::BUTTON_PAGE));
     close->setObjectName(QStringLiteral("modal_close"));
     close->setFixedHeight(UI::px(56));
     UI::add(panel, new Rule);
@@ -116,6 +123,8 @@ QWidget* ModalHost::open_modal(const QString& title) {
     layer->show();
     // Modals lie above the tabs and the bars but under the notices.
     layer->stackUnder(_under);
+    if (on_change) on_change();
+    _take_focus(layer);
     if (_quiet) return panel;
 
     auto* group = new QParallelAnimationGroup(layer);
@@ -127,7 +136,8 @@ QWidget* ModalHost::open_modal(const QString& title) {
     op->setStartValue(0.0);
     op->setEndValue(1.0);
     op->setEasingCurve(QEasingCurve::OutBack);
-    // The panel grows from 0.96 of its size about a point near the middle of the screen.
+    // The panel grows from 0.96 of its size about a point near the middle of the screen; with
+    // reduced motion it only fades in, at its size.
     const QRect to = layer->panel_rect();
     const QPointF pivot = QPointF(to.topLeft()) + QPointF(ModalLayer::shadow() + UI::px(340),
                                                           ModalLayer::shadow() + UI::px(600));
@@ -138,7 +148,7 @@ QWidget* ModalHost::open_modal(const QString& title) {
     };
     auto* sc = new QPropertyAnimation(panel, "geometry");
     sc->setDuration(200);
-    sc->setStartValue(scaled(0.96));
+    sc->setStartValue(scaled(Motion::reduced() ? 1.0 : 0.96));
     sc->setEndValue(to);
     QEasingCurve back(QEasingCurve::OutBack);
     back.setOvershoot(0.8);
@@ -163,6 +173,8 @@ void ModalHost::open_view(ModalView* view) {
     view->setGeometry(_column.isValid() ? _column : _window->rect());
     view->show();
     view->stackUnder(_under);
+    if (on_change) on_change();
+    _take_focus(view);
 }
 
 void ModalHost::close_modal() {
@@ -170,8 +182,39 @@ void ModalHost::close_modal() {
     if (!_modal) return;
     QWidget* m = _modal;
     _modal = nullptr;
+    _give_back_focus(m);
     m->hide();
     m->deleteLater();
+    if (on_change) on_change();
+}
+
+void ModalHost::_take_focus(QWidget* modal) {
+    QWidget* had = _window->focusWidget();
+    // A modal that replaces another keeps the place the first one was opened from.
+    if (had && had != _window && !_focus_before) _focus_before = had;
+    const bool by_keys = had && had != _window;
+    QWidget* first = modal->findChild<QWidget*>(QStringLiteral("modal_close"));
+    if (!first)
+        for (QWidget* w : modal->findChildren<QWidget*>())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled()) {
+                first = w;
+                break;
+            }
+    if (by_keys && first)
+        first->setFocus(Qt::TabFocusReason);
+    else
+        _window->setFocus(Qt::OtherFocusReason);
+}
+
+void ModalHost::_give_back_focus(QWidget* modal) {
+    QWidget* now = _window->focusWidget();
+    if (now && now != _window && !modal->isAncestorOf(now)) return;
+    QPointer<QWidget> back = _focus_before;
+    _focus_before = nullptr;
+    if (back && back->isVisible() && !modal->isAncestorOf(back))
+        back->setFocus(Qt::OtherFocusReason);
+    else
+        _window->setFocus(Qt::OtherFocusReason);
 }
 
 void ModalHost::_keep_place(QWidget* list, std::function<void()> make_again) {
@@ -243,11 +286,12 @@ QWidget* ModalHost::dialog(const QString& title, const QString& body,
         dialog(title, body, buttons);
     });
     for (const Shell::DialogButton& b : buttons) {
-        auto run = b.second;
-        UI::add(stack, UI::btn(b.first, [this, run] {
-                    close_modal();
-                    if (run) run();
-                }));
+        auto run = b.action;
+        Button* button = UI::add(stack, UI::btn(b.caption, [this, run] {
+                                     close_modal();
+                                     if (run) run();
+                                 }));
+        if (b.destructive) UI::accent(button, UI::RED);
     }
     return inner;
 }

@@ -37,8 +37,17 @@ class ModalHost {
     void set_reopen(std::function<void()> reopen);
     // After a change of scale: makes the open modal again where it can, else fits it.
     void rescale(const QRect& column);
+    // The lower edge of the open panel's face in window coordinates, or -1 without a panel.
+    int panel_bottom() const;
+    // Called whenever a modal opens or closes.
+    std::function<void()> on_change;
 
   private:
+    // A modal takes the focus as it opens, so that a key can never reach the screen behind it: a
+    // player who was walking the controls by keyboard lands on its first control, anyone else
+    // leaves the focus with the window. Closing gives the focus back to where it was.
+    void _take_focus(QWidget* modal);
+    void _give_back_focus(QWidget* modal);
     // Remembers how to make a picker or a dialog again, keeping the place in its list.
     void _keep_place(QWidget* list, std::function<void()> make_again);
     void _restore_scroll(double offset);
@@ -46,6 +55,7 @@ class ModalHost {
     QWidget* _window;
     QWidget* _under;
     QPointer<QWidget> _modal;
+    QPointer<QWidget> _focus_before;
     QRect _column;
     std::function<void()> _reopen;
     // Set while a modal is made again, which comes up without its entry animation.

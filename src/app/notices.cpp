@@ -1,5 +1,6 @@
 #include "app/notices.h"
 
+#include <QBoxLayout>
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
 #include <QResizeEvent>
@@ -9,6 +10,8 @@
 #include <utility>
 
 #include "app/away_curve.h"
+#include "kit/access.h"
+#include "kit/icon.h"
 #include "kit/shell.h"
 #include "kit/ui.h"
 #include "model/game.h"
@@ -36,17 +39,36 @@ void fade(QWidget* w, double from, double to, int ms, QObject* owner,
 
 Notices::Notices(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    Access::describe(this, QAccessible::Grouping, QStringLiteral("Notices"));
+}
+
+QString Notices::kind_icon(const QColor& colour) {
+    if (colour == UI::RED) return QStringLiteral("warn");
+    if (colour == UI::ACCENT) return QStringLiteral("star");
+    if (colour == UI::GREEN) return QStringLiteral("check");
+    return QStringLiteral("info");
 }
 
 int Notices::shadow() {
     return UI::px(12);
 }
 
-void Notices::place(const QRect& column) {
+void Notices::set_area(std::function<QRect()> area) {
+    _area = std::move(area);
+    place();
+}
+
+void Notices::place() {
+    const QRect strip = _area ? _area() : QRect();
+    if (!strip.isValid()) return;
+    // The faces keep 24 units from the strip's sides; the shadows may reach past its edges.
     const int s = shadow();
-    setGeometry(column.left() + UI::px(24) - s, column.top() + UI::px(120) - s,
-                column.width() - UI::px(48) + 2 * s, column.height() - UI::px(120) + s);
-    _layout();
+    const QRect g(strip.left() + UI::px(24) - s, strip.top() - s,
+                  strip.width() - UI::px(48) + 2 * s, strip.height() + 2 * s);
+    if (g == geometry())
+        _layout();
+    else
+        setGeometry(g);
 }
 
 void Notices::resizeEvent(QResizeEvent* e) {
@@ -95,7 +117,15 @@ void Notices::_show(const QString& message, const QColor& edge) {
     box.shadow(QColor(0, 0, 0, int(0.5 * 255)), shadow());
     n->set_box(box);
     n->setAttribute(Qt::WA_TransparentForMouseEvents);
-    UI::add(n, UI::lbl(message, UI::SMALL, UI::TEXT, true));
+    // The kind of the notice is told by a mark in its colour as well as by the colour.
+    QWidget* row = UI::hbox(n, 12);
+    const int side = UI::text_px(UI::SMALL);
+    Icon* mark = UI::add(row, Icon::make(kind_icon(edge), edge, side));
+    mark->setObjectName(QStringLiteral("notice_mark"));
+    mark->setFixedSize(side, side);
+    static_cast<QBoxLayout*>(row->layout())->setAlignment(mark, Qt::AlignTop);
+    UI::add(row, UI::lbl(message, UI::SMALL, UI::TEXT, true), 1);
+    Access::describe(n, QAccessible::AlertMessage, message);
     _notices.push_back(n);
     while (_notices.size() > 3) {
         Panel* old = _notices.front();
@@ -106,7 +136,8 @@ void Notices::_show(const QString& message, const QColor& edge) {
         }
     }
     n->show();
-    _layout();
+    place();
+    Access::announce(n, message);
 
     QPointer<Panel> guard = n;
     fade(n, 0.0, 1.0, 150, n);
@@ -133,12 +164,28 @@ void Notices::_remove(Panel* n) {
 void Notices::_layout() {
     const int s = shadow();
     const int w = width();
-    int y = 0;
-    for (const QPointer<Panel>& n : _notices) {
-        if (!n) continue;
+    // From the bottom up, newest first. The newest is always shown whole, even when the strip is
+    // short for it; an older one that does not fit above the rest leaves at once rather than
+    // spill over what the strip keeps clear.
+    int bottom = height();
+    bool first = true;
+    for (auto it = _notices.rbegin(); it != _notices.rend();) {
+        Panel* n = *it;
+        if (!n) {
+            ++it;
+            continue;
+        }
         const int h = n->heightForWidth(w) > 0 ? n->heightForWidth(w) : n->sizeHint().height();
-        n->setGeometry(0, y, w, h);
-        y += h - 2 * s + UI::px(8);
+        if (!first && bottom - h < 0) {
+            it = decltype(it)(_notices.erase(std::next(it).base()));
+            n->hide();
+            n->deleteLater();
+            continue;
+        }
+        n->setGeometry(0, bottom - h, w, h);
+        bottom -= h - 2 * s + UI::px(8);
+        first = false;
+        ++it;
     }
 }
 

@@ -5,8 +5,10 @@
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace {
@@ -14,8 +16,23 @@ namespace {
 int g_pipe[2] = {-1, -1};
 constexpr int SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
 
-void on_signal(int) {
+// When the first signal came, in monotonic nanoseconds; 0 before it.
+std::atomic<long long> g_first_ns{0};
+// A quit still under way this long after its signal is stuck: the next signal ends the program.
+constexpr long long STUCK_NS = 10'000'000'000LL;
+
+void on_signal(int sig) {
     const int saved = errno;
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long ns = now.tv_sec * 1'000'000'000LL + now.tv_nsec + 1;
+    long long first = 0;
+    if (!g_first_ns.compare_exchange_strong(first, ns) && ns - first > STUCK_NS) {
+        ::signal(sig, SIG_DFL);
+        ::raise(sig);
+        errno = saved;
+        return;
+    }
     const char byte = 1;
     // A full pipe already holds a request; nothing is lost by dropping this one.
     const ssize_t n = ::write(g_pipe[1], &byte, 1);
@@ -34,7 +51,8 @@ void QuitSignals::catch_early() {
     struct sigaction sa = {};
     sa.sa_handler = on_signal;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART | SA_RESETHAND;
+    // The handlers stay: a second signal during the quit (Ctrl-C pressed twice) waits for it.
+    sa.sa_flags = SA_RESTART;
     for (int sig : SIGNALS) ::sigaction(sig, &sa, nullptr);
 }
 
@@ -48,8 +66,13 @@ QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
 
 QuitSignals::~QuitSignals() {
     if (g_pipe[0] < 0) return;
-    for (int sig : SIGNALS) ::signal(sig, SIG_DFL);
     delete _notifier;
+    _notifier = nullptr;
+    // On the way out after a quit the handlers and their pipe stay, with nobody left to read it:
+    // a late second signal lets the program end as it was going to.
+    if (_requested) return;
+    for (int sig : SIGNALS) ::signal(sig, SIG_DFL);
+    g_first_ns = 0;
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;
@@ -59,7 +82,11 @@ void QuitSignals::_drain() {
     char buf[16];
     bool any = false;
     while (::read(g_pipe[0], buf, sizeof buf) > 0) any = true;
-    if (any) Q_EMIT requested();
+    // The quit is asked for once, however many signals come.
+    if (any && !_requested) {
+        _requested = true;
+        Q_EMIT requested();
+    }
 }
 
 #else

@@ -3,8 +3,9 @@
 // shutting down) end the game as closing its window does: saved first, then quit. A signal
 // handler may do next to nothing safely, so it only writes a byte into a pipe; the pipe wakes the
 // event loop, which sends `requested` between two frames, where saving is as safe as anywhere.
-// The handlers go back to the system's own after the first signal, so a second Ctrl-C ends a game
-// that hangs.
+// `requested` is sent once: a second signal during the quit (Ctrl-C pressed twice) waits for the
+// quit's save instead of cutting it short. Only a quit still stuck ten seconds after its signal
+// is ended by the next one, as the system would have ended it.
 
 #include <QObject>
 
@@ -26,4 +27,5 @@ class QuitSignals : public QObject {
   private:
     void _drain();
     QSocketNotifier* _notifier = nullptr;
+    bool _requested = false;
 };

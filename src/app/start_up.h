@@ -6,8 +6,7 @@
 // the thread it was made on, and the window only touches it once that thread is done.
 //
 // The save is only read once the application exists: a program that cannot open its window (no
-// display) ends there, and one that ended in the middle of a load would leave the load mark
-// behind, which costs the save its place at the next start (save_file.h). The tables need nothing
+// display) ends there without having touched the save folder. The tables need nothing
 // and are made meanwhile, and so are the save's bytes read, on a thread of their own: reading
 // needs no mark, and the load, under its mark, takes them if the file is still the one read.
 //

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,20 @@ void TravelPicker::open(Game& game, Shell& shell) {
                      .arg(qs(it->second.name), here ? QStringLiteral("  (here)") : QString(),
                           qs(it->second.desc))
                      .arg(count);
+        // The gentlest hunting grounds of the planet: when even they are well above the
+        // player's Hunter level, the row says so before the fare is paid.
+        const auto towns = game.db.SETTLEMENTS.find(pid);
+        int lowest = 0, highest = 0;
+        if (towns != game.db.SETTLEMENTS.end())
+            for (const Settlement& st : towns->second) {
+                if (lowest == 0 || st.band[0] < lowest) lowest = st.band[0];
+                highest = std::max(highest, st.band[1]);
+            }
+        if (!here && lowest - game.hunt_level() > DANGER_LEVELS)
+            o.text += QStringLiteral("\nDanger: creatures of L%1-%2 here; you are Hunter L%3.")
+                          .arg(lowest)
+                          .arg(highest)
+                          .arg(game.hunt_level());
         o.data = QVariant::fromValue(qs(pid));
         o.disabled = here;
         options.push_back(std::move(o));

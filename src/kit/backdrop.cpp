@@ -11,6 +11,7 @@
 #include <random>
 
 #include "kit/button.h"
+#include "kit/motion.h"
 #include "kit/palette.h"
 #include "kit/panel.h"
 
@@ -152,6 +153,8 @@ double Backdrop::seen_through(const QRect& box) {
 
 void Backdrop::advance(double dt) {
     if (!(dt > 0)) return;
+    // With reduced motion the stars keep the light they have.
+    if (Motion::reduced()) return;
     _t += dt;
     _gathered += dt;
     if (_gathered < 1.0 / 15.0) return;

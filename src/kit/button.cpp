@@ -1,7 +1,10 @@
 #include "kit/button.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QResizeEvent>
 #include <algorithm>
 
 #include "kit/fonts.h"
@@ -30,11 +33,11 @@ BoxStyle key_face(const QColor& fill, const QColor& border, bool pressed) {
 BoxStyle Button::theme_face(State s) {
     using P = Palette;
     switch (s) {
-        case Hover:
+        case hover:
             return key_face(P::lightened(P::PANEL2, 0.04), P::lightened(P::LINE, 0.15), false);
-        case Pressed:
+        case pressed:
             return key_face(P::hex("1d2e44"), P::ACCENT, true);
-        case Disabled:
+        case disabled:
             return Faces::_box(P::hex("0c121b"), P::hex("182231"), 9, 14, 1);
         default:
             return key_face(P::PANEL2, P::LINE, false);
@@ -43,9 +46,9 @@ BoxStyle Button::theme_face(State s) {
 
 QColor Button::theme_text(State s) {
     switch (s) {
-        case Pressed:
+        case pressed:
             return Palette::ACCENT;
-        case Disabled:
+        case disabled:
             return Palette::hex("455366");
         default:
             return Palette::TEXT;
@@ -53,14 +56,16 @@ QColor Button::theme_text(State s) {
 }
 
 Button::Button(const QString& text, QWidget* parent) : QPushButton(text, parent) {
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab only: a tap or a click never takes the focus from the window, which keeps
+    // the back key, while a keyboard or a screen reader can walk every button.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setFont(Fonts::bold_font(Fonts::FONT));
     reset_faces();
 }
 
 void Button::reset_faces() {
-    for (int s = 0; s < StateCount; ++s) {
+    for (int s = 0; s < state_count; ++s) {
         _faces[s] = theme_face(State(s));
         _text[s] = theme_text(State(s));
     }
@@ -85,16 +90,18 @@ void Button::set_text_color(State state, const QColor& colour) {
 }
 
 void Button::set_min_height(int h) {
+    _base_min_height = h;
+    if (_wrap && width() > 0) h = std::max(h, _wrapped_height(width()));
     _min_height = h;
     setMinimumHeight(h);
     updateGeometry();
 }
 
 Button::State Button::state() const {
-    if (!isEnabled()) return Disabled;
-    if (isDown()) return Pressed;
-    if (underMouse()) return Hover;
-    return Normal;
+    if (!isEnabled()) return disabled;
+    if (isDown()) return pressed;
+    if (underMouse()) return hover;
+    return normal;
 }
 
 QRect Button::content_rect() const {
@@ -110,11 +117,40 @@ void Button::set_reserve(const QStringList& captions) {
 }
 
 bool Button::elided() const {
+    if (_wrap) {
+        // Only a single word wider than the face is cut.
+        for (const QString& word : text().split(QRegularExpression(QStringLiteral("\\s+"))))
+            if (Fonts::text_width(font(), word) > content_rect().width()) return true;
+        return false;
+    }
     return Fonts::fit(font(), text(), content_rect().width()) != text();
 }
 
+void Button::set_wrap(bool on) {
+    _wrap = on;
+    set_min_height(_base_min_height);
+    _cache.clear();
+    update();
+}
+
+int Button::_wrapped_height(int w) const {
+    const BoxStyle& f = _faces[normal];
+    const int room = w - (f.margin_left + f.margin_right + f.border_left + f.border_right);
+    const QRect r = QFontMetrics(font()).boundingRect(QRect(0, 0, std::max(1, room), 100000),
+                                                      Qt::AlignCenter | Qt::TextWordWrap, text());
+    return r.height() + f.margin_top + f.margin_bottom + f.border_top + f.border_bottom;
+}
+
+void Button::resizeEvent(QResizeEvent* e) {
+    QPushButton::resizeEvent(e);
+    if (!_wrap || e->size().width() == e->oldSize().width()) return;
+    const int h = std::max(_base_min_height, _wrapped_height(e->size().width()));
+    if (h != _min_height) set_min_height(_base_min_height);
+    _cache.clear();
+}
+
 QSize Button::sizeHint() const {
-    const BoxStyle& f = _faces[Normal];
+    const BoxStyle& f = _faces[normal];
     const QFontMetrics fm(font());
     int text_w = Fonts::text_width(font(), text());
     for (const QString& c : _reserve) text_w = std::max(text_w, Fonts::text_width(font(), c));
@@ -124,7 +160,7 @@ QSize Button::sizeHint() const {
 }
 
 QSize Button::minimumSizeHint() const {
-    const BoxStyle& f = _faces[Normal];
+    const BoxStyle& f = _faces[normal];
     const QFontMetrics fm(font());
     const int w = std::min(sizeHint().width(), fm.horizontalAdvance(QStringLiteral("M…")) +
                                                    f.margin_left + f.margin_right);
@@ -146,6 +182,35 @@ void Button::changeEvent(QEvent* e) {
     QPushButton::changeEvent(e);
 }
 
+void Button::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (isEnabled()) click();
+            return;
+        // Arrows steer a flight and scroll: they are the window's, not a way between buttons.
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            e->ignore();
+            return;
+        default:
+            QPushButton::keyPressEvent(e);
+    }
+}
+
+void Button::paint_focus(QPainter& p) {
+    if (!hasFocus()) return;
+    BoxStyle ring = _faces[normal];
+    ring.fill = Qt::transparent;
+    ring.border = Palette::TEAL;
+    const int w = std::max(2, Metrics::px(3));
+    ring.borders(w, w, w, w);
+    ring.shadow_size = 0;
+    Faces::paint_box(p, QRectF(rect()), ring);
+}
+
 void Button::paint_face(QPainter& p) {
     Faces::paint_box(p, QRectF(rect()), _faces[state()]);
 }
@@ -158,6 +223,10 @@ void Button::paintEvent(QPaintEvent*) {
         const QRect r = content_rect();
         pp.setFont(font());
         pp.setPen(_text[st]);
-        pp.drawText(r, Qt::AlignCenter, Fonts::fit(font(), text(), r.width()));
+        if (_wrap)
+            pp.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, text());
+        else
+            pp.drawText(r, Qt::AlignCenter, Fonts::fit(font(), text(), r.width()));
     });
+    paint_focus(p);
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "kit/box_style.h"
 #include "kit/paint_cache.h"
@@ -14,7 +15,7 @@
 class Button : public QPushButton {
     Q_OBJECT
   public:
-    enum State { Normal = 0, Hover, Pressed, Disabled, StateCount };
+    enum State { normal = 0, hover, pressed, disabled, state_count };
 
     explicit Button(const QString& text = {}, QWidget* parent = nullptr);
 
@@ -36,10 +37,21 @@ class Button : public QPushButton {
     void set_reserve(const QStringList& captions);
     // True when the caption does not fit the face and is cut with an ellipsis.
     bool elided() const;
+    // A wrapping button breaks a caption too long for its face over more lines, at word
+    // boundaries, and grows to hold them, instead of cutting it.
+    void set_wrap(bool on);
     // The width the face leaves for the caption.
     int caption_room() const { return content_rect().width(); }
     State state() const;
     const PaintCache& paint_cache() const { return _cache; }
+    // Whether this is the chosen one of a row of alternatives (`UI::selected`); nothing for a
+    // button that is not one of such a row. A screen reader hears it as checked or not.
+    std::optional<bool> chosen() const { return _chosen; }
+    void set_chosen(bool on) { _chosen = on; }
+    // What a screen reader says for a button that draws its own words: its name, and the rest of
+    // what it shows. Empty by default: the reader then takes the caption, or the button's labels.
+    virtual QString spoken_name() const { return {}; }
+    virtual QString spoken_description() const { return {}; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -49,13 +61,22 @@ class Button : public QPushButton {
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
     void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void paint_face(QPainter& p);
+    // The ring a button reached by the keyboard wears, over its face.
+    void paint_focus(QPainter& p);
     QRect content_rect() const;
 
     PaintCache _cache;
-    BoxStyle _faces[StateCount];
-    QColor _text[StateCount];
+    BoxStyle _faces[state_count];
+    QColor _text[state_count];
     bool _text_override = false;
     int _min_height = 0;
     QStringList _reserve;
+    bool _wrap = false;
+    int _base_min_height = 0;
+    // The height a wrapping caption needs at a width.
+    int _wrapped_height(int width) const;
+    std::optional<bool> _chosen;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/access.h"
 #include "kit/box_style.h"
 #include "kit/fonts.h"
 #include "kit/metrics.h"
@@ -43,11 +44,30 @@ Chart::Chart(QWidget* parent) : QWidget(parent), _format(whole) {
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    _describe();
+}
+
+void Chart::_describe() {
+    // A reader hears the series by name, which are shown (the chips tell it by shape), and the
+    // picked bin's figures.
+    QStringList names, about;
+    for (const auto& s : _series) {
+        names << s.name;
+        about << s.name + (s.shown ? QStringLiteral(" shown") : QStringLiteral(" hidden"));
+    }
+    Access::describe(this, QAccessible::Chart,
+                     names.isEmpty()
+                         ? QStringLiteral("Chart")
+                         : QStringLiteral("Chart of ") + names.join(QStringLiteral(", ")));
+    const QString read = readout();
+    if (!read.isEmpty()) about << read;
+    setAccessibleDescription(about.join(QStringLiteral("; ")));
 }
 
 void Chart::set_series(std::vector<ChartSeries> series) {
     _layer = QImage();
     _series = std::move(series);
+    _describe();
     updateGeometry();
     update();
 }
@@ -88,6 +108,7 @@ void Chart::pick(int bin) {
     if (bin >= bins()) bin = -1;
     if (bin == _picked) return;
     _picked = bin;
+    _describe();
     update();
     Q_EMIT picked_changed(bin);
 }
@@ -98,6 +119,7 @@ void Chart::set_shown(int series, bool shown) {
     if (s.shown == shown) return;
     s.shown = shown;
     _layer = QImage();
+    _describe();
     update();
     Q_EMIT toggled(series, shown);
 }
@@ -367,7 +389,9 @@ void Chart::_paint_legend(QPainter& p) const {
 
 // ---- Sparkline ----
 
-Sparkline::Sparkline(QWidget* parent) : QWidget(parent) {
+Sparkline::Sparkline(const QString& name, QWidget* parent) : QWidget(parent) {
+    // A picture of what the words beside it say; the name tells what it draws.
+    Access::describe(this, QAccessible::Graphic, name);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(Metrics::px(30));

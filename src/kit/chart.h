@@ -77,6 +77,8 @@ class Chart : public QWidget {
     // Lays the legend chips out in rows under the plot for a widget `w` pixels wide; returns the
     // legend's height.
     double _lay_legend(double w, std::vector<QRectF>* rects) const;
+    // Keeps the name and description a screen reader finds in step with the series and the pick.
+    void _describe();
     double _value(int series, int bin) const;
     int _bin_at(double x) const;
     void _paint_plot(QPainter& p, const QRectF& r) const;
@@ -97,7 +99,8 @@ class Chart : public QWidget {
 class Sparkline : public QWidget {
     Q_OBJECT
   public:
-    explicit Sparkline(QWidget* parent = nullptr);
+    // `name` is what a screen reader calls it ("Units by the hour over the last day").
+    explicit Sparkline(const QString& name, QWidget* parent = nullptr);
     void set_values(std::vector<double> values, const QColor& colour);
     const std::vector<double>& values() const { return _values; }
     QSize sizeHint() const override;

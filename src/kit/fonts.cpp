@@ -34,7 +34,7 @@ QString load_family(const QString& path, const QString& fallback) {
 
 QFont make_font(const QString& family, int size) {
     QFont f(family);
-    f.setPixelSize(std::max(1, Metrics::px(size)));
+    f.setPixelSize(std::max(1, Metrics::text_px(size)));
     // The files carry one weight each; asking for another would make Qt fake it.
     f.setWeight(QFont::Normal);
     f.setStyleStrategy(QFont::PreferAntialias);

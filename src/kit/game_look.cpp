@@ -1,5 +1,7 @@
 #include "kit/game_look.h"
 
+#include <algorithm>
+
 #include "kit/palette.h"
 #include "model/db.h"
 
@@ -9,6 +11,13 @@ QColor GameLook::quality_color(double q) {
     if (q >= 0.5) return QUALITY_BLUE;
     if (q >= 0.3) return Palette::GREEN;
     return Palette::DIM;
+}
+
+QString GameLook::gap_word(int gap) {
+    if (gap <= -2) return QStringLiteral("Easy");
+    if (gap <= 0) return QStringLiteral("Fair");
+    if (gap <= 2) return QStringLiteral("Hard");
+    return QStringLiteral("Deadly");
 }
 
 QColor GameLook::attr_color(int v) {
@@ -79,4 +88,19 @@ QString GameLook::item_icon_for(const DB& db, const std::string& schematic_id,
     if (kind == "ship") return QStringLiteral("ship");
     if (kind == "ordnance") return QStringLiteral("torpedo");
     return QStringLiteral("stores");
+}
+
+QString GameLook::taught_by(const DB& db, const std::string& schem) {
+    const std::string box = db.unlock_box(schem);
+    const auto b = db.BOXES.find(box);
+    if (b == db.BOXES.end()) return QStringLiteral("Craft");
+    for (const auto& [id, prof] : db.PROFESSIONS) {
+        bool here = prof.novice == box || prof.master == box;
+        for (const ProfessionBranch& br : prof.branches)
+            here = here || std::find(br.boxes.begin(), br.boxes.end(), box) != br.boxes.end();
+        if (here)
+            return QString::fromStdString(prof.name) + QStringLiteral(": ") +
+                   QString::fromStdString(b->second.name);
+    }
+    return QString::fromStdString(b->second.name);
 }

@@ -14,11 +14,15 @@ class GameLook {
   public:
     GameLook() = delete;
 
-    static inline const QColor QUALITY_PURPLE{0xbb, 0x8c, 0xf0};
-    static inline const QColor QUALITY_BLUE{0x5e, 0xae, 0xf0};
+    // Set with the palette (`Palette::use_contrast`).
+    static inline QColor QUALITY_PURPLE{0xbb, 0x8c, 0xf0};
+    static inline QColor QUALITY_BLUE{0x5e, 0xae, 0xf0};
     static inline const QColor ARMOR_BLUE{0x6c, 0x9c, 0xf0};
     static inline const QColor FOOD_ORANGE{0xe0, 0x8a, 0x4a};
 
+    // How a creature or a settlement's band compares with the player's hunter level, by the gap
+    // of levels: "Easy", "Fair", "Hard" or "Deadly", beside the colour it is shown in.
+    static QString gap_word(int gap);
     // A quality from 0 to 1: dim, green, blue, purple, then amber from 0.85.
     static QColor quality_color(double q);
     // A resource attribute from 1 to 1000, on the quality bands.
@@ -33,4 +37,7 @@ class GameLook {
     static QString item_icon_for(const DB& db, const std::string& schematic_id,
                                  const std::string& kind, const std::string& weapon_cls = {},
                                  const std::string& armor_slot = {});
+    // Where the Craft screen teaches a schematic, as the player sees it there: the profession and
+    // the box ("Artisan: Engineering IV"); "Craft" when no box unlocks it.
+    static QString taught_by(const DB& db, const std::string& schematic_id);
 };

@@ -219,6 +219,19 @@ void check(G& g) {
     g.polyline({{4, 12}, {10, 18}, {20, 6}}, 1.4 * g.w, g.c);
 }
 
+// Marks of a notice's kind, so that it is told by its shape as well as its colour.
+void warn(G& g) {
+    g.poly({{12, 2.5}, {22.5, 20.5}, {1.5, 20.5}});
+    g.line(12, 8.5, 12, 14, 1.1 * g.w, HOLE);
+    g.disc(12, 17.2, 1.3, HOLE);
+}
+
+void info(G& g) {
+    g.disc(12, 12, 10);
+    g.disc(12, 7, 1.5, HOLE);
+    g.line(12, 10.5, 12, 17.5, 1.1 * g.w, HOLE);
+}
+
 void lock(G& g) {
     g.arc(12, 10, 4.5, PI, 2 * PI, 16, 1.1 * g.w, g.c);
     g.line(7.5, 10, 7.5, 12, 1.1 * g.w);
@@ -566,6 +579,7 @@ const QHash<QString, Fn>& table() {
         {"armor", armor},   {"helmet", helmet},   {"pauldron", pauldron}, {"glove", glove},
         {"legs", legs},     {"boot", boot},       {"cross", cross},       {"bowl", bowl},
         {"drill", drill},   {"bike", bike},       {"ship", ship},         {"torpedo", torpedo},
+        {"warn", warn},     {"info", info},
     };
     return t;
 }
@@ -605,7 +619,7 @@ const QStringList& Icon::names() {
         "flask",  "gas",     "drop",     "atom",  "leaf",   "log",    "meat",     "hide",  "bone",
         "power",  "gear",    "chip",     "blade", "rifle",  "bow",    "club",     "spear", "axe",
         "pistol", "shotgun", "launcher", "saber", "armor",  "helmet", "pauldron", "glove", "legs",
-        "boot",   "cross",   "bowl",     "drill", "bike",   "ship",   "torpedo"};
+        "boot",   "cross",   "bowl",     "drill", "bike",   "ship",   "torpedo",  "warn",  "info"};
     return n;
 }
 

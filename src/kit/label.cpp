@@ -1,5 +1,6 @@
 #include "kit/label.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -21,6 +22,11 @@ void Label::setText(const QString& text) {
     _forget_heights();
     updateGeometry();
     update();
+    // Live figures change every tick: a reader is told only when one is listening.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent e(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&e);
+    }
 }
 
 void Label::set_color(const QColor& colour) {
@@ -121,6 +127,13 @@ QSize Label::sizeHint() const {
 QSize Label::minimumSizeHint() const {
     if (_wrap) return {Metrics::px(50), QFontMetrics(font()).height()};
     return {std::min(sizeHint().width(), minimumWidth()), sizeHint().height()};
+}
+
+bool Label::elided() const {
+    if (_wrap) return false;
+    for (const QString& l : _text.split(u'\n'))
+        if (Fonts::fit(font(), l, width()) != l) return true;
+    return false;
 }
 
 void Label::paintEvent(QPaintEvent*) {

@@ -26,6 +26,8 @@ class Label : public QWidget {
     void set_reserve(const QStringList& texts);
     const QStringList& reserve() const { return _reserve; }
     const PaintCache& paint_cache() const { return _cache; }
+    // True when a line of a label that does not wrap is cut with an ellipsis at its width.
+    bool elided() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

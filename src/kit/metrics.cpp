@@ -26,6 +26,22 @@ void Metrics::set_scale(double k) {
     Q_EMIT ScaleSignal::get().changed();
 }
 
+void Metrics::set_text_scale(double k) {
+    if (!std::isfinite(k) || k <= 0) return;
+    k = std::clamp(k, 0.85, 1.5);
+    if (k == _text_scale) return;
+    _text_scale = k;
+    Q_EMIT ScaleSignal::get().changed();
+}
+
+void Metrics::remake() {
+    Q_EMIT ScaleSignal::get().changed();
+}
+
+int Metrics::text_px(double units) {
+    return static_cast<int>(std::lround(units * _scale * _text_scale));
+}
+
 int Metrics::px(double units) {
     return static_cast<int>(std::lround(units * _scale));
 }

@@ -26,6 +26,21 @@ class Metrics {
     static constexpr double MIN_SCALE = 0.65;
     static constexpr double MAX_SCALE = 2.0;
 
+    // Button heights in design units: the whole set the screens use, from a chip in a crowded row
+    // to the flight's thumb controls. A button names the role it plays, not a number.
+    static constexpr int BUTTON_CHIP = 44;    // a filter chip with its count
+    static constexpr int BUTTON_SLIM = 46;    // a card's row of small actions (Sell 1, Sell all)
+    static constexpr int BUTTON_ROW = 48;     // the one button at the end of a list row
+    static constexpr int BUTTON_CHOICE = 50;  // one of a row of equal choices
+    static constexpr int BUTTON_CARD = 52;    // a card's own action
+    static constexpr int BUTTON_SWITCH = 54;  // an ON/OFF switch, a repeated action in a card
+    static constexpr int BUTTON_PAGE = 56;    // a page's or a dialog's own buttons (Close, Finish)
+    static constexpr int BUTTON_WIDE = 60;    // a full-width action that takes the player away
+    static constexpr int BUTTON = 64;         // every other button
+    static constexpr int BUTTON_BAR =
+        72;  // the window's bars, a fight's and a flight's big actions
+    static constexpr int BUTTON_THUMB = 96;  // the flight's controls, under a thumb
+
     static double scale() { return _scale; }
     // Ignores a scale that is not a positive finite number, so a window with no size yet cannot
     // make every size zero. Tells every `on_scale` watcher when the scale changes.
@@ -35,6 +50,17 @@ class Metrics {
     static int px(double units);
     // The same size in fractional pixels, for drawing.
     static double pxf(double units) { return units * _scale; }
+
+    // The player's text size, a factor over the scale that only text and what holds it follow
+    // (from 0.85 to 1.5): the layouts stay the window's, lines wrap and rows grow instead.
+    // Tells the `on_scale` watchers when it changes, since what they keep was sized by it.
+    static double text_scale() { return _text_scale; }
+    static void set_text_scale(double k);
+    // Tells every `on_scale` watcher to make what it keeps again, the scale unchanged (after the
+    // colours changed).
+    static void remake();
+    // A size of text (or of room made for text) in whole pixels at the scale and text size.
+    static int text_px(double units);
 
     // The portrait column a window of this size shows the game in: the whole window when it is at
     // least as tall as the design surface's proportions ask, else a column as wide as the
@@ -48,4 +74,5 @@ class Metrics {
 
   private:
     static inline double _scale = 1.0;
+    static inline double _text_scale = 1.0;
 };

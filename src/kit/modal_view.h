@@ -2,6 +2,7 @@
 // A full-screen view shown in the modal place of the window (the map, the space screen). It may
 // take the back action for itself and advance its own animations every frame.
 
+#include <QRect>
 #include <QWidget>
 
 class ModalView : public QWidget {
@@ -11,4 +12,7 @@ class ModalView : public QWidget {
     // True when the view used the back action itself (a flight pauses, a trek stops).
     virtual bool go_back() { return false; }
     virtual void frame(double /*delta*/) {}
+    // Where the window's notices may lie over the view, in the view's coordinates, clear of its
+    // headings, buttons and gauges; an invalid rectangle leaves the choice to the window.
+    virtual QRect notice_area() const { return {}; }
 };

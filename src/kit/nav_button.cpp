@@ -5,10 +5,11 @@
 #include <QVariantAnimation>
 
 #include "kit/icon.h"
+#include "kit/motion.h"
 #include "kit/ui.h"
 
 NavButton::NavButton(QWidget* parent) : QPushButton(parent) {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setFlat(true);
     setMinimumHeight(UI::px(84));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -48,8 +49,8 @@ void NavButton::set_active(bool on) {
     _label->set_color(on ? UI::ACCENT : UI::darkened(UI::DIM, 0.05));
     _anim->stop();
     if (on) {
-        _glow = 0;
-        _anim->start();
+        _glow = Motion::reduced() ? 1.0 : 0.0;
+        if (!Motion::reduced()) _anim->start();
     }
     update();
 }
@@ -62,10 +63,14 @@ QSize NavButton::minimumSizeHint() const {
 }
 
 void NavButton::paintEvent(QPaintEvent*) {
-    if (!_active) return;
     QPainter p(this);
     const double w = width(), h = height();
     const double k = UI::scale();
+    if (hasFocus()) {
+        p.setPen(QPen(UI::TEAL, std::max(2.0, 3 * k)));
+        p.drawRect(QRectF(2 * k, 2 * k, w - 4 * k, h - 4 * k));
+    }
+    if (!_active) return;
     p.fillRect(QRectF(4 * k, 2 * k, w - 8 * k, h - 4 * k),
                UI::with_alpha(UI::ACCENT, 0.08 * _glow));
     const double bw = std::max(0.0, (w - 30 * k) * _glow);

@@ -1,5 +1,7 @@
 #pragma once
-// A full-width list row: a bold title line over dim subtitle lines, each cut with an ellipsis.
+// A full-width list row: a bold title line over dim subtitle lines. A line too long for the row
+// wraps at word boundaries (a price or a vendor list at its end is never cut off), and the row
+// grows by the lines it gains.
 
 #include <QString>
 
@@ -17,12 +19,20 @@ class RowButton : public Button {
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // True when a line is cut (a single word wider than the row).
+    bool elided() const;
 
   protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent* e) override;
 
   private:
     void _paint_content(QPainter& p);
+    // The title's and the subtitle's lines as drawn at the row's width.
+    QStringList _lines_at(int width, bool title) const;
+    // The row's height at a width: the height of its unwrapped lines plus every line gained.
+    int _height_at(int width) const;
+    int _base_height = 0;
 
     QString _title, _subtitle;
     int _size = 21;

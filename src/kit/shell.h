@@ -26,7 +26,12 @@ struct PickOption {
 
 class Shell {
   public:
-    using DialogButton = std::pair<QString, std::function<void()>>;
+    // A button under a dialog's text. A destructive one (it loses something for good) is red.
+    struct DialogButton {
+        QString caption;
+        std::function<void()> action;
+        bool destructive = false;
+    };
 
     virtual ~Shell() = default;
 

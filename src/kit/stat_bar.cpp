@@ -1,8 +1,11 @@
 #include "kit/stat_bar.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <algorithm>
 
+#include "kit/fonts.h"
+#include "kit/metrics.h"
 #include "kit/palette.h"
 
 StatBar::StatBar(QWidget* parent) : QWidget(parent) {
@@ -15,6 +18,10 @@ void StatBar::set_value(double v) {
     if (v == _value) return;
     _value = v;
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent e(this, v * 100);
+        QAccessible::updateAccessibility(&e);
+    }
 }
 
 void StatBar::set_cap(double c) {
@@ -28,6 +35,12 @@ void StatBar::set_cap(double c) {
 void StatBar::set_color(const QColor& c) {
     if (c == _color) return;
     _color = c;
+    update();
+}
+
+void StatBar::set_mark(const QString& mark) {
+    if (mark == _mark) return;
+    _mark = mark;
     update();
 }
 
@@ -114,4 +127,14 @@ void StatBar::paintEvent(QPaintEvent*) {
     const double top = _cap >= 0 ? MARK_ABOVE : 0;
     p.translate(0, top);
     draw(p, width(), _bar_h, _value, _cap, _color);
+    if (_mark.isEmpty()) return;
+    // White on a dark plate at the right end, legible over the fill and the trough alike.
+    QFont f = Fonts::head_font(Fonts::TINY);
+    f.setPixelSize(std::max(8, int(_bar_h * 0.95)));
+    const int tw = Fonts::text_width(f, _mark) + 2 * Metrics::px(6);
+    const QRectF plate(width() - tw - 1, 0, tw, _bar_h);
+    p.fillRect(plate, QColor(0, 0, 0, 200));
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(plate, Qt::AlignCenter, _mark);
 }

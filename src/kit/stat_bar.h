@@ -19,6 +19,10 @@ class StatBar : public QWidget {
     void set_value(double v);
     void set_cap(double c);
     void set_color(const QColor& c);
+    // A short word drawn at the bar's right end ("LOW"), so that a state the bar's colour or blink
+    // tells is told in words too; empty for none.
+    void set_mark(const QString& mark);
+    QString mark() const { return _mark; }
     // Height of the bar itself; a bar with a ceiling keeps a little room above and below for the
     // marker, which reaches past the bar.
     void set_bar_height(int h);
@@ -44,5 +48,6 @@ class StatBar : public QWidget {
     double _value = 0;
     double _cap = -1;
     QColor _color{0x3f, 0xd0, 0xc0};
+    QString _mark;
     int _bar_h = 16;
 };

@@ -5,11 +5,13 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "kit/access.h"
 #include "kit/fonts.h"
 #include "kit/palette.h"
 
 void Theme::make_theme(QWidget* root) {
     Fonts::_load_fonts();
+    Access::install();
     // Kit widgets keep their painting as pictures: a screenful takes a few megabytes, a long list
     // scrolled through more, and a picture pushed out is only drawn again.
     QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), 48 * 1024));

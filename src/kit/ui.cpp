@@ -89,6 +89,16 @@ QString UI::rich_text(const QString& src) {
             case '\n':
                 out += QStringLiteral("<br>");
                 break;
+            case ' ':
+                // Rich text folds a run of spaces into one, and the game's texts set figures
+                // apart with two or three ("Units: 36   Sells for ..."): every space after
+                // another, and one that starts a line, is kept as a non-breaking one. The first
+                // of a run stays an ordinary space, so a line can still break there.
+                if (i == 0 || src[i - 1] == u' ' || src[i - 1] == u'\n')
+                    out += QStringLiteral("&nbsp;");
+                else
+                    out += ch;
+                break;
             default:
                 out += ch;
         }
@@ -175,9 +185,9 @@ void UI::set_stripe(Button* b, const QColor& stripe, const QColor& face) {
     const BoxStyle normal = shape(_box(with_alpha(face, 0.92), stripe, 9, 16, 1));
     const BoxStyle hover = shape(_box(lightened(face, 0.04), stripe, 9, 16, 1));
     const BoxStyle pressed = shape(_box(lightened(face, 0.08), lightened(stripe, 0.2), 9, 16, 1));
-    b->set_face(Button::Normal, normal);
-    b->set_face(Button::Hover, hover);
-    b->set_face(Button::Pressed, pressed);
+    b->set_face(Button::normal, normal);
+    b->set_face(Button::hover, hover);
+    b->set_face(Button::pressed, pressed);
 }
 
 Button* UI::accent(Button* b, const QColor& colour) {
@@ -186,16 +196,17 @@ Button* UI::accent(Button* b, const QColor& colour) {
     normal.border_bottom = px(4);
     BoxStyle pressed = _box(darkened(colour, 0.45), lightened(colour, 0.25), 9, 14, 1);
     pressed.margin_top = px(11);
-    b->set_face(Button::Normal, normal);
-    b->set_face(Button::Hover, normal);
-    b->set_face(Button::Pressed, pressed);
-    b->set_text_color(Button::Normal, lightened(colour, 0.4));
-    b->set_text_color(Button::Hover, lightened(colour, 0.4));
-    b->set_text_color(Button::Pressed, Qt::white);
+    b->set_face(Button::normal, normal);
+    b->set_face(Button::hover, normal);
+    b->set_face(Button::pressed, pressed);
+    b->set_text_color(Button::normal, lightened(colour, 0.4));
+    b->set_text_color(Button::hover, lightened(colour, 0.4));
+    b->set_text_color(Button::pressed, Qt::white);
     return b;
 }
 
 Button* UI::selected(Button* b, bool on) {
+    b->set_chosen(on);
     if (on) accent(b, TEAL);
     return b;
 }

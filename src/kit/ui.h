@@ -40,7 +40,7 @@ class UI : public Palette, public Fonts, public Faces, public Metrics, public Th
                       bool wrap = false);
     static Label* kicker(const QString& text, const QColor& colour = DIM);
     static Button* btn(const QString& text, std::function<void()> action = {}, int size = FONT,
-                       int min_height = 64);
+                       int min_height = BUTTON);
     static RowButton* row_btn(const QString& text, std::function<void()> action = {},
                               int size = SMALL, const QColor& stripe = LINE);
     static void set_stripe(Button* b, const QColor& stripe, const QColor& face = PANEL2);

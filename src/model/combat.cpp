@@ -135,8 +135,8 @@ double Combat::flee_chance() const {
 
 void Combat::step(double dt) {
     if (!on()) return;
-    if (!(dt > 0.0)) dt = 0.0;
-    dt = std::min(dt, MAX_STEP);
+    // A time that is not a plain span (NaN, infinity) would leave the timers unable to catch up.
+    if (!(dt > 0.0) || !std::isfinite(dt)) dt = 0.0;
 
     PlayerVitals& v = host_.vitals();
     v.action = std::min(me_.max_action, v.action + (3.0 + 4.0 * me_.mobility) * dt);
@@ -176,8 +176,10 @@ void Combat::step(double dt) {
 // ---- the player's attacks -----------------------------------------------------------------------
 
 void Combat::_attack(double m, double b, const char* label) {
+    host_.fight_event(GameEvent::fight_swing);
     if (rng_.random() > hit_chance(b)) {
         _notice(CombatWho::creature, "miss", CombatTone::dim);
+        host_.fight_event(GameEvent::fight_miss);
         if (label) _log(fmt("%s misses.", std::string(label)));
         return;
     }
@@ -198,6 +200,7 @@ void Combat::_attack(double m, double b, const char* label) {
 
     if (me_.one_hit) dmg = std::max(dmg, hp_ + 1.0);
     hp_ -= dmg;
+    host_.fight_event(crit ? GameEvent::fight_critical : GameEvent::fight_hit);
     _number(CombatWho::creature, "", dmg, crit ? "!" : "",
             crit || label ? CombatTone::accent : CombatTone::text);
     if (label)
@@ -255,11 +258,13 @@ void Combat::_attack(double m, double b, const char* label) {
 
 void Combat::_apply_stun(double amount, bool crit, const char* label) {
     stun_ += amount;
+    host_.fight_event(GameEvent::fight_stun);
     _number(CombatWho::creature, "", amount, crit ? "!" : "", CombatTone::dtype, "stun");
     if (label) _log(fmt("%s stuns for %lld.", label, whole(amount)));
     if (stun_ >= stun_max_ && on()) {
         stun_ = stun_max_;
         subdued_ = true;
+        host_.fight_event(GameEvent::fight_capture);
         corpse_ = host_.on_subdue(c_);
         if (!on()) return;
         char buf[200];
@@ -274,6 +279,7 @@ void Combat::_apply_stun(double amount, bool crit, const char* label) {
 void Combat::_kill() {
     if (!on()) return;
     hp_ = 0.0;
+    host_.fight_event(GameEvent::fight_kill);
     corpse_ = host_.on_kill(c_);
     // Paying out may have told the game something that ended the fight from outside.
     if (!on()) return;
@@ -325,11 +331,13 @@ void Combat::_creature_attack() {
     if (me_.god_mode) dmg = 0.0;
     PlayerVitals& v = host_.vitals();
     v.hp -= dmg;
+    host_.fight_event(GameEvent::fight_bitten);
     _number(CombatWho::player, "-", dmg, "", CombatTone::red);
     if (v.hp <= 0.0) {
         // Lost before the medevac moves the player, so the move is not taken for an outside
         // interruption of the fight.
         state_ = CombatState::lost;
+        host_.fight_event(GameEvent::fight_lost);
         const std::string msg = host_.on_incapacitated();
         _end(CombatState::lost, msg);
     }
@@ -377,6 +385,7 @@ void Combat::eat() {
 void Combat::flee() {
     if (!can_flee()) return;
     if (rng_.random() < flee_chance()) {
+        host_.fight_event(GameEvent::fight_fled);
         _end(CombatState::fled, fmt("You break away and lose the %s.", st_.name));
         return;
     }

@@ -23,6 +23,7 @@
 
 #include "model/creatures.h"
 #include "model/db.h"
+#include "model/game_event.h"
 #include "model/game_state.h"
 #include "model/rng.h"
 #include "model/signal.h"
@@ -84,6 +85,8 @@ class CombatHost {
     virtual Corpse on_kill(const Creature& c) = 0;
     virtual Corpse on_subdue(const Creature& c) = 0;
     virtual std::string on_incapacitated() = 0;
+    // A blow, a miss, a capture...: what the game's listeners hear of the fight as it goes.
+    virtual void fight_event(GameEvent) {}
 
   protected:
     ~CombatHost() = default;
@@ -117,12 +120,9 @@ class Combat {
     static constexpr double FLEE_CD = 3.0;
     // No weapon swings faster than this, whatever its record says.
     static constexpr double MIN_INTERVAL = 0.3;
-    // A stalled frame arrives as at most this much fight time; below the fastest swing, so no
-    // attack is skipped within one step.
-    static constexpr double MAX_STEP = 0.25;
     static constexpr size_t LOG_KEPT = 5;
 
-    enum Cooldown : uint8_t { cd_special, cd_stim, cd_eat, cd_flee, COOLDOWNS };
+    enum Cooldown : uint8_t { cd_special, cd_stim, cd_eat, cd_flee, cooldown_count };
 
     // Starts the fight at once.
     Combat(const DB& db, CombatHost& host, const Creature& c, uint64_t seed);
@@ -130,7 +130,9 @@ class Combat {
     Combat(const Combat&) = delete;
     Combat& operator=(const Combat&) = delete;
 
-    // Advances the fight by `dt` real seconds (capped at MAX_STEP).
+    // Advances the fight by `dt` real seconds, all of it: each side attacks at most once in a
+    // step, and a swing timer left far below zero by a long step makes up the lost time over the
+    // steps that follow. Cutting a stall short is the screen's business, not the fight's.
     void step(double dt);
     bool can_power() const;
     bool can_aimed() const;
@@ -224,7 +226,7 @@ class Combat {
     double swing_t_ = 0.0;
     double c_swing_t_ = 0.0;
     int c_attacks_ = 0;
-    std::array<double, COOLDOWNS> cd_{};
+    std::array<double, cooldown_count> cd_{};
     std::vector<Dot> dots_;
     double chill_t_ = 0.0;
     int corrode_ = 0;

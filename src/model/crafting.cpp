@@ -22,11 +22,6 @@ int iround(double x) {
     return static_cast<int>(std::clamp<int64_t>(round_int(x), INT_MIN, INT_MAX));
 }
 
-// XP never wraps: a line that somehow reaches the top stays there.
-int add_capped(int a, int64_t b) {
-    return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(a) + b, INT_MIN, INT_MAX));
-}
-
 double value_of(const std::map<std::string, double>& values, const std::string& key) {
     auto it = values.find(key);
     return it == values.end() ? 0.0 : it->second;
@@ -83,9 +78,10 @@ Result Crafting::train(const std::string& box) {
     if (state == "saving")
         return Result::refusal(strf("Need %s %s XP (you have %s).", Game::fmt_num(b.cost).c_str(),
                                     line_name.c_str(), Game::fmt_num(line_xp(b.line)).c_str()));
-    s.cxp[b.line] = add_capped(line_xp(b.line), -static_cast<int64_t>(b.cost));
+    s.cxp[b.line] = add_xp_points(line_xp(b.line), -static_cast<int64_t>(b.cost));
     s.skills.push_back(box);
     announce(Change::skills);
+    raise(GameEvent::box_trained);
     std::string msg = strf("Trained %s.", b.name.c_str());
     if (!b.unlocks.empty()) {
         msg += " New schematics: ";
@@ -100,14 +96,15 @@ Result Crafting::train(const std::string& box) {
 
 void Crafting::add_craft_xp(const std::string& line, int amount) {
     const std::vector<std::string> before = trainable_boxes();
-    s.cxp[line] = add_capped(line_xp(line),
-                             round_int(static_cast<double>(amount) * game.dev_f(DevKey::xp_mult)));
+    s.cxp[line] = add_xp_points(
+        line_xp(line), round_int(static_cast<double>(amount) * game.dev_f(DevKey::xp_mult)));
     announce(Change::xp);
     // Only boxes this XP made trainable are told of; one that was ready already is not again.
     for (const auto& id : trainable_boxes()) {
         if (std::find(before.begin(), before.end(), id) != before.end()) continue;
         game.notify.emit(
             strf("Ready to train: %s (Craft > Professions)", db.BOXES.at(id).name.c_str()));
+        raise(GameEvent::news);
     }
 }
 
@@ -339,6 +336,7 @@ AssemblyResult Crafting::assemble(const std::string& id, const std::vector<SlotC
     if (index == CRITICAL_FAILURE) {
         add_craft_xp(db.schem_line(id), sc.xp / 4);
         out.failed = true;
+        raise(GameEvent::assembly_critical);
         out.text = "Critical failure! The assembly is ruined and the materials are lost.";
         return out;
     }
@@ -351,6 +349,7 @@ AssemblyResult Crafting::assemble(const std::string& id, const std::vector<SlotC
     sess.points = experiment_points_for(id);
     sess.assembly = OUTCOMES[index].label;
     s.craft = sess;
+    raise(assembly_event(index));
     return out;
 }
 
@@ -367,6 +366,7 @@ Result Crafting::experiment(CraftSession& sess, const std::string& prop_id, int 
     const double old = value_of(sess.values, prop_id);
     const double now = clampd(old + o.gain * cap->second * points, 0.0, cap->second);
     sess.values[prop_id] = now;
+    raise(o.gain > 0.0 ? GameEvent::experiment_up : GameEvent::experiment_down);
     std::string line = strf("%s: %s (%+.1f%%)", prop->name.c_str(), o.label, (now - old) * 100.0);
     sess.log.push_back(line);
     if (CraftSession* saved = _open_craft_for(sess)) *saved = sess;
@@ -522,6 +522,7 @@ Item Crafting::finish_craft(const CraftSession& sess, bool make_blueprint) {
     const Item made = _build_item(done.schem, done.values);
     game.stats.crafted(done.schem, made.count);
     const Item added = game.items.add_item(made);
+    raise(GameEvent::craft_finished);
     add_craft_xp(db.schem_line(done.schem), sc.xp);
     if (make_blueprint) {
         Blueprint bp;

@@ -344,8 +344,11 @@ struct ArmorSetRow {
     std::optional<double> mob_bonus;
 };
 
+// The tables that hold strings are built on first use, so a DB made before main (one at namespace
+// scope) finds them ready whatever order the program's statics start in.
 // clang-format off
-const ArmorSetRow ARMOR_SETS[] = {
+const std::vector<ArmorSetRow>& armor_sets() {
+static const std::vector<ArmorSetRow> rows = {
 // set, L, box, boxes, base, span, value, xp, cx, pieces, materials, Protection weights, Mobility weights, mob_bonus
     {"scout", 1, "art_novice", {}, 0.04, 0.18, 70, 20, 2, {{"head", "Scout Cap"}, {"hands", "Scout Gloves"}, {"legs", "Scout Leggings"}, {"feet", "Scout Boots"}}, "Hide: hide ×20; Lacing: fiber ×8", "UT 0.4, SR 0.3, DR 0.3", "MA 0.7, OQ 0.3", {}},
     {"padded", 2, "art_out_1", {}, 0.08, 0.27, 140, 35, 3, {{"head", "Padded Hood"}, {"shoulders", "Padded Shoulder Guards"}, {"hands", "Padded Gloves"}, {"legs", "Padded Leggings"}, {"feet", "Padded Boots"}}, "Hide: hide ×30; Padding: fiber ×15", "UT 0.4, SR 0.3, DR 0.3", "MA 0.6, OQ 0.4", {}},
@@ -357,101 +360,114 @@ const ArmorSetRow ARMOR_SETS[] = {
     {"titanium", 7, "as_1", {{"legs", "as_2"}, {"shoulders", "as_2"}}, 0.26, 0.39, 1400, 220, 8, {{"head", "Titanium Helm"}, {"shoulders", "Titanium Pauldrons"}, {"hands", "Titanium Gauntlets"}, {"legs", "Titanium Greaves"}, {"feet", "Titanium Sabatons"}}, "Plating: [titanium_plating] ×2; Titanium: titanium ×20; Padding: hide ×25", "UT 0.35, SR 0.35, DR 0.3", "MA 0.6, OQ 0.4", {}},
     {"warden", 8, "as_3", {{"head", "as_4"}, {"chest", "as_master"}}, 0.3, 0.4, 2600, 380, 10, {{"chest", "Warden Aegis"}, {"head", "Warden Crest Helm"}, {"shoulders", "Warden Mantle"}, {"hands", "Warden Gauntlets"}, {"legs", "Warden Legguards"}, {"feet", "Warden Striders"}}, "Plating: [titanium_plating] ×2; Inlay: aurum ×15; Sensor Gems: amorphous ×12; Servo Board: [circuit_board] ×1", "UT 0.35, SR 0.35, DR 0.3", "MA 0.5, OQ 0.3, HR 0.2", 0.1},
 };
+return rows;
+}
 // clang-format on
 
 // The sentence that opens the description of every piece of a set.
-const std::map<std::string, std::string> ARMOR_FLAVOR = {
-    {"scout", "Light scout hide gear."},
-    {"padded", "Layered hide over fiber padding."},
-    {"insulated", "Wool-lined polymer, built for Orrin's cold."},
-    {"ranger", "Resin-stiffened leathery hide. Light and quiet; the best Mobility of any set."},
-    {"scale", "Scaly hide riveted over an iron ring mesh."},
-    {"boneplate", "Bone plates bonded to a hide shell."},
-    {"cobalt", "Forged cobalt steel plate over leathery padding."},
-    {"titanium", "Interlocking titanium plates."},
-    {"warden",
-     "Powered titanium shell inlaid with aurum and gem-lens sensors. Master armorsmith "
-     "work."},
-};
+const std::map<std::string, std::string>& armor_flavor() {
+    static const std::map<std::string, std::string> texts = {
+        {"scout", "Light scout hide gear."},
+        {"padded", "Layered hide over fiber padding."},
+        {"insulated", "Wool-lined polymer, built for Orrin's cold."},
+        {"ranger", "Resin-stiffened leathery hide. Light and quiet; the best Mobility of any set."},
+        {"scale", "Scaly hide riveted over an iron ring mesh."},
+        {"boneplate", "Bone plates bonded to a hide shell."},
+        {"cobalt", "Forged cobalt steel plate over leathery padding."},
+        {"titanium", "Interlocking titanium plates."},
+        {"warden",
+         "Powered titanium shell inlaid with aurum and gem-lens sensors. Master armorsmith "
+         "work."},
+    };
+    return texts;
+}
 
 // What the fill screen says about each written-out schematic and each new weapon. A schematic
 // that makes several items gets "Makes N." added to its description.
-const std::map<std::string, std::string> DESCS = {
-    {"alloy_plate",
-     "Pressed metal plate bound with ore: the backbone of frames, armor and heavy "
-     "weapons."},
-    {"conductive_wiring", "Insulated conductor runs for anything that carries power."},
-    {"field_ration", "Plant matter and water pressed into a trail ration that restores Action."},
-    {"grain_cakes", "Dense baked cereal cakes, cheap and filling."},
-    {"scout_leathers", "Light hide chest armor that hardly slows you down."},
-    {"stimpack", "A quick chemical boost that restores Health, even in a fight."},
-    {"tool_kit", "A sturdy set of hand tools. Settlers pay well for a good one."},
-    {"vibro_knife", "A knife whose resonating edge bites through hide and bone."},
-    {"composite_bow", "Laminated limbs give this bow a long, precise draw."},
-    {"coolant_pack", "Pressurized coolant for weapons and machines that run hot."},
-    {"fuel_canister", "A sealed canister of refined fuel, wanted at every trade post."},
-    {"hunters_stew", "Slow-cooked meat in broth that restores plenty of Action."},
-    {"padded_armor", "Layered hide over fiber padding: chest armor for the first hunts."},
-    {"polymer_sheeting", "Flexible sealing sheets for hulls, tanks and suits."},
-    {"survey_scanner", "A hand scanner that raises sample yield and success. Equip it to help."},
-    {"circuit_board", "Gem-logic boards that give weapons, scanners and ships their wits."},
-    {"hunting_carbine", "A reliable rifle for game at range."},
-    {"insulated_suit", "A wool-lined polymer suit that keeps out the worst of the cold."},
-    {"power_cell", "A stable store of energy for powered weapons, vehicles and harvesters."},
-    {"reinforced_frame", "Braced alloy framework for vehicles, harvesters and ships."},
-    {"spiced_jerky", "Cured, spiced meat that keeps for weeks and restores a lot of Action."},
-    {"bone_vibroblade", "A heavy vibroblade with a grip of carved bone."},
-    {"field_medkit", "Fungal extracts and clean gauze for treating wounds in the field."},
-    {"focusing_lens", "A precision-ground gem lens for scanners and energy weapons."},
-    {"scattergun", "A wide-bore shotgun that is hard to miss with."},
-    {"speeder_bike", "A fast, light bike for crossing the wilds. Equip it to trek faster."},
-    {"composite_armor", "Bone plates bonded to a hide shell over a reinforced frame."},
-    {"drill_head", "A hardened drill head that mining outfits buy at a premium."},
-    {"titanium_plating", "Light, hard titanium plating for armor and ships."},
-    {"deep_scanner",
-     "Reads far below the surface. Equip it for richer samples and wider "
-     "surveys."},
-    {"hoverbike", "A heavy hoverbike that glides over any ground. Equip it to trek much faster."},
-    {"hunters_feast", "A hearty spread of roast, grain and seasoning."},
-    {"torpedo_pack", "Proton torpedoes for a starfighter's smart-bomb launcher."},
-    {"pulse_rifle", "An energy rifle that fires focused, burning pulses."},
-    {"scout_fighter", "A nimble starfighter for your first missions. Equip it to fly."},
-    {"arc_lance", "A polearm that lashes out with arcs of burning energy."},
-    {"interceptor", "A fast, agile fighter with strong shields. Equip it to fly."},
-    {"titanium_armor", "Interlocking titanium plates over a reinforced frame."},
-    {"trauma_kit", "Surgical supplies that bring a badly hurt hunter back on their feet."},
-    {"heavy_fighter", "A heavily armored fighter with twin-linked cannons. Equip it to fly."},
-    {"mono_blade", "An edge one molecule thin that cuts through nearly anything."},
-    {"hull_segment", "A pressure-tight starship hull section. Shipyards pay a fortune for one."},
-    {"hunting_knife", "A plain steel knife with a wooden handle: quick and cheap."},
-    {"wooden_club", "A heavy club of ironwood wrapped in hide."},
-    {"bone_spear", "A long wooden shaft tipped with a sharpened bone point."},
-    {"iron_mace", "A flanged iron head on a wooden haft."},
-    {"woodsman_axe", "A broad axe for timber, and for anything that charges."},
-    {"slug_pistol", "A light pistol that fires slugs in quick succession."},
-    {"frost_hatchet", "A hatchet whose coolant-chilled head freezes what it cuts."},
-    {"shock_baton", "A powered baton that stuns without killing."},
-    {"warhammer", "A steel hammer heavy enough to crack shells."},
-    {"repeating_crossbow", "A crossbow with a magazine of bolts for fast follow-ups."},
-    {"vibro_pike", "A pike with a resonating head that keeps charging creatures at bay."},
-    {"caustic_spitter", "Sprays a wide cone of corrosive fluid."},
-    {"tranq_rifle", "Fires sedative darts to bring creatures down alive."},
-    {"blaster_pistol", "A compact energy pistol with a quick trigger."},
-    {"plasma_cutter", "An industrial plasma torch turned into a brutal blade."},
-    {"cryo_carbine", "A carbine that fires bolts of supercooled gas."},
-    {"vibro_axe", "A cobalt-steel axe with a resonating bit."},
-    {"sonic_disruptor", "A pistol that stuns with a focused blast of sound."},
-    {"corrosion_lance", "A lance that injects acid into whatever it pierces."},
-    {"gauss_rifle", "Magnetic rails drive a slug at terrible speed."},
-    {"plasma_glaive", "A long glaive sheathed in contained plasma."},
-    {"fusion_cannon", "A shoulder cannon that hurls a ball of fusion fire."},
-    {"photon_edge", "A blade of pure light, held in shape by a gem lattice."},
-    {"graviton_maul", "A maul whose head gains crushing mass on every swing."},
-};
+const std::map<std::string, std::string>& descs() {
+    static const std::map<std::string, std::string> texts = {
+        {"alloy_plate",
+         "Pressed metal plate bound with ore: the backbone of frames, armor and heavy "
+         "weapons."},
+        {"conductive_wiring", "Insulated conductor runs for anything that carries power."},
+        {"field_ration",
+         "Plant matter and water pressed into a trail ration that restores Action."},
+        {"grain_cakes", "Dense baked cereal cakes, cheap and filling."},
+        {"scout_leathers", "Light hide chest armor that hardly slows you down."},
+        {"stimpack", "A quick chemical boost that restores Health, even in a fight."},
+        {"tool_kit", "A sturdy set of hand tools. Settlers pay well for a good one."},
+        {"vibro_knife", "A knife whose resonating edge bites through hide and bone."},
+        {"composite_bow", "Laminated limbs give this bow a long, precise draw."},
+        {"coolant_pack", "Pressurized coolant for weapons and machines that run hot."},
+        {"fuel_canister", "A sealed canister of refined fuel, wanted at every trade post."},
+        {"hunters_stew", "Slow-cooked meat in broth that restores plenty of Action."},
+        {"padded_armor", "Layered hide over fiber padding: chest armor for the first hunts."},
+        {"polymer_sheeting", "Flexible sealing sheets for hulls, tanks and suits."},
+        {"survey_scanner",
+         "A hand scanner that raises sample yield and success. Equip it to help."},
+        {"circuit_board", "Gem-logic boards that give weapons, scanners and ships their wits."},
+        {"hunting_carbine", "A reliable rifle for game at range."},
+        {"insulated_suit", "A wool-lined polymer suit that keeps out the worst of the cold."},
+        {"power_cell", "A stable store of energy for powered weapons, vehicles and harvesters."},
+        {"reinforced_frame", "Braced alloy framework for vehicles, harvesters and ships."},
+        {"spiced_jerky", "Cured, spiced meat that keeps for weeks and restores a lot of Action."},
+        {"bone_vibroblade", "A heavy vibroblade with a grip of carved bone."},
+        {"field_medkit", "Fungal extracts and clean gauze for treating wounds in the field."},
+        {"focusing_lens", "A precision-ground gem lens for scanners and energy weapons."},
+        {"scattergun", "A wide-bore shotgun that is hard to miss with."},
+        {"speeder_bike", "A fast, light bike for crossing the wilds. Equip it to trek faster."},
+        {"composite_armor", "Bone plates bonded to a hide shell over a reinforced frame."},
+        {"drill_head", "A hardened drill head that mining outfits buy at a premium."},
+        {"titanium_plating", "Light, hard titanium plating for armor and ships."},
+        {"deep_scanner",
+         "Reads far below the surface. Equip it for richer samples and wider "
+         "surveys."},
+        {"hoverbike",
+         "A heavy hoverbike that glides over any ground. Equip it to trek much faster."},
+        {"hunters_feast", "A hearty spread of roast, grain and seasoning."},
+        {"torpedo_pack", "Proton torpedoes for a starfighter's smart-bomb launcher."},
+        {"pulse_rifle", "An energy rifle that fires focused, burning pulses."},
+        {"scout_fighter", "A nimble starfighter for your first missions. Equip it to fly."},
+        {"arc_lance", "A polearm that lashes out with arcs of burning energy."},
+        {"interceptor", "A fast, agile fighter with strong shields. Equip it to fly."},
+        {"titanium_armor", "Interlocking titanium plates over a reinforced frame."},
+        {"trauma_kit", "Surgical supplies that bring a badly hurt hunter back on their feet."},
+        {"heavy_fighter", "A heavily armored fighter with twin-linked cannons. Equip it to fly."},
+        {"mono_blade", "An edge one molecule thin that cuts through nearly anything."},
+        {"hull_segment",
+         "A pressure-tight starship hull section. Shipyards pay a fortune for one."},
+        {"hunting_knife", "A plain steel knife with a wooden handle: quick and cheap."},
+        {"wooden_club", "A heavy club of ironwood wrapped in hide."},
+        {"bone_spear", "A long wooden shaft tipped with a sharpened bone point."},
+        {"iron_mace", "A flanged iron head on a wooden haft."},
+        {"woodsman_axe", "A broad axe for timber, and for anything that charges."},
+        {"slug_pistol", "A light pistol that fires slugs in quick succession."},
+        {"frost_hatchet", "A hatchet whose coolant-chilled head freezes what it cuts."},
+        {"shock_baton", "A powered baton that stuns without killing."},
+        {"warhammer", "A steel hammer heavy enough to crack shells."},
+        {"repeating_crossbow", "A crossbow with a magazine of bolts for fast follow-ups."},
+        {"vibro_pike", "A pike with a resonating head that keeps charging creatures at bay."},
+        {"caustic_spitter", "Sprays a wide cone of corrosive fluid."},
+        {"tranq_rifle", "Fires sedative darts to bring creatures down alive."},
+        {"blaster_pistol", "A compact energy pistol with a quick trigger."},
+        {"plasma_cutter", "An industrial plasma torch turned into a brutal blade."},
+        {"cryo_carbine", "A carbine that fires bolts of supercooled gas."},
+        {"vibro_axe", "A cobalt-steel axe with a resonating bit."},
+        {"sonic_disruptor", "A pistol that stuns with a focused blast of sound."},
+        {"corrosion_lance", "A lance that injects acid into whatever it pierces."},
+        {"gauss_rifle", "Magnetic rails drive a slug at terrible speed."},
+        {"plasma_glaive", "A long glaive sheathed in contained plasma."},
+        {"fusion_cannon", "A shoulder cannon that hurls a ball of fusion fire."},
+        {"photon_edge", "A blade of pure light, held in shape by a gem lattice."},
+        {"graviton_maul", "A maul whose head gains crushing mass on every swing."},
+    };
+    return texts;
+}
 
 std::string desc_of(const std::string& id, int yield) {
-    auto it = DESCS.find(id);
-    std::string d = it == DESCS.end() ? std::string() : it->second;
+    const auto& texts = descs();
+    auto it = texts.find(id);
+    std::string d = it == texts.end() ? std::string() : it->second;
     if (yield > 1) d += " Makes " + std::to_string(yield) + ".";
     return d;
 }
@@ -515,7 +531,7 @@ void DB::_init_schematics() {
     // Armour pieces scale the set's chest piece by the slot's share of protection and quantity
     // factor. The products are taken in double precision exactly as written, so a value such as
     // 70 x 0.45 that is 31.5 on paper lands just below the half and rounds down.
-    for (const auto& set : ARMOR_SETS) {
+    for (const auto& set : armor_sets()) {
         const double bonus_mul = 0.35 + 0.65 * set.level / 8.0;
         const std::vector<SchematicSlot> materials = slots(set.materials);
         for (const auto& slot : ARMOR_SLOTS) {
@@ -551,7 +567,7 @@ void DB::_init_schematics() {
                                  .span = snap(set.span * f, 0.0001),
                                  .bonus_mul = bonus_mul,
                                  .mob_bonus = set.mob_bonus.value_or(0.0)};
-            s.desc = ARMOR_FLAVOR.at(set.id) + " " + info.line;
+            s.desc = armor_flavor().at(set.id) + " " + info.line;
             std::string box = set.box;
             for (const auto& [at, other] : set.boxes)
                 if (at == slot) box = other;

@@ -15,13 +15,7 @@
 namespace {
 
 int add_xp_capped(int have, int64_t add) {
-    return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(have) + add,
-                                                std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
-}
-
-bool starts_with(const std::string& s, const char* prefix) {
-    return s.rfind(prefix, 0) == 0;
+    return add_xp_points(have, add);
 }
 
 }  // namespace
@@ -161,7 +155,7 @@ Result Dev::dev_service_harvesters() {
     for (auto& h : s.harvesters) {
         h.power = std::max(h.power, SERVICE_SUPPLY);
         h.maint = std::max(h.maint, SERVICE_SUPPLY);
-        if (starts_with(h.status, "Resource depleted")) continue;
+        if (Harvesting::stopped_by_depletion(h)) continue;
         // The next tick puts the true status on a harvester that had stopped for want of supply.
         if (!h.active || h.status == Harvesting::ST_NO_POWER || h.status == Harvesting::ST_NO_MAINT)
             h.status = Harvesting::ST_OPERATING;

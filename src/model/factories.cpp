@@ -94,28 +94,47 @@ bool Factories::_process_factory(std::size_t i, double dt) {
         while (due > 0 && f.progress - static_cast<double>(due) * need < 0.0) --due;
         due = std::min<int64_t>(due, f.runs);
     }
+    // The entry the copies join holds at most what a load keeps: runs it has no room for wait,
+    // and their materials stay in the stores.
+    const int64_t per_run = std::max(1, bp->item.count);
+    const Item* entry = bp->item.stack_key.empty() ? nullptr : _output_of(i, bp->item.stack_key);
+    bool no_room = false;
+    if (due > 0 && entry) {
+        const int64_t room = (MAX_COUNT - std::min(entry->count, MAX_COUNT)) / per_run;
+        no_room = room < due;
+        due = std::min(due, room);
+    }
     int64_t made = 0;
     if (due > 0) {
         made = game.crafting._take_runs(*bp, due);
         if (made > 0) {
-            const int64_t count = static_cast<int64_t>(std::max(1, bp->item.count)) * made;
-            // Every copy joins the blueprint's one entry; only the first makes it.
+            const int64_t count = per_run * made;
+            made_total_ = sat_add<int64_t>(made_total_, count);
+            // Every copy joins the blueprint's one entry; only the first makes it. Looked up
+            // again: taking the materials may have removed items before it.
             Item* held = bp->item.stack_key.empty() ? nullptr : _output_of(i, bp->item.stack_key);
             if (held) {
-                held->count = static_cast<int>(std::min<int64_t>(held->count + count, INT_MAX));
+                held->count = add_count(held->count, count);
             } else {
                 Item out = bp->item;
-                out.count = static_cast<int>(std::min<int64_t>(count, INT_MAX));
+                out.count = add_count(0, count);
                 game.items.add_item(out, false);
             }
             f.runs -= static_cast<int>(made);
             f.progress -= static_cast<double>(made) * need;
             game.stats.factory_made(sc, count / made, made, game.gt() + dt - f.progress, need);
+            raise(GameEvent::factory_item);
         }
         if (made < due) {
             _stop(f, std::string("Stopped: ") + game.crafting.blueprint_missing(*bp), false);
             return true;
         }
+    }
+    if (no_room) {
+        // The run that found no room waits, with the progress towards it.
+        f.progress = std::min(f.progress, need);
+        _stop(f, ST_FULL, true);
+        return true;
     }
     if (f.runs <= 0) {
         _stop(f, ST_COMPLETE, false);
@@ -125,7 +144,7 @@ bool Factories::_process_factory(std::size_t i, double dt) {
     return made > 0;
 }
 
-bool Factories::_sold_here() const {
+bool Factories::sold_here() const {
     // Factories are commissioned at a city's Shipwright's Office; the developer's "vendors
     // anywhere" brings the planet's starport city to the player.
     const Settlement* st = game.world.settlement_here();
@@ -135,18 +154,17 @@ bool Factories::_sold_here() const {
 }
 
 Result Factories::buy_factory() {
-    if (!_sold_here())
-        return Result::refusal("Factories are commissioned at a city Shipwright's Office.");
-    const int64_t price = game.dev_on(DevKey::free_buy) ? 0 : FACTORY_COST;
-    if (s.credits < price) return Result::refusal("Not enough credits.");
-    s.credits -= price;
-    game.stats.spent(Cause::purchases, price);
+    const Market::Quote q = game.market.quote(Market::FACTORY_KEY);
+    if (!q.can_buy) return Result::refusal(q.why_not);
+    s.credits -= q.cost;
+    game.stats.spent(Cause::purchases, q.cost);
     Factory f;
     f.uid = game.new_id("f");
     f.status = ST_IDLE;
     s.factories.push_back(f);
     announce(Change::factories);
     announce(Change::credits);
+    raise(GameEvent::purchase);
     return Result::done("Factory constructed. Load a manufacturing blueprint in Ops.");
 }
 

@@ -23,6 +23,8 @@ class Factories : public Subsystem {
     static constexpr const char* ST_MANUFACTURING = "Manufacturing";
     static constexpr const char* ST_STOPPED = "Stopped";
     static constexpr const char* ST_COMPLETE = "Run complete";
+    // Its entry holds as many items as the game keeps of one: selling or using some lets it go on.
+    static constexpr const char* ST_FULL = "Stopped: the stack of this item is full";
 
     // The clock's part, after the harvesters: every factory works its span, in list order, so the
     // first factory takes from shared stores first. Announces "inventory", "items" and
@@ -30,6 +32,8 @@ class Factories : public Subsystem {
     void step(double t0, double dt);
 
     Result buy_factory();
+    // A city's Shipwright's Office serves the player (or the starport's, with "vendors_anywhere").
+    bool sold_here() const;
     // nullptr when no factory has the uid. Valid until the next purchase.
     const Factory* find_factory(const std::string& uid) const;
     // Game seconds one item of the schematic takes; 0 for an id outside the catalogue, which no
@@ -41,6 +45,11 @@ class Factories : public Subsystem {
     Result load_blueprint(const std::string& uid, const std::string& bp_id);
     Result add_runs(const std::string& uid, int runs);
     Result toggle_factory(const std::string& uid);
+
+    // Every item the factories have made since the game started running (not saved): the away
+    // report counts what they made, not the net change of the stores, which their own materials
+    // lower.
+    int64_t made_total() const { return made_total_; }
 
   private:
     // One step of the factory at position `i` of the list; true when it made something or
@@ -55,7 +64,7 @@ class Factories : public Subsystem {
     std::vector<std::size_t> out_at_;
     // "factory_mult", read once per step.
     double mult_ = 1.0;
+    int64_t made_total_ = 0;
     Factory* _factory(const std::string& uid);
     void _stop(Factory& f, std::string status, bool keep_progress);
-    bool _sold_here() const;
 };

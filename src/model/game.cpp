@@ -4,12 +4,16 @@
 #include "model/game.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <random>
 #include <utility>
 
+#include "model/formats.h"
 #include "model/numbers.h"
 #include "model/save_read.h"
 
@@ -49,6 +53,7 @@ Game::Game(const DB& db_, GameOptions opts)
       space(*this),
       dev(*this),
       stats(*this),
+      guide(*this),
       opts_(std::move(opts)),
       save_(opts_.save_path) {
     if (opts_.start) start();
@@ -58,6 +63,10 @@ Subsystem::Subsystem(Game& g) : game(g), db(g.db), s(g.s_), rng(g.rng_) {}
 
 void Subsystem::announce(Change kind) const {
     game.announce(kind);
+}
+
+void Subsystem::raise(GameEvent e) const {
+    game.raise(e);
 }
 
 void Subsystem::hold_notices() const {
@@ -90,12 +99,9 @@ void Game::_log(const char* level, const std::string& line) const {
 }
 
 void Game::start() {
-    // The loaded game is written out at once: until a start has loaded and made the save's text
-    // of what it loaded, the load mark stays, so a file that crashes the game in either is kept
-    // aside at the next start. A save that fails without a crash (a full disk) proves as much, so
-    // the mark goes either way. A large game takes a while to save, so the writer's thread does
-    // it while the window opens; the copy is taken here, before the player can change anything,
-    // and lands before any later save (save_writer.h).
+    // The loaded game is written out at once. A large game takes a while to save, so the writer's
+    // thread does it while the window opens; the copy is taken here, before the player can change
+    // anything, and lands before any later save (save_writer.h).
     if (load_game()) {
         s_.last_real = now();
         writer_.submit_loaded(s_);
@@ -103,6 +109,8 @@ void Game::start() {
     }
     new_game();
     save_.clear_loading_mark();
+    // Told before the window can listen: shown with the start's notes.
+    if (save_failing_) pending_notes_.push_back(save_failure_note_);
 }
 
 std::string Game::new_id(const std::string& prefix) {
@@ -127,7 +135,7 @@ void Game::new_game() {
     fresh.skills = {"art_novice"};
     fresh.demand_until = 0.0;
     missing_.clear();
-    for (const char* k : STATE_KEYS) missing_.insert(k);
+    for (const char* k : state_keys()) missing_.insert(k);
     for (const char* k : NEW_GAME_KEYS) missing_.erase(k);
     s_ = std::move(fresh);
     ++generation_;
@@ -205,8 +213,43 @@ void Game::_migrate() {
 }
 
 void Game::_log_background_failures() {
-    for (const std::string& error : writer_.take_errors())
-        _log("warning", "Could not save: " + error);
+    for (const std::string& result : writer_.take_results()) _saved(result);
+}
+
+namespace {
+
+// Why a save failed, in the player's words. The reason ends with the system's text for it.
+std::string save_failure_text(const std::string& error) {
+    auto ends_with = [&](int code) {
+        const std::string why = std::strerror(code);
+        return error.size() >= why.size() &&
+               error.compare(error.size() - why.size(), why.size(), why) == 0;
+    };
+    if (ends_with(ENOSPC) || ends_with(EDQUOT))
+        return "Could not save: the disk is full. Your last save is safe; free some space and the "
+               "game will save again.";
+    if (ends_with(EROFS) || ends_with(EACCES) || ends_with(EPERM))
+        return "Could not save: the save folder cannot be written to. Your last save is safe; "
+               "the game will keep trying to save.";
+    std::string why =
+        error.substr(error.find(": ") == std::string::npos ? 0 : error.find(": ") + 2);
+    if (!why.empty()) why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
+    return "Could not save: " + why +
+           ". Your last save is safe; the game will keep trying to save.";
+}
+
+}  // namespace
+
+void Game::_saved(const std::string& error) {
+    if (error.empty()) {
+        if (std::exchange(save_failing_, false)) notify.emit(SAVE_WORKS_AGAIN);
+        return;
+    }
+    _log("warning", "Could not save: " + error);
+    // Told once, when saving stops working; every autosave tries again meanwhile.
+    if (std::exchange(save_failing_, true)) return;
+    save_failure_note_ = save_failure_text(error);
+    notify.emit(save_failure_note_);
 }
 
 void Game::save_in_background() {
@@ -222,15 +265,13 @@ bool Game::save_game() {
     try {
         text = save_text(s_);
     } catch (const std::exception& e) {
-        _log("warning", std::string("Could not save: ") + e.what());
+        _saved(e.what());
         return false;
     }
     std::string error;
-    if (!save_.write(text, error)) {
-        _log("warning", "Could not save: " + error);
-        return false;
-    }
-    return true;
+    const bool written = save_.write(text, error);
+    _saved(error);
+    return written;
 }
 
 bool Game::load_game() {
@@ -239,16 +280,26 @@ bool Game::load_game() {
     SaveLoad got = load_save_files(save_, SAVE_VERSION, static_cast<long long>(now()),
                                    opts_.planet_read, opts_.read_text);
     if (!got.note.empty()) pending_notes_.push_back(got.note);
-    if (!got.state) return false;
+    if (!got.state) {
+        save_.clear_loading_mark();
+        return false;
+    }
 
     s_ = std::move(got.state->state);
     missing_ = std::move(got.state->missing);
-    raise_next_id(s_);
+    // Records sharing an id would all be reached as the first of them.
+    if (const int renamed = make_ids_unique(s_); renamed > 0)
+        pending_notes_.push_back(
+            strf("Your save held %d %s with the same id as another. Each now has an id of its own; "
+                 "nothing was lost.",
+                 renamed, renamed == 1 ? "record" : "records"));
     ++generation_;
     hunting.state_replaced();
     world.reset_spawn_check();
     _migrate();
     catch_up(true);
+    // Read, completed and caught up: the file has done all it can to the game (save_file.h).
+    save_.clear_loading_mark();
     return true;
 }
 
@@ -261,7 +312,10 @@ void Game::reset_game() {
     save_.remove_backup();
     pending_notes_.clear();
     world.reset_spawn_check();
+    // How the player needs the game shown is not part of the game they leave behind.
+    const std::optional<ViewSettings> view = s_.view;
     new_game();
+    s_.view = view;
 }
 
 // ---- player settings ---------------------------------------------------------------------------
@@ -274,6 +328,27 @@ bool Game::setting(const std::string& name) const {
 void Game::set_setting(const std::string& name, bool on) {
     mark_present("settings");
     s_.settings[name] = on;
+    announce(Change::settings);
+}
+
+void Game::set_sound_settings(const SoundSettings& v) {
+    SoundSettings kept = v;
+    for (double* level : {&kept.master, &kept.effects, &kept.ambience})
+        *level = std::isfinite(*level) ? std::clamp(*level, 0.0, 1.0) : 0.0;
+    s_.sound = kept;
+    announce(Change::settings);
+}
+
+ViewSettings Game::view_settings() const {
+    return s_.view.value_or(ViewSettings{});
+}
+
+void Game::set_view_settings(ViewSettings v) {
+    v.text_size = std::isfinite(v.text_size)
+                      ? std::clamp(v.text_size, ViewSettings::MIN_TEXT, ViewSettings::MAX_TEXT)
+                      : 1.0;
+    if (v.palette != "contrast") v.palette = "standard";
+    s_.view = v;
     announce(Change::settings);
 }
 

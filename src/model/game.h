@@ -20,8 +20,10 @@
 #include "model/db.h"
 #include "model/dev.h"
 #include "model/factories.h"
+#include "model/game_event.h"
 #include "model/game_state.h"
 #include "model/gear.h"
+#include "model/guide.h"
 #include "model/harvesting.h"
 #include "model/hunting.h"
 #include "model/items.h"
@@ -83,11 +85,14 @@ class Game {
     Space space;
     Dev dev;
     Stats stats;
+    Guide guide;
 
     // ---- notices ----
     Signal<Change> changed;
     Signal<> ticked;
     Signal<const std::string&> notify;
+    // What just happened, as it happens (game_event.h).
+    Signal<GameEvent> events;
 
     // The whole state, for reading. Only the subsystems change it.
     const GameState& state() const { return s_; }
@@ -102,6 +107,7 @@ class Game {
     // ---- state, save file, settings (game.cpp) ----
     static constexpr int SAVE_VERSION = 1;
     static constexpr const char* SAVE_NAME = "ferrovane_save.json";
+    static constexpr const char* SAVE_WORKS_AGAIN = "Saving works again: your game is saved.";
     // Loads the save, or starts a new game when there is no usable one. The loaded game is saved
     // again on the writer's thread: it may still be under way when this returns.
     void start();
@@ -116,6 +122,12 @@ class Game {
     void reset_game();
     bool setting(const std::string& name) const;
     void set_setting(const std::string& name, bool on);
+    SoundSettings sound_settings() const { return s_.sound.value_or(SoundSettings{}); }
+    void set_sound_settings(const SoundSettings& v);
+    // How the game is shown; the defaults until the player changes them. Setting keeps the text
+    // size in its range and an unknown palette as the standard one, and announces "settings".
+    ViewSettings view_settings() const;
+    void set_view_settings(ViewSettings v);
     double dev_f(DevKey key) const;
     bool dev_on(DevKey key) const;
     void dev_set(DevKey key, DevValue value);
@@ -191,6 +203,11 @@ class Game {
     // gathered; the last release sends each gathered kind once, in the order of Change, with
     // "all" (when it was among them) last.
     void hold_notices() { ++hold_; }
+    // Tells the listeners of `events` what just happened; nothing while a catch-up replays an
+    // absence.
+    void raise(GameEvent e) const {
+        if (!quiet_) events.emit(e);
+    }
     void release_notices();
 
     void _migrate();
@@ -202,6 +219,11 @@ class Game {
     // Declared after the file it writes to, so it finishes before the file goes.
     SaveWriter writer_{save_};
     void _log_background_failures();
+    // Logs a failed save, and tells the player when saving stops working and when it works
+    // again; `error` is "" for a save that landed.
+    void _saved(const std::string& error);
+    bool save_failing_ = false;
+    std::string save_failure_note_;
     std::vector<std::string> pending_notes_;
     int generation_ = 0;
     // Frame time gathered towards the next tick and the next autosave.

@@ -5,6 +5,9 @@
 #include <cfloat>
 #include <chrono>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "model/formats.h"
 #include "model/game.h"
@@ -82,10 +85,15 @@ double hopper_total(const GameState& s) {
     return t;
 }
 
-int64_t item_total(const GameState& s) {
-    int64_t t = 0;
-    for (const auto& it : s.items) t = sat_add<int64_t>(t, it.count);
-    return t;
+// Why a harvester that was working when the player left has stopped, in the away report's words;
+// empty while it still works (or was switched off by the player).
+const char* stop_reason(const std::string& status) {
+    if (status == Harvesting::ST_NO_POWER) return "no power";
+    if (status == Harvesting::ST_NO_MAINT) return "no maintenance";
+    if (status == Harvesting::ST_FULL) return "hopper full";
+    if (status == Harvesting::ST_DEPLETED || status == Harvesting::ST_DEPLETED_PICKUP)
+        return "deposit ended";
+    return "";
 }
 
 }  // namespace
@@ -98,7 +106,20 @@ void Game::catch_up(bool report) {
 
     const double elapsed = elapsed_real * s_.time_scale;
     const double hoppers_before = hopper_total(s_);
-    const int64_t items_before = item_total(s_);
+    const int64_t made_before = factories.made_total();
+    // What stood where when the player left, to tell what stopped since: each harvester's status
+    // (one that was already stopped for the same reason is not news) and the live deposits the
+    // harvesters stand on.
+    std::vector<std::pair<std::string, std::string>> was;       // uid, status
+    std::vector<std::pair<std::string, std::string>> deposits;  // id, "Name [Class]"
+    for (const Harvester& h : s_.harvesters) {
+        if (h.active) was.emplace_back(h.uid, h.status);
+        const ResourceSpawn* sp = world.find_spawn(h.spawn);
+        if (!sp || !world.is_active(*sp)) continue;
+        if (std::none_of(deposits.begin(), deposits.end(),
+                         [&](const auto& d) { return d.first == h.spawn; }))
+            deposits.emplace_back(h.spawn, sp->name + " [" + db.class_name_of(sp->cls) + "]");
+    }
 
     const double step = std::max(600.0, elapsed / 300.0);
     const auto started = std::chrono::steady_clock::now();
@@ -113,6 +134,11 @@ void Game::catch_up(bool report) {
         ++catch_up_steps_;
     }
     quiet_ = false;
+    std::string ended;
+    for (const auto& [id, name] : deposits) {
+        const ResourceSpawn* sp = world.find_spawn(id);
+        if (!sp || !world.is_active(*sp)) ended += "\nDeposit ended: " + name + ".";
+    }
     // The ended spawns are forgotten before new ones are made, which comes to the same (a new
     // spawn is live, and only ended ones are forgotten) but lets the new ones be drawn into the
     // records of the forgotten.
@@ -129,13 +155,26 @@ void Game::catch_up(bool report) {
     std::string text = "Away for " + fmt_time(elapsed_real) + ".";
     const double grown = hopper_total(s_) - hoppers_before;
     if (grown > 0.5) text += " Harvesters collected " + std::to_string(cut(grown)) + " units.";
-    const int64_t made = item_total(s_) - items_before;
+    const int64_t made = factories.made_total() - made_before;
     if (made > 0) text += " Factories produced " + std::to_string(made) + " items.";
+    for (const Harvester& h : s_.harvesters) {
+        const auto before =
+            std::find_if(was.begin(), was.end(), [&h](const auto& w) { return w.first == h.uid; });
+        if (before == was.end()) continue;
+        const char* why = stop_reason(h.status);
+        if (!*why || std::string(stop_reason(before->second)) == why) continue;
+        const auto planet = db.PLANETS.find(h.planet);
+        text +=
+            strf("\n%s on %s stopped (%s).", h.name.c_str(),
+                 planet == db.PLANETS.end() ? h.planet.c_str() : planet->second.name.c_str(), why);
+    }
+    text += ended;
 
     if (report) stats.note_away(elapsed);
     if (report)
         pending_notes_.push_back(text);
     else
         notify.emit(text);
+    raise(GameEvent::away_report);
     announce(Change::all);
 }

@@ -55,6 +55,7 @@ std::string Game::add_xp(const std::string& key, int64_t amount) {
     if (after <= before) return "";
     const std::string msg = strf("%s level %d reached!", name, after);
     notify.emit(msg);
+    raise(GameEvent::level_up);
     return msg;
 }
 

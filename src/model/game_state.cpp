@@ -4,17 +4,10 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <set>
 
 #include "model/save_dom.h"
 #include "model/save_table.h"
-
-const std::array<const char*, 32> STATE_KEYS = {
-    "version",   "planet",       "credits",         "game_time",      "last_real", "time_scale",
-    "pos",       "spawns",       "next_id",         "inventory",      "items",     "harvesters",
-    "factories", "blueprints",   "survey_xp",       "craft_xp",       "skills",    "cxp",
-    "demand",    "demand_until", "last_survey",     "names",          "hunt_xp",   "equip",
-    "player",    "creatures",    "creature_anchor", "creature_until", "kills",     "settings",
-    "space",     "dev"};
 
 // ---- number and field helpers ------------------------------------------------------------------
 
@@ -297,10 +290,7 @@ const KeyTable HARVESTER_KEYS{std::array{
                       [](const DomValue& v, Harvester& h, const char* what, const Range& range) {
                           get(v, h.output, what, range);
                       },
-                      [](const Harvester& h) {
-                          return std::any_of(h.output.begin(), h.output.end(),
-                                             [](double v) { return v != 0.0; });
-                      }},
+                      [](const Harvester& h) { return saved(h.output); }},
 }};
 
 const KeyTable FACTORY_KEYS{std::array{
@@ -379,8 +369,8 @@ const KeyTable SURVEY_KEYS{std::array{
 }};
 
 const KeyTable VITALS_KEYS{std::array{
-    field<&PlayerVitals::hp>("hp").in(0, STAT),
-    field<&PlayerVitals::action>("action").in(0, STAT),
+    field<&PlayerVitals::hp>("hp").in(0, MAX_VITAL),
+    field<&PlayerVitals::action>("action").in(0, MAX_VITAL),
 }};
 
 const KeyTable CREATURE_KEYS{std::array{
@@ -398,7 +388,21 @@ const KeyTable SPACE_KEYS{std::array{
     field<&SpaceProgress::medals>("medals"),
 }};
 
-// The whole state, in the order of STATE_KEYS.
+const KeyTable SOUND_KEYS{std::array{
+    field<&SoundSettings::master>("master").in(0, 1),
+    field<&SoundSettings::effects>("effects").in(0, 1),
+    field<&SoundSettings::ambience>("ambience").in(0, 1),
+    field<&SoundSettings::mute>("mute"),
+}};
+
+const KeyTable VIEW_KEYS{std::array{
+    field<&ViewSettings::text_size>("text_size")
+        .in(ViewSettings::MIN_TEXT, ViewSettings::MAX_TEXT, OutOfRange::reset),
+    field<&ViewSettings::reduced_motion>("reduced_motion"),
+    field<&ViewSettings::palette>("palette"),
+}};
+
+// The whole state, in the order the save file writes it.
 const KeyTable STATE_TABLE{std::array{
     field<&GameState::version>("version").in(INT_MIN, INT_MAX),
     field<&GameState::planet>("planet"),
@@ -432,9 +436,12 @@ const KeyTable STATE_TABLE{std::array{
     field<&GameState::kills>("kills").in(0, MAX_XP),
     field<&GameState::settings>("settings"),
     field<&GameState::space>("space"),
+    field_if_set<&GameState::guide>("guide"),
     field_if_set<&GameState::dev>("dev").in(0, MAX_DEV_MULT),
     field_if_set<&GameState::craft>("craft"),
     field_if_set<&GameState::stats>("stats"),
+    field_if_set<&GameState::sound>("sound"),
+    field_if_set<&GameState::view>("view"),
 }};
 
 }  // namespace
@@ -537,12 +544,29 @@ void get(const V& v, Creature& c, const char*, const Range&) {
     read_rows(need_object(v, "creature"), c, CREATURE_KEYS, nullptr);
 }
 
+void put(json& out, const SoundSettings& v) {
+    write_rows(v, SOUND_KEYS, out);
+}
+template <class V>
+void get(const V& v, SoundSettings& out, const char*, const Range&) {
+    read_rows(need_object(v, "sound"), out, SOUND_KEYS, nullptr);
+}
+
 void put(json& out, const SpaceProgress& sp) {
     write_rows(sp, SPACE_KEYS, out);
 }
 template <class V>
 void get(const V& v, SpaceProgress& sp, const char*, const Range&) {
     read_rows(need_object(v, "space"), sp, SPACE_KEYS, nullptr);
+}
+
+void put(json& out, const ViewSettings& vs) {
+    write_rows(vs, VIEW_KEYS, out);
+}
+template <class V>
+void get(const V& v, ViewSettings& vs, const char*, const Range&) {
+    read_rows(need_object(v, "view"), vs, VIEW_KEYS, nullptr);
+    if (vs.palette != "standard" && vs.palette != "contrast") vs.palette = "standard";
 }
 
 }  // namespace save
@@ -604,8 +628,49 @@ void raise_next_id(GameState& s) {
     s.next_id = std::max(s.next_id, top + 1);
 }
 
+namespace {
+
+template <class R>
+int renumber_repeats(std::vector<R>& list, std::string R::*id, char prefix, int64_t& next) {
+    std::set<std::string> seen;
+    int renamed = 0;
+    for (R& r : list) {
+        if (seen.insert(r.*id).second) continue;
+        r.*id = prefix + std::to_string(next);
+        next = sat_add<int64_t>(next, 1);
+        seen.insert(r.*id);
+        ++renamed;
+    }
+    return renamed;
+}
+
+}  // namespace
+
+int make_ids_unique(GameState& s) {
+    raise_next_id(s);
+    return renumber_repeats(s.items, &Item::uid, 'i', s.next_id) +
+           renumber_repeats(s.harvesters, &Harvester::uid, 'h', s.next_id) +
+           renumber_repeats(s.factories, &Factory::uid, 'f', s.next_id) +
+           renumber_repeats(s.blueprints, &Blueprint::id, 'b', s.next_id);
+}
+
 // ---- the whole state
 // -------------------------------------------------------------------------------
+
+const std::vector<const char*>& state_keys() {
+    static const std::vector<const char*> keys = [] {
+        std::vector<const char*> out;
+        for (const auto& row : save::STATE_TABLE.rows()) out.push_back(row.key);
+        return out;
+    }();
+    return keys;
+}
+
+bool state_key_written_when_set(std::string_view key) {
+    for (const auto& row : save::STATE_TABLE.rows())
+        if (key == row.key) return row.present != nullptr;
+    return false;
+}
 
 json to_json(const GameState& s) {
     json j = s.extra.is_object() ? s.extra : json::object();
@@ -628,7 +693,7 @@ LoadedState state_from(const V& j) {
     save::need_object(j, "save");
     LoadedState out;
     GameState& s = out.state;
-    for (const char* k : STATE_KEYS)
+    for (const char* k : state_keys())
         if (!j.contains(k)) out.missing.insert(k);
     save::read_rows(j, s, save::STATE_TABLE, &s.extra);
     // A spawn saved without its id is known by its key.

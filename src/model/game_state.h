@@ -179,11 +179,33 @@ struct Creature {
     double y = 0.0;
 };
 
+// How the player likes the game shown: the size of its text, calmer motion and the colour set.
+// Kept apart from the game's own settings so that starting over keeps them; a save without them
+// shows the game as it always was.
+struct ViewSettings {
+    static constexpr double MIN_TEXT = 0.85;
+    static constexpr double MAX_TEXT = 1.5;
+    double text_size = 1.0;
+    bool reduced_motion = false;
+    // "standard", or "contrast": hues that stay apart for every kind of colour blindness.
+    std::string palette = "standard";
+    bool operator==(const ViewSettings&) const = default;
+};
+
 struct SpaceProgress {
     int pilot_xp = 0;
     std::vector<std::string> cleared;
     std::map<std::string, int> best;
     std::vector<std::string> medals;
+};
+
+// The player's sound settings: three volumes from 0 to 1 and a mute.
+struct SoundSettings {
+    double master = 0.8;
+    double effects = 0.8;
+    double ambience = 0.5;
+    bool mute = false;
+    bool operator==(const SoundSettings&) const = default;
 };
 
 // The speeds the menus offer lie in this range; a load and set_time_scale keep to it. Below it the
@@ -227,11 +249,17 @@ struct GameState {
     int kills = 0;
     std::map<std::string, bool> settings;
     SpaceProgress space;
+    // The first-hour guide's own flags ("hidden", "sold"); empty, and not saved, until it has one.
+    std::map<std::string, bool> guide;
     // Absent until a developer setting is first changed.
     std::optional<std::map<std::string, DevValue>> dev;
     // The craft assembled and not yet finished: its ingredients are spent, so it outlives the
     // program. Absent when there is none; saves without it load as before.
     std::optional<CraftSession> craft;
+    // Absent until the player first changes a sound setting; older saves play at the defaults.
+    std::optional<SoundSettings> sound;
+    // Absent until the player first changes how the game is shown.
+    std::optional<ViewSettings> view;
     // What was made, earned and spent over the last hours and days; empty in saves without it.
     StatsHistory stats;
 
@@ -260,8 +288,10 @@ const R* find_by_uid(const std::vector<R>& list, std::string_view uid) {
     return find_by_uid(const_cast<std::vector<R>&>(list), uid);
 }
 
-// The 32 top-level keys, in the order the save file writes them.
-extern const std::array<const char*, 32> STATE_KEYS;
+// The top-level keys, in the order the save file writes them: the rows of the state's key table.
+const std::vector<const char*>& state_keys();
+// True for a top-level key the save writes only when it holds something ("dev", "craft").
+bool state_key_written_when_set(std::string_view key);
 
 // JSON of each record. Reading throws SaveFormatError on a field of the wrong type.
 // The number of an id from the shared counter ("i12" is 12), or -1 for any other text.
@@ -270,6 +300,10 @@ int64_t id_number(std::string_view id);
 // handed out twice, whatever the save said (or when it said nothing). A record with ids of its own
 // adds them to the walk in game_state.cpp.
 void raise_next_id(GameState& s);
+// Gives every item, harvester, factory and blueprint that shares its id with an earlier one of its
+// list a new id from the counter (raised first); whatever names that id keeps naming the first.
+// How many were given one.
+int make_ids_unique(GameState& s);
 
 json to_json(const GameState& s);
 // The same, counting the reals that were NaN or infinite and had to be written as finite ones: a

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "model/formats.h"
 #include "model/game.h"
@@ -34,12 +35,13 @@ Item make_fists() {
 
 const Item Gear::FISTS = make_fists();
 
+// Within what a load keeps of health and action, however much the worn gear adds or takes.
 double Gear::max_hp() const {
-    return 250.0 + 50.0 * game.hunt_level() + gear_bonus("hp");
+    return std::clamp(250.0 + 50.0 * game.hunt_level() + gear_bonus("hp"), 1.0, MAX_VITAL);
 }
 
 double Gear::max_action() const {
-    return 100.0 + 20.0 * game.hunt_level();
+    return std::clamp(100.0 + 20.0 * game.hunt_level(), 1.0, MAX_VITAL);
 }
 
 const Item* Gear::_worn(const std::string& key) const {
@@ -132,13 +134,15 @@ std::string Gear::armor_bonus_text(const Item& it) const {
     }
 }
 
+bool Gear::wearable(const std::string& kind) {
+    static constexpr std::string_view KINDS[] = {"weapon", "armor", "scanner", "vehicle", "ship"};
+    return std::find(std::begin(KINDS), std::end(KINDS), kind) != std::end(KINDS);
+}
+
 Result Gear::equip(const std::string& uid) {
     const Item it = game.items.find_item(uid);
     if (it.empty()) return {};
-    static const char* const wearable[] = {"weapon", "armor", "scanner", "vehicle", "ship"};
-    if (std::none_of(std::begin(wearable), std::end(wearable),
-                     [&](const char* k) { return it.kind == k; }))
-        return Result::refusal("That can't be equipped.");
+    if (!wearable(it.kind)) return Result::refusal("That can't be equipped.");
     const std::string key = it.kind == "armor" ? armor_key(it.slot) : it.kind;
     s.equip[key] = uid;
     announce(Change::equip);

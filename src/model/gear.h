@@ -31,6 +31,8 @@ class Gear : public Subsystem {
     // Sum of "b_" + key over worn pieces; key is "hit", "dmg", "hp" or "stride".
     double gear_bonus(const std::string& key) const;
     std::string armor_bonus_text(const Item& it) const;
+    // The item kinds a player wears or carries in an equip slot.
+    static bool wearable(const std::string& kind);
     Result equip(const std::string& uid);
     // Empties one of the ten equip slots; any other key is ignored.
     void unequip(const std::string& key);

@@ -145,6 +145,7 @@ Result Harvesting::deploy_harvester(const std::string& item_uid, const std::stri
     const double rate = harvester_rate(h);
     s.harvesters.push_back(std::move(h));
     announce(Change::harvesters);
+    raise(GameEvent::harvester_placed);
     return Result::done(strf(
         "%s placed at %.1f%% concentration (%.0f units/hr). It has 200 cr of starter maintenance.",
         item.name.c_str(), conc, rate));
@@ -173,6 +174,12 @@ constexpr std::string_view STATUS_TEXTS[] = {
 
 std::string_view Harvesting::status_text(Status st) {
     return STATUS_TEXTS[static_cast<std::size_t>(st)];
+}
+
+bool Harvesting::stopped_by_depletion(const Harvester& h) {
+    // By the words both depleted statuses open with, so a text of an older version that opens the
+    // same way counts too.
+    return h.status.starts_with("Resource depleted");
 }
 
 bool Harvesting::has_text(const std::string& text, Status st) {
@@ -345,6 +352,7 @@ Result Harvesting::empty_hopper(const std::string& uid) {
         msg = strf("Collected %d units of %s.", n, sp->name.c_str());
         h->hopper -= static_cast<double>(n);
         game.world.add_resource(spawn, n);
+        raise(GameEvent::hopper_emptied);
     }
 
     // The notice above may have been heard by anyone; look the harvester up again.
@@ -356,6 +364,7 @@ Result Harvesting::empty_hopper(const std::string& uid) {
         s.harvesters.erase(at);
         game.items.add_item(packed.item);
         announce(Change::harvesters);
+        raise(GameEvent::harvester_picked_up);
         if (!msg.empty()) msg += " ";
         msg += strf("Resource depleted - %s packed up and returned to your stores.",
                     packed.name.c_str());
@@ -378,6 +387,7 @@ Result Harvesting::power_harvester(const std::string& uid, const std::string& sp
     h->power += added;
     game.world.remove_resource(spawn_id, units);
     announce(Change::harvesters);
+    raise(GameEvent::stack_deposited);
     return Result::done(strf("Added %.0f power (%.2f per unit).", added, per));
 }
 
@@ -395,6 +405,7 @@ Result Harvesting::maintain_harvester(const std::string& uid, int64_t credits) {
     h->maint += static_cast<double>(credits);
     announce(Change::credits);
     announce(Change::harvesters);
+    raise(GameEvent::stack_deposited);
     return Result::done(strf("Deposited %lld cr maintenance.", static_cast<long long>(credits)));
 }
 
@@ -422,6 +433,7 @@ Result Harvesting::pickup_harvester(const std::string& uid) {
     }
     game.items.add_item(packed.item);
     announce(Change::harvesters);
+    raise(GameEvent::harvester_picked_up);
     msg += strf("%s returned to your stores (unused power and maintenance lost).",
                 packed.name.c_str());
     return Result::done(msg);
@@ -600,62 +612,66 @@ Harvesting::ServicePlan Harvesting::service_plan(double hours, const std::string
     return plan;
 }
 
-Result Harvesting::service_all(double hours, const std::string& what) {
-    if (!usable_span(hours)) return {};
+Harvesting::ServiceReach Harvesting::_service_reach(double hours, const std::string& what,
+                                                    const std::vector<Harvester>& list) const {
     const Scope scope = scope_of(what);
-    const bool until = hours < 0.0;
-    const std::vector<Harvester> list = serviceable_harvesters();
-    const ServicePlan plan = service_plan(hours, what);
-    const double span = service_span(hours);
+    ServiceReach r;
+    r.maint = scope.maint;
+    r.power = scope.power;
+    r.label = scope.label;
+    r.until = hours < 0.0;
+    r.span = service_span(hours);
+    if (r.maint)
+        r.maint_hours = _affordable_hours(r.span, static_cast<double>(s.credits), [&](double t) {
+            return static_cast<double>(_maint_cost_to(list, t, r.until));
+        });
+    if (r.power) {
+        double power_have = 0.0;
+        for (const auto& id : energy_stacks())
+            power_have += game.world.units_of(id) * unit_power(id);
+        r.power_hours = _affordable_hours(
+            r.span, power_have, [&](double t) { return _power_need_to(list, t, r.until); });
+    }
+    return r;
+}
 
-    const double maint_hours =
-        scope.maint
-            ? _affordable_hours(
-                  span, static_cast<double>(s.credits),
-                  [&](double t) { return static_cast<double>(_maint_cost_to(list, t, until)); })
-            : 0.0;
-    const double power_hours =
-        scope.power ? _affordable_hours(span, plan.power_have,
-                                        [&](double t) { return _power_need_to(list, t, until); })
-                    : 0.0;
-
+Harvesting::ServiceDone Harvesting::_apply_service(const ServiceReach& r,
+                                                   const std::vector<Harvester>& list) {
     struct Stack {
         std::string id;
         int units;
         double per_unit;
     };
     std::vector<Stack> stacks;
-    for (const auto& id : energy_stacks())
-        stacks.push_back({id, game.world.units_of(id), unit_power(id)});
+    if (r.power)
+        for (const auto& id : energy_stacks())
+            stacks.push_back({id, game.world.units_of(id), unit_power(id)});
     std::size_t next_stack = 0;
 
     const double maint_mult = std::max(0.0, game.dev_f(DevKey::maint_mult));
     const double power_mult = std::max(0.0, game.dev_f(DevKey::power_mult));
-    int serviced = 0;
-    int64_t spent = 0;
-    double power_added = 0.0;
-    int64_t units_used = 0;
+    ServiceDone done;
 
     for (const auto& entry : list) {
         bool did = false;
         Harvester* h = _harvester(entry.uid);
         if (!h) continue;
 
-        if (scope.maint) {
-            const double t = _svc_t(*h, maint_hours, until);
+        if (r.maint) {
+            const double t = _svc_t(*h, r.maint_hours, r.until);
             const int64_t pay =
                 std::min(credits_needed(maint_per_hour(*h) * t * maint_mult, h->maint), s.credits);
             if (pay > 0) {
                 s.credits -= pay;
                 game.stats.spent(Cause::maintenance, pay);
                 h->maint += static_cast<double>(pay);
-                spent = sat_add(spent, pay);
+                done.spent = sat_add(done.spent, pay);
                 did = true;
             }
         }
 
-        if (scope.power && needs_power(*h)) {
-            const double t = _svc_t(*h, power_hours, until);
+        if (r.power && needs_power(*h)) {
+            const double t = _svc_t(*h, r.power_hours, r.until);
             double need = power_needed(power_per_hour(*h) * t * power_mult, h->power);
             // Power goes in whole units, richest stack first, so it may overshoot the need by
             // less than one unit's worth.
@@ -673,8 +689,8 @@ Result Harvesting::service_all(double hours, const std::string& what) {
                 const double gained = take * st.per_unit;
                 h->power += gained;
                 need -= gained;
-                power_added += gained;
-                units_used += take;
+                done.power_added += gained;
+                done.units_used += take;
                 st.units -= take;
                 did = true;
                 if (st.units == 0) ++next_stack;
@@ -683,7 +699,8 @@ Result Harvesting::service_all(double hours, const std::string& what) {
         }
 
         if (did) {
-            ++serviced;
+            ++done.serviced;
+            raise(GameEvent::stack_deposited);
             // The next tick sets the true status.
             if (h->status == ST_NO_POWER || h->status == ST_NO_MAINT) h->status = ST_OPERATING;
         }
@@ -691,48 +708,60 @@ Result Harvesting::service_all(double hours, const std::string& what) {
 
     announce(Change::harvesters);
     announce(Change::credits);
+    return done;
+}
 
-    const bool short_credits = scope.maint && maint_hours < span - 0.01;
-    const bool short_energy = scope.power && power_hours < span - 0.01;
+Result Harvesting::_service_text(const ServiceReach& r, const ServiceDone& done) const {
+    const bool short_credits = r.maint && r.maint_hours < r.span - 0.01;
+    const bool short_energy = r.power && r.power_hours < r.span - 0.01;
 
-    if (serviced == 0 && !short_credits && !short_energy) {
-        if (until)
-            return Result::news(std::string("Every harvester already has enough ") + scope.label +
+    if (done.serviced == 0 && !short_credits && !short_energy) {
+        if (r.until)
+            return Result::news(std::string("Every harvester already has enough ") + r.label +
                                 " to last until its deposit runs out.");
-        return Result::news("Every harvester already has " + game.fmt_time(span * 3600.0) + " of " +
-                            scope.label + ".");
+        return Result::news("Every harvester already has " + game.fmt_time(r.span * 3600.0) +
+                            " of " + r.label + ".");
     }
 
     std::string msg;
-    if (serviced > 0) {
+    if (done.serviced > 0) {
         std::string parts;
         auto add = [&](const std::string& part) {
             if (!parts.empty()) parts += ", ";
             parts += part;
         };
-        if (scope.maint) add(Game::fmt_num(spent) + " cr maintenance");
-        if (scope.power && units_used > 0) {
-            const std::string line = strf("%.0f power from ", power_added);
-            add(line + game.fmt_num(units_used) + " energy units");
+        if (r.maint) add(Game::fmt_num(done.spent) + " cr maintenance");
+        if (r.power && done.units_used > 0) {
+            const std::string line = strf("%.0f power from ", done.power_added);
+            add(line + game.fmt_num(done.units_used) + " energy units");
         }
         if (parts.empty()) parts = "nothing needed";
-        msg = "Serviced " + std::to_string(serviced) + " harvester" + (serviced == 1 ? "" : "s") +
-              ": " + parts + ".";
+        msg = "Serviced " + std::to_string(done.serviced) + " harvester" +
+              (done.serviced == 1 ? "" : "s") + ": " + parts + ".";
     }
     if (short_credits)
-        msg += " Not enough credits: maintenance covers " + game.fmt_time(maint_hours * 3600.0) +
-               ", not " +
-               (until ? std::string("every deposit's lifetime") : game.fmt_time(span * 3600.0)) +
-               ".";
+        msg +=
+            " Not enough credits: maintenance covers " + game.fmt_time(r.maint_hours * 3600.0) +
+            ", not " +
+            (r.until ? std::string("every deposit's lifetime") : game.fmt_time(r.span * 3600.0)) +
+            ".";
     if (short_energy)
-        msg += " Not enough energy: power covers " + game.fmt_time(power_hours * 3600.0) +
+        msg += " Not enough energy: power covers " + game.fmt_time(r.power_hours * 3600.0) +
                " - harvest more Solar/Wind/Geothermal.";
 
     const auto first = msg.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     // Serviced nothing: the only news is what ran short.
-    return {serviced > 0 ? ResultKind::done : ResultKind::refused,
+    return {done.serviced > 0 ? ResultKind::done : ResultKind::refused,
             msg.substr(first, msg.find_last_not_of(' ') - first + 1)};
+}
+
+Result Harvesting::service_all(double hours, const std::string& what) {
+    if (!usable_span(hours)) return {};
+    const std::vector<Harvester> list = serviceable_harvesters();
+    const ServiceReach reach = _service_reach(hours, what, list);
+    const ServiceDone done = _apply_service(reach, list);
+    return _service_text(reach, done);
 }
 
 void Harvesting::step(double t0, double dt) {

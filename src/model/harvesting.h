@@ -75,6 +75,8 @@ class Harvesting : public Subsystem {
     static double maint_per_hour(const Harvester& h);
     // The hopper holds as much as it can: the harvester has stopped or will at once.
     static bool hopper_full(const Harvester& h);
+    // Its status says its deposit ran out ("Resource depleted - ..."), whatever it is to do next.
+    static bool stopped_by_depletion(const Harvester& h);
     Result deploy_harvester(const std::string& item_uid, const std::string& spawn_id);
     // The harvester in the list, for reading in place; nullptr when none has the uid. Valid until
     // the list next changes.
@@ -133,6 +135,28 @@ class Harvesting : public Subsystem {
     // horizon grows.
     static double _affordable_hours(double hours, double budget,
                                     const std::function<double(double)>& cost);
+
+    // service_all in three parts: how far the credits and the energy stacks reach, the topping
+    // up within that reach, and the notice of what was done and what ran short.
+    struct ServiceReach {
+        bool maint = false;  // what is serviced
+        bool power = false;
+        const char* label = "";
+        bool until = false;        // until each deposit runs out
+        double span = 0.0;         // game hours asked for
+        double maint_hours = 0.0;  // how far the credits reach
+        double power_hours = 0.0;  // how far the energy stacks reach
+    };
+    struct ServiceDone {
+        int serviced = 0;
+        int64_t spent = 0;
+        double power_added = 0.0;
+        int64_t units_used = 0;
+    };
+    ServiceReach _service_reach(double hours, const std::string& what,
+                                const std::vector<Harvester>& list) const;
+    ServiceDone _apply_service(const ServiceReach& reach, const std::vector<Harvester>& list);
+    Result _service_text(const ServiceReach& reach, const ServiceDone& done) const;
 
     // What every harvester of one step reads: the drains per game second of one unit of BER (and
     // of concentration, for the rate) with the developer multipliers in, and the auto pickup

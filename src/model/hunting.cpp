@@ -244,7 +244,7 @@ void Hunting::_remove_creature(const std::string& id) {
 Corpse Hunting::on_kill(const Creature& c) {
     const CreatureStats st = creature_stats(c);
     _remove_creature(c.id);
-    if (s.kills < std::numeric_limits<int>::max()) ++s.kills;
+    s.kills = add_xp_points(s.kills, 1);
     const int64_t loot = rng.randint(2, 6) * c.lvl;
     s.credits = add_credits(s.credits, loot);
     game.stats.earned(Cause::bounties, loot);
@@ -264,7 +264,7 @@ Corpse Hunting::on_kill(const Creature& c) {
 Corpse Hunting::on_subdue(const Creature& c) {
     const CreatureStats st = creature_stats(c);
     _remove_creature(c.id);
-    if (s.kills < std::numeric_limits<int>::max()) ++s.kills;
+    s.kills = add_xp_points(s.kills, 1);
     // An elite's experience is already tripled in its stats; its bounty is tripled here.
     const int64_t bounty = rng.randint(6, 12) * c.lvl * (st.elite ? 3 : 1);
     s.credits = add_credits(s.credits, bounty);

@@ -68,6 +68,7 @@ class Hunting : public Subsystem, public CombatHost {
     // The live spawn of a creature-resource class on the current planet; nullptr when none.
     const ResourceSpawn* creature_spawn_for(const std::string& cls) const;
     std::string on_incapacitated() override;
+    void fight_event(GameEvent e) override { raise(e); }
 
     // The player's side of a fight.
     Fighter fighter() const override;

@@ -229,21 +229,64 @@ const std::string& Market::price_kind(const Item& it) {
 
 // ---- buying and selling ----
 
-int64_t Market::_cost(int64_t price, int n) const {
-    if (game.dev_on(DevKey::free_buy)) return 0;
-    return mul_credits(price, n);
+Market::Quote Market::quote(const std::string& key, int n) const {
+    Quote q;
+    int64_t each = 0;
+    // An entry holds at most MAX_COUNT; no more is sold (or charged for) at once. Each harvester
+    // is an entry of its own: a count in the thousands of millions would fill the memory one entry
+    // at a time, so one purchase is held to what a screen could ask for.
+    int most = MAX_COUNT;
+    if (key == FACTORY_KEY) {
+        if (!game.factories.sold_here()) {
+            q.why_not = "Factories are commissioned at a city Shipwright's Office.";
+            return q;
+        }
+        each = Factories::FACTORY_COST;
+        most = 1;
+    } else if (key.starts_with(HARVESTER_PREFIX)) {
+        if (!db.TOOLS.count(key.substr(HARVESTER_PREFIX.size())) || !sells_here(key)) {
+            q.why_not = "No vendor here sells that.";
+            return q;
+        }
+        each = Harvesting::BASIC_HARVESTER.price;
+        most = MAX_HARVESTERS_BOUGHT;
+    } else {
+        auto row = db.BASIC_GEAR.find(key);
+        if (row == db.BASIC_GEAR.end() || !sells_here(key)) {
+            q.why_not = "No vendor here sells that.";
+            return q;
+        }
+        each = row->second.price;
+    }
+    if (n < 1) {
+        q.why_not = "Nothing to buy.";
+        return q;
+    }
+    q.n = std::min(n, most);
+    q.price = mul_credits(each, q.n);
+    q.cost = game.dev_on(DevKey::free_buy) ? 0 : q.price;
+    if (s.credits < q.cost) {
+        q.why_not = "Not enough credits.";
+        return q;
+    }
+    q.can_buy = true;
+    return q;
 }
 
 void Market::_pay(int64_t cost) {
     s.credits = std::max<int64_t>(0, s.credits - cost);
     game.stats.spent(Cause::purchases, cost);
     announce(Change::credits);
+    raise(GameEvent::purchase);
 }
 
 void Market::_earn(int64_t credits) {
     s.credits = add_credits(s.credits, credits);
     game.stats.earned(Cause::sales, credits);
+    // Every sale goes through here: the first one ticks off the guide's step.
+    game.guide.note_sale();
     announce(Change::credits);
+    raise(GameEvent::sale);
 }
 
 Result Market::sell_item(const std::string& uid, int n) {
@@ -285,34 +328,23 @@ Result Market::sell_resource(const std::string& spawn_id, int n) {
 
 Result Market::buy_gear(const std::string& key, int n) {
     // The stock lists also name harvesters and the factory; only basic gear is bought here.
-    auto row = db.BASIC_GEAR.find(key);
-    if (row == db.BASIC_GEAR.end() || !sells_here(key))
-        return Result::refusal("No vendor here sells that.");
-    if (n < 1) return Result::refusal("Nothing to buy.");
-    // An entry holds at most MAX_COUNT; no more is sold (or charged for) at once.
-    n = std::min(n, MAX_COUNT);
-    const int64_t cost = _cost(row->second.price, n);
-    if (s.credits < cost) return Result::refusal("Not enough credits.");
+    if (!db.BASIC_GEAR.count(key)) return Result::refusal("No vendor here sells that.");
+    const Quote q = quote(key, n);
+    if (!q.can_buy) return Result::refusal(q.why_not);
     Item it = make_basic_gear(key);
-    it.count = n;
+    it.count = q.n;
     game.items.add_item(it);
-    _pay(cost);
+    _pay(q.cost);
     return Result::done(
-        strf("Purchased %s%s.", it.name.c_str(), n > 1 ? strf(" x%d", n).c_str() : ""));
+        strf("Purchased %s%s.", it.name.c_str(), q.n > 1 ? strf(" x%d", q.n).c_str() : ""));
 }
 
 Result Market::buy_basic_harvester(const std::string& tool, int n) {
-    auto row = db.TOOLS.find(tool);
-    if (row == db.TOOLS.end() || !sells_here("harv_" + tool))
-        return Result::refusal("No vendor here sells that.");
-    if (n < 1) return Result::refusal("Nothing to buy.");
-    // Each harvester is an entry of its own: a count in the thousands of millions would fill the
-    // memory one entry at a time, so one purchase is held to what a screen could ask for.
-    n = std::min(n, MAX_HARVESTERS_BOUGHT);
-    const int64_t cost = _cost(Harvesting::BASIC_HARVESTER.price, n);
-    if (s.credits < cost) return Result::refusal("Not enough credits.");
-    for (int i = 0; i < n; ++i) game.items.add_item(game.harvesting.make_basic_harvester(tool));
-    _pay(cost);
-    if (n == 1) return Result::done(strf("Purchased a Basic %s.", row->second.harvester.c_str()));
-    return Result::done(strf("Purchased %d Basic %ss.", n, row->second.harvester.c_str()));
+    const Quote q = quote(std::string(HARVESTER_PREFIX) + tool, n);
+    if (!q.can_buy) return Result::refusal(q.why_not);
+    for (int i = 0; i < q.n; ++i) game.items.add_item(game.harvesting.make_basic_harvester(tool));
+    _pay(q.cost);
+    const std::string& name = db.TOOLS.at(tool).harvester;
+    if (q.n == 1) return Result::done(strf("Purchased a Basic %s.", name.c_str()));
+    return Result::done(strf("Purchased %d Basic %ss.", q.n, name.c_str()));
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,20 @@ class Market : public Subsystem {
     // The kind prices go by: "item" for an item without one.
     static const std::string& price_kind(const Item& it);
 
+    // ---- buying ----
+    // The shop key of a factory; harvesters are "harv_" and the tool; the rest is basic gear.
+    static constexpr const char* FACTORY_KEY = "factory";
+    static constexpr std::string_view HARVESTER_PREFIX = "harv_";
+    // What buying `n` of a shop key here would come to, and whether the player can.
+    struct Quote {
+        int n = 0;          // how many one purchase takes (held to what an entry can hold)
+        int64_t price = 0;  // the lot at list price, as the shop shows it
+        int64_t cost = 0;   // what the player pays: nothing under "free_buy"
+        bool can_buy = false;
+        std::string why_not;  // the refusal, when the player can't
+    };
+    Quote quote(const std::string& key, int n = 1) const;
+
     // ---- buying and selling ----
     Result sell_item(const std::string& uid, int n);
     Result sell_resource(const std::string& spawn_id, int n);
@@ -79,8 +94,6 @@ class Market : public Subsystem {
     Result buy_basic_harvester(const std::string& tool, int n = 1);
 
   private:
-    // What a purchase of `n` at `price` each costs: 0 under "free_buy", never wrapping.
-    int64_t _cost(int64_t price, int n) const;
     void _pay(int64_t cost);
     void _earn(int64_t credits);
 

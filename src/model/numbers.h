@@ -64,12 +64,22 @@ constexpr int MAX_XP = 1'000'000'000;                   // experience of any kin
 constexpr int64_t MAX_ID = 1'000'000'000'000'000;       // the id counter
 constexpr int MAX_CREATURE_LEVEL = 1000;                // a creature's level
 constexpr double MAX_GAME_TIME = 1e13;                  // game seconds, some 300 000 years
+constexpr double MAX_VITAL = 1e6;                       // health and action, and their maxima
 
 // a + b, no higher than `hi` and no lower than 0: how counts, units, credits and experience grow.
 template <std::integral I>
 constexpr I add_capped(I a, I b, I hi) {
     const I sum = sat_add(a, b);
     return sum > hi ? hi : (sum < 0 ? 0 : sum);
+}
+
+// Experience of any line, kills and scores moved by `delta`, and the items of one entry and units
+// of one stack: within what a load keeps.
+constexpr int add_xp_points(int have, int64_t delta) {
+    return static_cast<int>(add_capped<int64_t>(have, delta, MAX_XP));
+}
+constexpr int add_count(int have, int64_t delta) {
+    return static_cast<int>(add_capped<int64_t>(have, delta, MAX_COUNT));
 }
 
 // A balance moved by `delta` credits: never below 0 and never past the largest balance a save

@@ -4,13 +4,19 @@
 // save whole; the folder is flushed after every rename, so a power cut cannot undo one. The save it
 // replaces is kept beside it as "<name>.bak".
 //
-// Loading leaves a mark beside the save ("<name>.loading") naming the file it is reading, and the
-// start-up takes it away once the loaded game has been turned into a save's text again (writing
-// that text out reads nothing of the file). A mark found at start-up means the last start never
-// got that far: the file it names crashed the game, and is kept aside rather than read again, so
-// one bad file costs one crash and not every start from then on.
+// Loading leaves a mark beside the save ("<name>.loading") while it reads, migrates and catches up
+// a file: which file, the process loading it, and the file as it was (device, inode, size, time of
+// its last write). A kill ends a program without a word, and a phone or a player ends a starting
+// game that way often: a mark left by a kill says nothing about the file. So the mark also holds a
+// verdict, which only two things write: the loading thread crashing (a fault or an abort, caught
+// while the mark stands), and a load that runs far longer than any save takes (a hang). A start
+// that finds a mark acts on it only when it holds a verdict, its process is gone and the file it
+// names is still that very file; then that file is kept aside rather than read again, so a file
+// that crashes the game costs one start, and a good save is never set aside however often a start
+// is killed.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -26,7 +32,7 @@ enum class LoadingWhat { save, backup };
 
 class SaveFile {
   public:
-    explicit SaveFile(std::string path) : path_(std::move(path)) {}
+    explicit SaveFile(std::string path);
 
     const std::string& path() const { return path_; }
     std::string backup_path() const { return path_ + ".bak"; }
@@ -69,18 +75,30 @@ class SaveFile {
     std::string move_aside(const std::string& path, long long stamp) const;
 
     // The load mark. Setting it is best effort: where it cannot be written (a read-only folder)
-    // the game loads without it. A mark this run set itself is no sign of a crash, so
-    // loading_mark does not report it; a good save takes it away.
+    // the game loads without it. Setting it watches the calling thread, the one that loads, until
+    // the mark is cleared. loading_mark names the file a mark condemns, or nothing: no mark, one
+    // this run set itself, one without a verdict, one whose process still runs, one whose file has
+    // changed since.
     void mark_loading(LoadingWhat what);
     std::optional<LoadingWhat> loading_mark() const;
     void clear_loading_mark();
     std::string mark_path() const { return path_ + ".loading"; }
+    // A load running this long is taken for a hang. Far beyond what the largest save takes on a
+    // slow phone; tests shorten it.
+    double hang_seconds = 20.0;
 
     // Tests make a chosen stage fail to show that the previous save survives it.
     std::function<bool(SaveStage)> fault;
+
+    SaveFile(const SaveFile&) = delete;
+    SaveFile& operator=(const SaveFile&) = delete;
+    ~SaveFile();
 
   private:
     bool failing(SaveStage st) const { return fault && fault(st); }
     std::string path_;
     bool marked_ = false;
+    // What watches a load under the mark (save_file.cpp).
+    struct Watch;
+    std::unique_ptr<Watch> watch_;
 };

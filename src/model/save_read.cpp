@@ -1,31 +1,54 @@
 #include "model/save_read.h"
 
+#include <algorithm>
+#include <set>
+#include <vector>
+
 #include "model/save_dom.h"
 
 namespace {
 
-// Thrown from inside the parser to stop it at the first container that is too deep.
-struct TooDeep {};
+// Thrown from inside the parser to stop it at the first container that is too deep, or at a key
+// the save holds twice.
+struct Refused {};
 
 }  // namespace
 
 std::optional<json> parse_save_json(std::string_view text) {
-    const json::parser_callback_t bound = [](int depth, json::parse_event_t event, json&) {
+    std::set<std::string> top_keys;
+    const json::parser_callback_t bound = [&top_keys](int depth, json::parse_event_t event,
+                                                      json& parsed) {
         // `depth` counts the containers around the one that starts here.
         if ((event == json::parse_event_t::object_start ||
              event == json::parse_event_t::array_start) &&
             depth >= MAX_SAVE_DEPTH)
-            throw TooDeep{};
+            throw Refused{};
+        if (event == json::parse_event_t::key && depth == 1 && parsed.is_string() &&
+            !top_keys.insert(parsed.get<std::string>()).second)
+            throw Refused{};
         return true;
     };
     try {
         json j = json::parse(text, bound, false);
         if (j.is_discarded()) return std::nullopt;
         return j;
-    } catch (const TooDeep&) {
+    } catch (const Refused&) {
         return std::nullopt;
     }
 }
+
+namespace {
+
+// A key the save's top level holds twice ("version" once as this version and once as another,
+// after a hand edit): which one counts would depend on the parser, so the file is unusable.
+bool repeats_a_top_key(const DomValue& j) {
+    std::vector<std::string_view> keys;
+    for (const auto& [k, v] : j.items()) keys.push_back(k);
+    std::sort(keys.begin(), keys.end());
+    return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
+}
+
+}  // namespace
 
 namespace {
 
@@ -38,6 +61,8 @@ void read_state(const V& j, int version, SaveRead& out) {
         out.newer = v > version;
         if (v != version) return;
         out.state = state_from_json(j);
+        // The game writes its own version and no other.
+        out.state->state.version = version;
     } catch (const SaveFormatError&) {
     } catch (const json::exception&) {
     }
@@ -64,7 +89,7 @@ SaveRead read_save(const std::string& path, int version, const PlanetRead& plane
     simdjson::dom::element root;
     if (!parser.allocate(text->size(), MAX_SAVE_DEPTH / 2) && !parser.parse(*text).get(root)) {
         const DomValue j(root);
-        if (!j.is_object()) return out;
+        if (!j.is_object() || repeats_a_top_key(j)) return out;
         if (planet_read)
             if (auto planet = j.find("planet"); planet && planet->is_string())
                 planet_read(planet->text());

@@ -54,6 +54,6 @@ struct SaveLoad {
 
 // Reads the save, or else its backup, under the load mark. A file that cannot be used, or that
 // the mark says crashed the last start, is moved aside (`stamp` names it) and never destroyed. The
-// mark is left in place: the start-up takes it away once the game has been written out.
+// mark is left in place: the load takes it away once the game is completed and caught up.
 SaveLoad load_save_files(SaveFile& save, int version, long long stamp,
                          const PlanetRead& planet_read = {}, const TextReader& read_text = {});

@@ -134,6 +134,12 @@ void get(const V& v, Creature& out, const char* what, const Range& range);
 void put(json& out, const SpaceProgress& v);
 template <class V>
 void get(const V& v, SpaceProgress& out, const char* what, const Range& range);
+void put(json& out, const SoundSettings& v);
+template <class V>
+void get(const V& v, SoundSettings& out, const char* what, const Range& range);
+void put(json& out, const ViewSettings& v);
+template <class V>
+void get(const V& v, ViewSettings& out, const char* what, const Range& range);
 void put(json& out, const std::array<double, 4>& v);
 template <class V>
 void get(const V& v, std::array<double, 4>& out, const char* what, const Range& range);
@@ -142,6 +148,8 @@ template <class V>
 void get(const V& v, DevValue& out, const char* what, const Range& range);
 // The production history and a harvester's output by the hour (stats_save.cpp).
 void put(json& out, const HourRing& v);
+// Whether a ring holds a figure the save keeps (one that does not round to nothing).
+bool saved(const HourRing& v);
 template <class V>
 void get(const V& v, HourRing& out, const char* what, const Range& range);
 void put(json& out, const StatsHistory& v);

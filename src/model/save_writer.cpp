@@ -41,9 +41,16 @@ void SaveWriter::wait() {
     idle_.wait(lock, [this] { return !busy_ && waiting_.empty(); });
 }
 
-std::vector<std::string> SaveWriter::take_errors() {
+std::vector<std::string> SaveWriter::take_results() {
     std::lock_guard lock(mutex_);
-    return std::exchange(errors_, {});
+    return std::exchange(results_, {});
+}
+
+std::vector<std::string> SaveWriter::take_errors() {
+    std::vector<std::string> errors;
+    for (std::string& r : take_results())
+        if (!r.empty()) errors.push_back(std::move(r));
+    return errors;
 }
 
 void SaveWriter::_run() {
@@ -67,12 +74,7 @@ void SaveWriter::_run() {
             }
             // The copy and the text are freed before the lock is taken again, so the game never
             // waits on that.
-            const bool loaded = job->loaded;
             job.reset();
-            // Making the text was the last step that reads what the loaded file held; writing it
-            // out cannot fail on that, so a kill from here on is no sign of a bad file. A text
-            // that could not be made proves as much as one that could: no crash.
-            if (loaded) file_.clear_loading_mark();
             if (error.empty()) {
                 try {
                     file_.write(text, error);
@@ -83,7 +85,7 @@ void SaveWriter::_run() {
         }
 
         lock.lock();
-        if (!error.empty()) errors_.push_back(std::move(error));
+        results_.push_back(std::move(error));
         busy_ = false;
         if (waiting_.empty()) idle_.notify_all();
     }

@@ -8,9 +8,7 @@
 //
 // The save a start makes of the game it has just loaded is written here too, so the window opens
 // without waiting for it. It is never replaced by a later copy: it lands first, and makes the
-// loaded file the backup, before any state the player has touched is written. Once its text has
-// been made, the last step that reads what the loaded file held, the writer takes the load mark
-// away (save_file.h).
+// loaded file the backup, before any state the player has touched is written.
 //
 // Only the writer touches the save file while it is busy: the game waits for it (`wait`) before
 // it writes, reads, removes or moves a save itself, and before it closes. Failures are kept for the
@@ -41,10 +39,13 @@ class SaveWriter {
     // Hands a copy of the state over to be written.
     void submit(GameState snapshot);
     // Hands over the copy of a game a start has just loaded: written before anything handed over
-    // later, and the load mark taken away once its text is made, whether that worked or not.
+    // later.
     void submit_loaded(GameState snapshot);
     // Returns once nothing is being written or waiting.
     void wait();
+    // How each write since the last call ended, oldest first: why it failed, or "" when it
+    // landed.
+    std::vector<std::string> take_results();
     // Why the writes since the last call failed, oldest first.
     std::vector<std::string> take_errors();
 
@@ -64,7 +65,7 @@ class SaveWriter {
     std::deque<Job> waiting_;
     bool busy_ = false;
     bool stop_ = false;
-    std::vector<std::string> errors_;
+    std::vector<std::string> results_;
     // Started with the first write, so a game that never saves in the background has no thread.
     std::thread thread_;
 };

@@ -72,6 +72,7 @@ std::optional<SpaceSim> Space::make_flight(const std::string& id, int64_t seed) 
     const Mission* m = db.mission(id);
     if (!m) return std::nullopt;
     SpaceSim sim(*m, game.gear.ship(), torpedoes(), seed);
+    sim.listen([this](GameEvent e) { raise(e); });
     if (game.dev_on(DevKey::god_mode)) sim.set_hull(99999);
     return sim;
 }

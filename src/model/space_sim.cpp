@@ -167,6 +167,7 @@ void SpaceSim::step(double dt, double mx, double my, bool firing) {
         state_ = FlightState::lost;
         end_t_ = 0.0;
         _add_fx(px_, py_, PZ, FxKind::boom, 0xffb050, 3.0);
+        _cue(GameEvent::flight_lost);
     }
     _compact();
 }
@@ -190,6 +191,7 @@ bool SpaceSim::fire_bomb() {
     ++bombs_used_;
     ++pending_bombs_;
     torps_.push_back({px_, py_, PZ + 1.0, bomb_power_[bomb_stack_].power});
+    _cue(GameEvent::flight_torpedo);
     return true;
 }
 
@@ -197,6 +199,7 @@ void SpaceSim::abort() {
     if (over()) return;
     state_ = FlightState::lost;
     end_t_ = 9.0;
+    _cue(GameEvent::flight_lost);
     FlightInput in = last_input_;
     in.roll = pending_roll_;
     in.bombs = pending_bombs_;
@@ -256,6 +259,7 @@ void SpaceSim::_update_player(double dt, double mx, double my, bool firing) {
     if (firing && fire_cd_ <= 0.0) {
         // Reset rather than added to, so a long step fires one shot, not a burst.
         fire_cd_ = 1.0 / rof_;
+        _cue(GameEvent::flight_cannon);
         if (twin_) {
             pbolts_.push_back({px_ - 0.7, py_, PZ + 1.0});
             pbolts_.push_back({px_ + 0.7, py_, PZ + 1.0});
@@ -271,6 +275,7 @@ void SpaceSim::_damage(double d) {
     const double absorbed = std::min(shield_, d);
     shield_ -= absorbed;
     hull_ -= d - absorbed;
+    _cue(absorbed >= d ? GameEvent::flight_shield_hit : GameEvent::flight_hull_hit);
 }
 
 // ---- waves and the boss ----
@@ -361,6 +366,7 @@ void SpaceSim::_start_wave(WaveKind w) {
 
 void SpaceSim::_start_boss() {
     state_ = FlightState::boss;
+    _cue(GameEvent::flight_boss);
     double hp = 520.0 + 260.0 * tier_, r = 8.0, hold_z = 48.0;
     if (boss_kind_ == BossKind::carrier) {
         hp = 900.0 + 300.0 * tier_;
@@ -560,6 +566,7 @@ void SpaceSim::_kill(std::size_t i) {
     const bool is_boss = e.type == EnemyType::boss;
     score_ = sat_add(score_, points);
     hits_ = sat_add(hits_, is_boss ? 10 : 1);
+    _cue(GameEvent::flight_explosion);
     _add_fx(e.x, e.y, e.z, FxKind::boom, e.type == EnemyType::rock ? 0xc8a888 : 0xffb050,
             is_boss ? e.r * 1.6 : e.r);
     if (e.type != EnemyType::rock && rng_.chance(0.12)) pickups_.push_back({e.x, e.y, e.z});
@@ -575,6 +582,7 @@ void SpaceSim::_kill(std::size_t i) {
     if (is_boss) {
         state_ = FlightState::won;
         end_t_ = 0.0;
+        _cue(GameEvent::flight_won);
         for (int k = 0; k < 6; ++k) {
             const double ox = rng_.uniform(-4.0, 4.0);
             const double oy = rng_.uniform(-2.0, 2.0);
@@ -656,6 +664,7 @@ void SpaceSim::_update_torps(double dt) {
 
 void SpaceSim::_detonate(const LaunchedTorpedo& tp) {
     _add_fx(tp.x, tp.y, tp.z, FxKind::blast, 0xff9a50, 9.0);
+    _cue(GameEvent::flight_explosion);
     for (std::size_t i = 0; i < enemies_.size(); ++i) {
         if (gone_[i]) continue;
         const Enemy& e = enemies_[i];
@@ -679,6 +688,7 @@ void SpaceSim::_update_pickups(double dt) {
             hull_ = std::min(hull_max_, hull_ + 0.25 * hull_max_);
             shield_ = shield_max_;
             score_ = sat_add(score_, 200);
+            _cue(GameEvent::flight_ring);
             _add_fx(p.x, p.y, PZ + 1.0, FxKind::ring, 0xe8f4ff, 2.0);
         }
     }

@@ -18,9 +18,11 @@
 // a step allocates nothing in a normal flight.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "model/db.h"
+#include "model/game_event.h"
 #include "model/game_state.h"
 #include "model/rng.h"
 
@@ -169,6 +171,8 @@ class SpaceSim {
     void abort();
     // The developer's god mode: a hull that lasts the whole flight.
     void set_hull(double hull_max);
+    // Hears what happens as it happens (a shot, a hit, a ring, the boss); a copy hears the same.
+    void listen(std::function<void(GameEvent)> f) { cue_ = std::move(f); }
 
     int64_t bombs_left() const;
     double progress() const;
@@ -230,6 +234,9 @@ class SpaceSim {
     friend struct SpaceSimProbe;
 
     void _update_player(double dt, double mx, double my, bool firing);
+    void _cue(GameEvent e) const {
+        if (cue_) cue_(e);
+    }
     void _spawn();
     void _start_wave(WaveKind w);
     void _update_enemies(double dt);
@@ -295,4 +302,5 @@ class SpaceSim {
     std::vector<LaunchedTorpedo> torps_;
     std::vector<Pickup> pickups_;
     std::vector<Effect> fx_;
+    std::function<void(GameEvent)> cue_;
 };

@@ -15,11 +15,6 @@
 #include "model/save_table.h"
 #include "model/stats_record.h"
 
-bool StatSeries::empty() const {
-    return std::all_of(h.begin(), h.end(), [](double v) { return v == 0.0; }) &&
-           std::all_of(d.begin(), d.end(), [](double v) { return v == 0.0; });
-}
-
 namespace save {
 
 namespace {
@@ -29,6 +24,30 @@ double short_real(double v, double per) {
     const double r = std::round(finite_real(v) * per) / per;
     return r == 0.0 ? 0.0 : r;
 }
+
+// A ring is written only when some figure of it survives the rounding: one that would come back
+// as all zeros is left out, so a save and a load give the same file.
+template <std::size_t N>
+bool ring_holds(const std::array<double, N>& ring) {
+    const double per = N == STAT_HOURS ? 10.0 : 1.0;
+    return std::any_of(ring.begin(), ring.end(),
+                       [&](double v) { return short_real(v, per) != 0.0; });
+}
+
+}  // namespace
+}  // namespace save
+
+bool StatSeries::empty() const {
+    return !save::ring_holds(h) && !save::ring_holds(d);
+}
+
+namespace save {
+
+bool saved(const HourRing& ring) {
+    return ring_holds(ring);
+}
+
+namespace {
 
 template <std::size_t N>
 json ring_json(const std::array<double, N>& ring) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "model/change.h"
+#include "model/game_event.h"
 #include "model/result.h"
 
 class Game;
@@ -37,6 +38,8 @@ class Subsystem {
 
     // Tells every screen that watches `kind` that it changed.
     void announce(Change kind) const;
+    // Tells the game's listeners what just happened (a sale, a placed harvester, ...).
+    void raise(GameEvent e) const;
     // Gathers notices instead of sending them until the matching release, which sends each kind
     // once (see Game::hold_notices).
     void hold_notices() const;

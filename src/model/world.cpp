@@ -604,6 +604,10 @@ SurveyRecord World::survey(const std::string& spawn_id, int range) {
             rec.grid.push_back(off_map ? -1.0 : _concentration(*sp, list, x, y));
         }
     }
+    // Drawn again for the same place and range is the same survey, heard once.
+    if (!(s.last_survey.spawn == spawn_id && s.last_survey.range == range &&
+          s.last_survey.center == c))
+        raise(GameEvent::survey_scan);
     s.last_survey = rec;
     return rec;
 }
@@ -643,6 +647,7 @@ Result World::sample(const std::string& spawn_id) {
     const std::string name = sp->name;  // add_resource announces, and a listener may prune spawns
     game.stats.collected(sp->cls, static_cast<double>(units));
     add_resource(spawn_id, static_cast<int>(units));
+    raise(GameEvent::sample_taken);
     const std::string level_up = units > 0 ? game.add_xp("survey_xp", units) : std::string();
 
     const std::string line = strf("Sampled %d units of %s.", static_cast<int>(units), name.c_str());
@@ -819,6 +824,7 @@ Result World::shuttle_to(const std::string& id) {
     set_pos(arrival_point(*dest));
     announce(Change::credits);
     announce(Change::location);
+    raise(GameEvent::travelled);
     return Result::done(strf("The shuttle sets down in %s (%d cr).", dest->name.c_str(), fare));
 }
 
@@ -878,6 +884,7 @@ Result World::travel(const std::string& dest) {
     s.last_survey = {};
     announce(Change::planet);
     announce(Change::credits);
+    raise(GameEvent::travelled);
     return Result::done(
         strf("Your ship touches down at %s on %s.", port->name.c_str(), to->second.name.c_str()));
 }

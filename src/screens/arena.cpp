@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/access.h"
 #include "kit/stat_bar.h"
 #include "kit/ui.h"
 #include "model/db.h"
@@ -53,6 +54,10 @@ double Arena::stroke_x(int i, double t, double w) {
 
 void Arena::set_species(const std::string& id) {
     _species = id;
+    const auto sp = _db.SPECIES.find(id);
+    Access::describe(this, QAccessible::Animation,
+                     QStringLiteral("Fight with ") +
+                         QString::fromStdString(sp == _db.SPECIES.end() ? id : sp->second.name));
     update();
 }
 
@@ -90,7 +95,7 @@ void Arena::advance(double dt) {
 }
 
 void Arena::hit(Side side, const QString& text, const QColor& colour) {
-    const Side other = side == PLAYER ? CREATURE : PLAYER;
+    const Side other = side == player ? creature : player;
     const bool gain = text.startsWith(u'+');
     // A miss or a dodge was a blow that struck nothing; a "+" is a heal or a meal, not a blow.
     if (!gain && text != QLatin1String("miss") && text != QLatin1String("dodge"))
@@ -114,17 +119,19 @@ void Arena::hit(Side side, const QString& text, const QColor& colour) {
     update();
 }
 
-double Arena::text_line() const { return 0.85 * QFontMetricsF(_crit_font).height(); }
+double Arena::text_line() const {
+    return 0.85 * QFontMetricsF(_crit_font).height();
+}
 
 QPointF Arena::hunter_pos() const {
     const double k = this->k(), g = 0.66 * height();
-    const double l = 40.0 * k * std::sin(_lunge[PLAYER] * PI);
+    const double l = 40.0 * k * std::sin(_lunge[player] * PI);
     return {0.22 * width() + l, g};
 }
 
 QPointF Arena::creature_pos() const {
     const double k = this->k(), g = 0.66 * height(), G = g + 30.0 * k;
-    const double l = 40.0 * k * std::sin(_lunge[CREATURE] * PI);
+    const double l = 40.0 * k * std::sin(_lunge[creature] * PI);
     double size = 1.0, lift = 52.0;
     if (auto it = _db.SPECIES.find(_species); it != _db.SPECIES.end()) {
         size = it->second.size;
@@ -153,7 +160,7 @@ void Arena::paintEvent(QPaintEvent*) {
 
     _draw_hunter(p, hunter, k);
     if (auto it = _db.SPECIES.find(_species); it != _db.SPECIES.end())
-        CreatureArt::draw_creature(p, beast, 1.25 * k, it->second, _t, _flash[CREATURE], _dead);
+        CreatureArt::draw_creature(p, beast, 1.25 * k, it->second, _t, _flash[creature], _dead);
 
     _draw_texts(p, k);
 
@@ -223,7 +230,7 @@ void Arena::_draw_hunter(QPainter& p, QPointF foot, double k) const {
     p.translate(foot);
     p.scale(k, k);
     const double bob = 2.0 * std::sin(3.0 * _t);
-    const double f = std::clamp(_flash[PLAYER], 0.0, 1.0);
+    const double f = std::clamp(_flash[player], 0.0, 1.0);
     line(p, SLATE, 9, {-8, -10}, {-14, 26});
     line(p, SLATE, 9, {8, -10}, {14, 26});
     const QColor coat = UI::blend(UI::darkened(UI::TEAL, 0.35), UI::RED, 0.6 * f);
@@ -254,8 +261,7 @@ void Arena::_draw_texts(QPainter& p, double k) const {
     const QPointF at[2] = {hunter_pos(), creature_pos()};
     for (const Floating& f : _texts) {
         const QFont& font = f.text.endsWith(u'!') ? _crit_font : _text_font;
-        const QPointF base =
-            at[f.side] + QPointF(f.offset * k, -120 * k - rise_of(f));
+        const QPointF base = at[f.side] + QPointF(f.offset * k, -120 * k - rise_of(f));
         const double wtext = QFontMetricsF(font).horizontalAdvance(f.text);
         QPainterPath path;
         path.addText(base - QPointF(wtext / 2, 0), font, f.text);

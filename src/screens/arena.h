@@ -26,7 +26,7 @@ class QPainter;
 class Arena : public QWidget {
     Q_OBJECT
   public:
-    enum Side { PLAYER = 0, CREATURE = 1 };
+    enum Side { player = 0, creature = 1 };
 
     struct Floating {
         Side side;

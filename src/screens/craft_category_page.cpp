@@ -93,7 +93,7 @@ void CraftCategoryPage::build() {
         for (const auto& [key, label] : CraftWidgets::FILTERS()) {
             const std::string k = key;
             Button* b = UI::btn(
-                label, [this, k] { set_filter(k); }, UI::SMALL, 50);
+                label, [this, k] { set_filter(k); }, UI::SMALL, UI::BUTTON_CHOICE);
             b->setObjectName(QStringLiteral("filter_") + qs(k));
             UI::selected(b, k == _cat_filter);
             filters.push_back(b);
@@ -119,7 +119,7 @@ void CraftCategoryPage::build() {
             for (const auto& [key, label] : subs) {
                 const std::string k = key;
                 Button* b = UI::btn(
-                    label, [this, k] { set_slot_filter(k); }, UI::TINY, 46);
+                    label, [this, k] { set_slot_filter(k); }, UI::TINY, UI::BUTTON_SLIM);
                 b->setObjectName(QStringLiteral("slot_") + qs(k));
                 UI::selected(b, k == _cat_slot);
                 buttons.push_back(b);

@@ -46,14 +46,14 @@ void CraftExperimentPage::set_spend(int points) {
 }
 
 void CraftExperimentPage::experiment(const std::string& prop_id) {
-    if (_tab.mode() != CraftTab::Mode::EXPERIMENT || _sess.points <= 0) return;
+    if (_tab.mode() != CraftTab::Mode::experiment || _sess.points <= 0) return;
     _tab.toast(game.crafting.experiment(_sess, prop_id, std::min(_spend, _sess.points)));
     _spend = std::max(1, std::min(_spend, _sess.points));
     _tab.refresh();
 }
 
 void CraftExperimentPage::finish(bool blueprint) {
-    if (_tab.mode() != CraftTab::Mode::EXPERIMENT) return;
+    if (_tab.mode() != CraftTab::Mode::experiment) return;
     const Item it = game.crafting.finish_craft(_sess, blueprint);
     if (!it.uid.empty()) {
         QString msg = QStringLiteral("Created %1 (Q%2, worth ~%3 cr).")
@@ -86,7 +86,7 @@ void CraftExperimentPage::build() {
     UI::add(row, UI::lbl(QStringLiteral("Points per attempt:"), UI::SMALL));
     for (int n : {1, 2, 3, 5}) {
         Button* b = UI::btn(
-            QString::number(n), [this, n] { set_spend(n); }, UI::SMALL, 50);
+            QString::number(n), [this, n] { set_spend(n); }, UI::SMALL, UI::BUTTON_CHOICE);
         b->setObjectName(QStringLiteral("spend_%1").arg(n));
         UI::selected(b, n == _spend);
         b->setEnabled(n <= _sess.points);
@@ -110,7 +110,7 @@ void CraftExperimentPage::build() {
         const std::string prop = p.id;
         Button* b = UI::btn(
             QStringLiteral("Experiment (%1 pt)").arg(use), [this, prop] { experiment(prop); },
-            UI::SMALL, 54);
+            UI::SMALL, UI::BUTTON_SWITCH);
         b->setObjectName(QStringLiteral("experiment_") + qs(p.id));
         b->setEnabled(_sess.points > 0 && v < cap->second - 0.0001);
         UI::add(card, b);
@@ -136,10 +136,10 @@ void CraftExperimentPage::build() {
         game.crafting.item_stats_text(game.crafting.derived_stats(_sess.schem, _sess.values));
     if (!stats.empty()) UI::add(fin, UI::lbl(qs(stats), UI::TINY, UI::TEXT, true));
     Button* plain = UI::btn(
-        QStringLiteral("Finish"), [this] { finish(false); }, UI::SMALL, 56);
+        QStringLiteral("Finish"), [this] { finish(false); }, UI::SMALL, UI::BUTTON_PAGE);
     plain->setObjectName(QStringLiteral("finish"));
     Button* bp = UI::btn(
-        QStringLiteral("Finish + Blueprint"), [this] { finish(true); }, UI::SMALL, 56);
+        QStringLiteral("Finish + Blueprint"), [this] { finish(true); }, UI::SMALL, UI::BUTTON_PAGE);
     bp->setObjectName(QStringLiteral("finish_bp"));
     UI::accent(bp);
     UI::button_rows(fin, {plain, bp}, _tab.width() - UI::px(12) - 2 * UI::px(16) - UI::px(6), 8);

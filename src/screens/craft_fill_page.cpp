@@ -51,7 +51,7 @@ void CraftFillPage::clear() {
 }
 
 bool CraftFillPage::_still_on(const std::string& schem) const {
-    return _tab.mode() == CraftTab::Mode::FILL && _schem_id == schem;
+    return _tab.mode() == CraftTab::Mode::fill && _schem_id == schem;
 }
 
 void CraftFillPage::_autofill() {
@@ -89,7 +89,7 @@ void CraftFillPage::_drop_gone_choices() {
     for (SlotChoice& c : _choices) {
         if (c.type == "res") {
             if (!game.world.find_spawn(c.spawn) || game.world.units_of(c.spawn) < 1) c = {};
-        } else if (c.type == "comp") {
+        } else if (c.type == "comp" && !c.uids.empty()) {
             const bool gone =
                 std::any_of(c.uids.begin(), c.uids.end(), [&](const std::string& uid) {
                     const Item* it = game.items.find(uid);
@@ -195,7 +195,7 @@ void CraftFillPage::_build_slot(QWidget* list, const Schematic& sc, std::size_t 
                    .arg(sp ? qs(sp->name) : QStringLiteral("?"))
                    .arg(game.world.units_of(c.spawn))
                    .arg(sp ? qs(game.world.attr_line(*sp)) : QString());
-    } else if (c.type == "comp") {
+    } else if (c.type == "comp" && !c.uids.empty()) {
         QStringList qs_;
         for (const std::string& uid : c.uids)
             if (const Item* it = game.items.find(uid))
@@ -210,7 +210,7 @@ void CraftFillPage::_build_slot(QWidget* list, const Schematic& sc, std::size_t 
         text, [this, index] { choose(index); }, UI::SMALL,
         covered ? UI::GREEN : UI::darkened(UI::RED, 0.35));
     b->setObjectName(QStringLiteral("slot_%1").arg(index));
-    if (covered) b->set_text_color(Button::Normal, UI::lightened(UI::GREEN, 0.3));
+    if (covered) b->set_text_color(Button::normal, UI::lightened(UI::GREEN, 0.3));
     UI::add(card, b);
 }
 
@@ -313,9 +313,15 @@ void CraftFillPage::_pick_component(int slot, int unit) {
     for (const Item& it : game.items.items_of_schem(s.schem)) {
         const int free = it.count - used[it.uid];
         if (free <= 0) continue;
+        // Named as the Craft screen names them, in the schematic's order.
         QStringList props;
-        for (const auto& [k, v] : it.props)
-            props << QStringLiteral("%1 %2%").arg(qs(k)).arg(CraftWidgets::percent(v));
+        for (const SchematicProp& p : part.props) {
+            const auto v = it.props.find(p.id);
+            if (v != it.props.end())
+                props << QStringLiteral("%1 %2%")
+                             .arg(qs(p.name))
+                             .arg(CraftWidgets::percent(v->second));
+        }
         options.push_back({QStringLiteral("%1  Q%2  (x%3)\n%4")
                                .arg(qs(it.name))
                                .arg(CraftWidgets::percent(it.quality))
@@ -339,7 +345,7 @@ void CraftFillPage::_pick_component(int slot, int unit) {
 }
 
 void CraftFillPage::assemble() {
-    if (_tab.mode() != CraftTab::Mode::FILL) return;
+    if (_tab.mode() != CraftTab::Mode::fill) return;
     AssemblyResult r = game.crafting.assemble(_schem_id, _choices);
     if (!r.error.empty()) {
         _tab.toast(Result::refusal(r.error));

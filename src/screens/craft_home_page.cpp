@@ -76,7 +76,7 @@ void CraftHomePage::_build_stuck_craft(QWidget* parent, const CraftSession& sess
                               .arg(qs(sess.schem)),
                           UI::SMALL, UI::DIM, true));
     Button* b = UI::btn(
-        QStringLiteral("Set aside"), [this] { set_aside(); }, UI::SMALL, 52);
+        QStringLiteral("Set aside"), [this] { set_aside(); }, UI::SMALL, UI::BUTTON_CARD);
     b->setObjectName(QStringLiteral("set_aside"));
     UI::add(card, UI::accent(b, UI::RED));
 }

@@ -43,13 +43,14 @@ void CraftProfessionsPage::build() {
         auto p = db.PROFESSIONS.find(id);
         if (p == db.PROFESSIONS.end()) continue;
         Button* b = UI::btn(
-            qs(p->second.name), [this, id] { _tab.open_professions(id); }, UI::TINY, 48);
+            qs(p->second.name), [this, id] { _tab.open_professions(id); }, UI::TINY,
+            UI::BUTTON_ROW);
         b->setObjectName(QStringLiteral("prof_") + qs(id));
         if (id == _prof_id) {
             UI::accent(b, QColor(qs(p->second.color)));
         } else if (game.crafting.box_state(p->second.novice) == "locked") {
-            b->set_text_color(Button::Normal, UI::darkened(UI::DIM, 0.3));
-            b->set_text_color(Button::Hover, UI::DIM);
+            b->set_text_color(Button::normal, UI::darkened(UI::DIM, 0.3));
+            b->set_text_color(Button::hover, UI::DIM);
         }
         buttons.push_back(b);
     }

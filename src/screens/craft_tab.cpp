@@ -15,41 +15,41 @@ CraftTab::CraftTab(Game& g, Shell& shell)
 
 void CraftTab::on_changed(Change kind) {
     // Nothing but a catch-up redraws an experiment under the player's finger.
-    if (_mode == Mode::EXPERIMENT && kind != Change::all) return;
+    if (_mode == Mode::experiment && kind != Change::all) return;
     TabBase::on_changed(kind);
 }
 
 void CraftTab::go_home() {
-    _mode = Mode::HOME;
+    _mode = Mode::home;
     refresh();
 }
 
 void CraftTab::open_category(const std::string& id) {
     _category.show(id);
-    _mode = Mode::CATEGORY;
+    _mode = Mode::category;
     refresh();
 }
 
 void CraftTab::open_ready() {
     _category.show_ready();
-    _mode = Mode::CATEGORY;
+    _mode = Mode::category;
     refresh();
 }
 
 void CraftTab::open_professions(const std::string& prof_id) {
     _professions.show(prof_id);
-    _mode = Mode::PROF;
+    _mode = Mode::prof;
     refresh();
 }
 
 void CraftTab::open_schematic(const std::string& id) {
     if (!_fill.open(id)) return;
-    _mode = Mode::FILL;
+    _mode = Mode::fill;
     refresh();
 }
 
 void CraftTab::open_from_category(const std::string& id) {
-    _back_mode = Mode::CATEGORY;
+    _back_mode = Mode::category;
     open_schematic(id);
 }
 
@@ -61,7 +61,7 @@ void CraftTab::leave_fill() {
 void CraftTab::start_experiment(CraftSession sess) {
     _experiment.begin(std::move(sess));
     _fill.clear();
-    _mode = Mode::EXPERIMENT;
+    _mode = Mode::experiment;
     refresh();
 }
 
@@ -72,12 +72,12 @@ void CraftTab::leave_experiment() {
 
 bool CraftTab::go_back() {
     switch (_mode) {
-        case Mode::FILL:
+        case Mode::fill:
             leave_fill();
             refresh();
             return true;
-        case Mode::CATEGORY:
-        case Mode::PROF:
+        case Mode::category:
+        case Mode::prof:
             go_home();
             return true;
         default:
@@ -89,26 +89,26 @@ bool CraftTab::go_back() {
 void CraftTab::build() {
     // The game's open craft decides whether the experiment screen is up.
     if (_experiment.sync())
-        _mode = Mode::EXPERIMENT;
-    else if (_mode == Mode::EXPERIMENT) {
+        _mode = Mode::experiment;
+    else if (_mode == Mode::experiment) {
         // Finished elsewhere, or a new game or another save took its place.
         _experiment.clear();
         _mode = _back_mode;
     }
     switch (_mode) {
-        case Mode::HOME:
+        case Mode::home:
             _home.build();
             break;
-        case Mode::CATEGORY:
+        case Mode::category:
             _category.build();
             break;
-        case Mode::PROF:
+        case Mode::prof:
             _professions.build();
             break;
-        case Mode::FILL:
+        case Mode::fill:
             _fill.build();
             break;
-        case Mode::EXPERIMENT:
+        case Mode::experiment:
             _experiment.build();
             break;
     }

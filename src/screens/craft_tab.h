@@ -27,7 +27,7 @@ struct CraftSession;
 class CraftTab : public TabBase {
     Q_OBJECT
   public:
-    enum class Mode { HOME, CATEGORY, PROF, FILL, EXPERIMENT };
+    enum class Mode { home, category, prof, fill, experiment };
 
     CraftTab(Game& game, Shell& shell);
 
@@ -68,8 +68,8 @@ class CraftTab : public TabBase {
     void on_changed(Change kind) override;
 
   private:
-    Mode _mode = Mode::HOME;
-    Mode _back_mode = Mode::HOME;
+    Mode _mode = Mode::home;
+    Mode _back_mode = Mode::home;
     CraftHomePage _home;
     CraftCategoryPage _category;
     CraftProfessionsPage _professions;

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStringList>
 #include <algorithm>
 
 #include "kit/icon.h"
@@ -41,11 +42,11 @@ void CraftTile::set_edge(const QColor& colour, bool stripe) {
         if (stripe) s.borders(UI::px(5), 1, 1, 1);
         return s;
     };
-    set_face(Normal, shape(UI::_box(UI::with_alpha(UI::PANEL2, 0.92), colour, 12, PAD, 1)));
-    set_face(Hover, shape(UI::_box(UI::lightened(UI::PANEL2, 0.04), colour, 12, PAD, 1)));
-    set_face(Pressed, shape(UI::_box(UI::lightened(UI::PANEL2, 0.08), UI::lightened(colour, 0.2),
+    set_face(normal, shape(UI::_box(UI::with_alpha(UI::PANEL2, 0.92), colour, 12, PAD, 1)));
+    set_face(hover, shape(UI::_box(UI::lightened(UI::PANEL2, 0.04), colour, 12, PAD, 1)));
+    set_face(pressed, shape(UI::_box(UI::lightened(UI::PANEL2, 0.08), UI::lightened(colour, 0.2),
                                      12, PAD, 1)));
-    set_face(Disabled, shape(UI::_box(UI::with_alpha(UI::PANEL, 0.9), colour, 12, PAD, 1)));
+    set_face(disabled, shape(UI::_box(UI::with_alpha(UI::PANEL, 0.9), colour, 12, PAD, 1)));
 }
 
 void CraftTile::_changed() {
@@ -116,6 +117,19 @@ void CraftTile::set_dimmed(bool on) {
     _changed();
 }
 
+QString CraftTile::spoken_description() const {
+    QStringList parts;
+    for (const QString& t : {_flag, _caption, _body})
+        if (!t.isEmpty()) parts << t;
+    QStringList chips;
+    for (const Chip& c : _chips)
+        if (!c.text.isEmpty()) chips << c.icon + QStringLiteral(" ") + c.text;
+    if (!chips.isEmpty()) parts << chips.join(QStringLiteral(", "));
+    for (const QString& t : {_footer, _status})
+        if (!t.isEmpty()) parts << t;
+    return parts.join(QStringLiteral(". "));
+}
+
 QSize CraftTile::sizeHint() const {
     const int w = UI::px(300);
     return {w, heightForWidth(w)};
@@ -134,7 +148,7 @@ int CraftTile::heightForWidth(int w) const {
 
 int CraftTile::_layout(int w, QPainter* p) const {
     const int pad = UI::px(PAD);
-    const int left = pad + (face(Normal).border_left > 1 ? face(Normal).border_left : 0);
+    const int left = pad + (face(normal).border_left > 1 ? face(normal).border_left : 0);
     const int inner = std::max(1, w - left - pad);
     int y = pad;
     auto alpha = [this](const QColor& c) { return _dimmed ? UI::with_alpha(c, 0.45) : c; };
@@ -293,4 +307,5 @@ void CraftTile::paintEvent(QPaintEvent*) {
         pp.setRenderHint(QPainter::Antialiasing, true);
         _layout(width(), &pp);
     });
+    paint_focus(p);
 }

@@ -57,6 +57,9 @@ class CraftTile : public Button {
     QColor edge() const { return _edge; }
     bool dimmed() const { return _dimmed; }
 
+    QString spoken_name() const override { return _title; }
+    QString spoken_description() const override;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }

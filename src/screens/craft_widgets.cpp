@@ -185,7 +185,7 @@ QWidget* CraftWidgets::badge(const QString& icon, const QColor& colour, int size
 QWidget* CraftWidgets::back_row(QWidget* parent, const QString& title, const QString& icon,
                                 const QColor& colour, std::function<void()> back) {
     QWidget* row = UI::hbox(parent, 12);
-    Button* b = UI::btn(QStringLiteral("<"), std::move(back), UI::FONT, 56);
+    Button* b = UI::btn(QStringLiteral("<"), std::move(back), UI::FONT, UI::BUTTON_PAGE);
     b->setObjectName(QStringLiteral("back"));
     b->setFixedWidth(UI::px(64));
     UI::add(row, b);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/access.h"
 #include "kit/stat_bar.h"
 #include "kit/ui.h"
 #include "model/db.h"
@@ -112,6 +113,9 @@ CreatureArt::CreatureArt(const DB& db, QWidget* parent) : QWidget(parent), _db(d
 void CreatureArt::set_species(const std::string& id) {
     if (id == _species) return;
     _species = id;
+    const auto sp = _db.SPECIES.find(id);
+    Access::describe(this, QAccessible::Graphic,
+                     QString::fromStdString(sp == _db.SPECIES.end() ? id : sp->second.name));
     _cache.clear();
     update();
 }

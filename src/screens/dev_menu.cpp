@@ -105,7 +105,7 @@ struct RowBuilder {
                 run(game, shell);
                 if (!picker) rebuild();
             },
-            UI::SMALL, 56);
+            UI::SMALL, UI::BUTTON_PAGE);
         if (p.purple) UI::accent(b, DevMenu::PURPLE);
         if (p.name) b->setObjectName(QString::fromUtf8(p.name));
         if (p.enabled) b->setEnabled(p.enabled(game));
@@ -137,9 +137,9 @@ struct RowBuilder {
                 game.dev_set(key, !game.dev_on(key));
                 rebuild();
             },
-            UI::TINY, 54);
+            UI::TINY, UI::BUTTON_SWITCH);
         b->setObjectName(QStringLiteral("dev_switch_") + key_name(sw.key));
-        b->setFixedSize(UI::px(96), UI::px(54));
+        b->setFixedSize(UI::px(96), UI::px(UI::BUTTON_SWITCH));
         if (on) UI::accent(b, UI::GREEN);
         UI::add(row, b, 0);
         static_cast<QBoxLayout*>(row->layout())->setAlignment(b, Qt::AlignVCenter);
@@ -160,7 +160,7 @@ struct RowBuilder {
                     game.dev_set(key, p);
                     rebuild();
                 },
-                UI::TINY, 50);
+                UI::TINY, UI::BUTTON_CHOICE);
             b->setObjectName(QStringLiteral("dev_preset_") + key_name(m.key));
             UI::selected(b, std::abs(v - p) < 1e-9);
             UI::add(row, b, 1);
@@ -175,7 +175,7 @@ struct RowBuilder {
                     game.set_time_scale(scale);
                     rebuild();
                 },
-                UI::SMALL, 56);
+                UI::SMALL, UI::BUTTON_PAGE);
             b->setObjectName(QStringLiteral("dev_speed"));
             UI::selected(b, std::abs(game.state().time_scale - scale) < 0.01);
             UI::add(speeds, b, 1);

@@ -1,6 +1,7 @@
 #include "screens/hunt_fight_page.h"
 
 #include <QBoxLayout>
+#include <QGuiApplication>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -74,7 +75,7 @@ QString HuntFightPage::_weapon_type_text(const Item& w) const {
 }
 
 bool HuntFightPage::live() const {
-    return _tab.mode() == HuntTab::Mode::FIGHT && _fight && _fight->on() && _tab.isVisible() &&
+    return _tab.mode() == HuntTab::Mode::fight && _fight && _fight->on() && _tab.isVisible() &&
            !_tab.shell().modal();
 }
 
@@ -162,6 +163,18 @@ void HuntFightPage::build() {
     if (auto it = game.db.PLANETS.find(game.world.planet()); it != game.db.PLANETS.end())
         _arena->set_tint(QColor(qs(it->second.tint)));
     _arena->set_dead(!f.on() && f.state() == CombatState::won && !f.subdued());
+    // The fight stands still while the window is not the player's (the frames skip it): the scene
+    // says so, rather than looking frozen.
+    auto* over = new QVBoxLayout(_arena);
+    Label* paused = UI::lbl(QStringLiteral("Paused"), 40, UI::ACCENT);
+    paused->setObjectName(QStringLiteral("fight_paused"));
+    paused->setAttribute(Qt::WA_TransparentForMouseEvents);
+    over->addWidget(paused, 0, Qt::AlignCenter);
+    auto show_paused = [this, paused](Qt::ApplicationState st) {
+        paused->setVisible(st != Qt::ApplicationActive && _fight && _fight->on());
+    };
+    show_paused(QGuiApplication::applicationState());
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, paused, show_paused);
 
     Panel* log_card = UI::card(&tab);
     log_card->setMinimumHeight(UI::px(150));
@@ -229,7 +242,9 @@ void HuntFightPage::_update() {
     }
     _c_hp_text->setText(text);
 
-    _pools.fill(game);
+    // Lost, the player is carried off to town at once; the bar shows the loss until the list
+    // comes back with the medevac's Health.
+    _pools.fill(game, f.state() == CombatState::lost ? std::optional<double>(0.0) : std::nullopt);
     const double speed = f.fighter().weapon.speed;
     _swing_bar->set_value(1.0 - std::clamp(speed > 0 ? f.swing_t() / speed : 1.0, 0.0, 1.0));
 
@@ -259,7 +274,7 @@ void HuntFightPage::_on_event(const CombatEvent& e) {
         return;
     }
     if (_arena)
-        _arena->hit(e.who == CombatWho::player ? Arena::PLAYER : Arena::CREATURE,
+        _arena->hit(e.who == CombatWho::player ? Arena::player : Arena::creature,
                     QString::fromUtf8(e.text.data(), static_cast<qsizetype>(e.text.size())),
                     _tone_color(e.tone, e.dtype));
 }
@@ -269,7 +284,7 @@ void HuntFightPage::_on_finished(CombatState result) {
     if (_arena) _arena->set_dead(result == CombatState::won && !_fight->subdued());
     const int serial = _serial;
     QTimer::singleShot(END_DELAY_MS, &_tab, [this, serial] {
-        if (serial != _serial || !_fight || _tab.mode() != HuntTab::Mode::FIGHT) return;
+        if (serial != _serial || !_fight || _tab.mode() != HuntTab::Mode::fight) return;
         if (_fight->state() == CombatState::won && _fight->corpse()) {
             _tab.show_loot(*_fight->corpse());
         } else {

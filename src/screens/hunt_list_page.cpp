@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "kit/game_look.h"
+#include "kit/icon.h"
 #include "kit/shell.h"
 #include "kit/ui.h"
 #include "model/game.h"
@@ -41,9 +42,9 @@ void HuntListPage::choose_space(bool space) {
 
 void HuntListPage::build(QWidget* list) {
     Button* ground = UI::btn(
-        QStringLiteral("Ground"), [this] { choose_space(false); }, UI::SMALL, 56);
+        QStringLiteral("Ground"), [this] { choose_space(false); }, UI::SMALL, UI::BUTTON_PAGE);
     Button* space = UI::btn(
-        QStringLiteral("Space"), [this] { choose_space(true); }, UI::SMALL, 56);
+        QStringLiteral("Space"), [this] { choose_space(true); }, UI::SMALL, UI::BUTTON_PAGE);
     ground->setObjectName(QStringLiteral("side_ground"));
     space->setObjectName(QStringLiteral("side_space"));
     UI::selected(_space ? space : ground, true);
@@ -69,16 +70,17 @@ void HuntListPage::build(QWidget* list) {
                                    UI::TINY, UI::DIM, true));
         }
         UI::expand(words);
-        Button* deeper =
-            UI::add(head, UI::btn(
-                              QStringLiteral("Go deeper"),
-                              [this] { _tab.toast(game.hunting.move_on()); }, UI::SMALL, 56));
+        Button* deeper = UI::add(
+            head, UI::btn(
+                      QStringLiteral("Go deeper"), [this] { _tab.toast(game.hunting.move_on()); },
+                      UI::SMALL, UI::BUTTON_PAGE));
         deeper->setObjectName(QStringLiteral("go_deeper"));
         UI::accent(deeper, UI::ACCENT);
         for (const Creature& c : game.hunting.creatures_here()) _build_creature(list, c);
-        Button* map = UI::add(list, UI::btn(
-                                        QStringLiteral("Map / return to town"),
-                                        [this] { _tab.shell().open_map(); }, UI::SMALL, 56));
+        Button* map =
+            UI::add(list, UI::btn(
+                              QStringLiteral("Map / return to town"),
+                              [this] { _tab.shell().open_map(); }, UI::SMALL, UI::BUTTON_PAGE));
         map->setObjectName(QStringLiteral("open_map"));
     }
     UI::add(list, UI::lbl(QStringLiteral("Kill a creature, then harvest ONE of meat, hide or bone "
@@ -115,7 +117,7 @@ void HuntListPage::_build_status(QWidget* parent) {
         UI::add(words, UI::lbl(title, UI::SMALL, UI::TEXT, true));
         if (!stats.isEmpty()) UI::add(words, UI::lbl(stats, UI::TINY, UI::DIM, true));
         UI::expand(words);
-        Button* b = UI::add(row, UI::btn(button, std::move(action), UI::TINY, 48));
+        Button* b = UI::add(row, UI::btn(button, std::move(action), UI::TINY, UI::BUTTON_ROW));
         b->setObjectName(name);
     };
 
@@ -154,10 +156,10 @@ void HuntListPage::_build_town(QWidget* parent) {
                               "hold %s creatures, tougher the farther you roam.",
                               here->name.c_str(), game.world.band_text(*here).c_str()),
                           UI::TINY, UI::DIM, true));
-    Button* out =
-        UI::add(town, UI::btn(
-                          QStringLiteral("Head out to the hunting grounds"),
-                          [this] { _tab.toast(game.hunting.head_out()); }, UI::SMALL, 60));
+    Button* out = UI::add(
+        town, UI::btn(
+                  QStringLiteral("Head out to the hunting grounds"),
+                  [this] { _tab.toast(game.hunting.head_out()); }, UI::SMALL, UI::BUTTON_WIDE));
     out->setObjectName(QStringLiteral("head_out"));
     UI::accent(out, UI::GREEN);
 
@@ -177,11 +179,13 @@ void HuntListPage::_build_town(QWidget* parent) {
                                  UI::lbl(qs(game.world.band_text(st)), UI::SMALL,
                                          HuntWidgets::gap_color(st.band[0] - game.hunt_level()))));
             band->setObjectName(QStringLiteral("band_") + qs(st.id));
+            band->setText(band->text() + QStringLiteral("  ") +
+                          GameLook::gap_word(st.band[0] - game.hunt_level()));
         }
     }
-    UI::add(grounds,
-            UI::btn(
-                QStringLiteral("Open map"), [this] { _tab.shell().open_map(); }, UI::SMALL, 52));
+    UI::add(grounds, UI::btn(
+                         QStringLiteral("Open map"), [this] { _tab.shell().open_map(); }, UI::SMALL,
+                         UI::BUTTON_CARD));
 }
 
 void HuntListPage::_build_creature(QWidget* parent, const Creature& c) {
@@ -205,6 +209,8 @@ void HuntListPage::_build_creature(QWidget* parent, const Creature& c) {
     QStringList tags;
     if (st.elite) tags << QStringLiteral("ELITE");
     tags << (st.aggro ? QStringLiteral("Aggressive") : QStringLiteral("Passive"));
+    // The danger in words beside the colour the card is drawn in.
+    tags.prepend(GameLook::gap_word(c.lvl + (st.elite ? 3 : 0) - game.hunt_level()));
     const Vec2 me = game.world.pos();
     const Vec2 d{c.x - me.x, c.y - me.y};
     tags << qsf("%dm %s", whole(std::hypot(d.x, d.y)), Game::compass(d).c_str());
@@ -241,9 +247,9 @@ void HuntListPage::_build_creature(QWidget* parent, const Creature& c) {
     res->setObjectName(QStringLiteral("resist_") + qs(c.id));
 
     const std::string id = c.id;
-    Button* eng = UI::add(
-        col, UI::btn(
-                 qsf("Engage  (HP %d)", whole(st.hp)), [this, id] { engage(id); }, UI::SMALL, 52));
+    Button* eng = UI::add(col, UI::btn(
+                                   qsf("Engage  (HP %d)", whole(st.hp)), [this, id] { engage(id); },
+                                   UI::SMALL, UI::BUTTON_CARD));
     eng->setObjectName(QStringLiteral("engage_") + qs(c.id));
     UI::accent(eng, colour);
 }
@@ -321,6 +327,13 @@ void HuntListPage::open_armor() {
         Panel* card = UI::card(list, worn ? GameLook::ARMOR_BLUE : UI::LINE);
         card->setObjectName(QStringLiteral("armor_") + qs(slot));
         QWidget* row = UI::hbox(card, 10);
+        // The slot's own icon, blue while a piece is worn there.
+        const QString icon =
+            info == game.db.ARMOR_SLOT_INFO.end() ? QStringLiteral("armor") : qs(info->second.icon);
+        Icon* mark =
+            UI::add(row, Icon::make(icon, worn ? GameLook::ARMOR_BLUE : UI::DIM, UI::px(40)));
+        mark->setFixedSize(UI::px(40), UI::px(40));
+        mark->setObjectName(QStringLiteral("armor_icon_") + qs(slot));
         QWidget* words = UI::vbox(row, 2);
         UI::add(words, UI::kicker(kind_name));
         if (worn) {
@@ -335,7 +348,7 @@ void HuntListPage::open_armor() {
         UI::expand(words);
         UI::add(row, UI::btn(
                          QStringLiteral("Change"), [this, slot] { open_armor_picker(slot); },
-                         UI::TINY, 48));
+                         UI::TINY, UI::BUTTON_ROW));
     }
 }
 

@@ -82,7 +82,7 @@ void HuntLootPage::build(QWidget* list) {
                                      c.harvested ? QStringLiteral("Continue")
                                      : c.subdued ? QStringLiteral("Let it go")
                                                  : QStringLiteral("Leave corpse"),
-                                     [this] { leave(); }, UI::SMALL, 56));
+                                     [this] { leave(); }, UI::SMALL, UI::BUTTON_PAGE));
     done->setObjectName(QStringLiteral("leave_corpse"));
 }
 

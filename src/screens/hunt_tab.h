@@ -21,7 +21,7 @@ struct Corpse;
 class HuntTab : public TabBase {
     Q_OBJECT
   public:
-    enum class Mode { LIST, FIGHT, LOOT };
+    enum class Mode { list, fight, loot };
 
     HuntTab(Game& game, Shell& shell);
 
@@ -50,7 +50,7 @@ class HuntTab : public TabBase {
     void on_changed(Change kind) override;
 
   private:
-    Mode _mode = Mode::LIST;
+    Mode _mode = Mode::list;
     // A new game or a load hands out the same ids again: a fight or a corpse of the old state
     // must not outlive it.
     int _generation = 0;

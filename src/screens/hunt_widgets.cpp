@@ -34,7 +34,7 @@ class ActionButton : public Button {
     explicit ActionButton(const QString& text) : Button(text) {}
 
     QSize sizeHint() const override {
-        const BoxStyle& f = _faces[Normal];
+        const BoxStyle& f = _faces[normal];
         const QFontMetrics fm(font());
         int w = 0;
         for (const QString& line : text().split(u'\n'))
@@ -58,6 +58,7 @@ class ActionButton : public Button {
             pp.setPen(_text[st]);
             pp.drawText(r, Qt::AlignCenter, lines.join(u'\n'));
         });
+        paint_focus(p);
     }
 };
 
@@ -98,7 +99,7 @@ Button* HuntWidgets::action_button(const QString& text, const QColor& colour,
                                    std::function<void()> action) {
     auto* b = new ActionButton(text);
     b->setFont(UI::bold_font(UI::SMALL));
-    b->set_min_height(UI::px(72));
+    b->set_min_height(UI::px(UI::BUTTON_BAR));
     QObject::connect(b, &QPushButton::clicked, b, [action = std::move(action)] { action(); });
     UI::accent(b, colour);
     return b;
@@ -115,11 +116,12 @@ Label* HuntWidgets::right_aligned(Label* l) {
     return l;
 }
 
-void HuntWidgets::Pools::fill(const Game& game) const {
+void HuntWidgets::Pools::fill(const Game& game, std::optional<double> held) const {
     const double max_hp = game.gear.max_hp(), max_ap = game.gear.max_action();
     const PlayerVitals& v = game.state().player;
-    if (hp_text) hp_text->setText(qsf("Health %d / %d", std::max(0, whole(v.hp)), whole(max_hp)));
-    if (hp_bar) hp_bar->set_value(max_hp > 0 ? v.hp / max_hp : 0.0);
+    const double hp = held ? *held : v.hp;
+    if (hp_text) hp_text->setText(qsf("Health %d / %d", std::max(0, whole(hp)), whole(max_hp)));
+    if (hp_bar) hp_bar->set_value(max_hp > 0 ? std::max(0.0, hp) / max_hp : 0.0);
     if (ap_text) ap_text->setText(qsf("Action %d / %d", whole(v.action), whole(max_ap)));
     if (ap_bar) ap_bar->set_value(max_ap > 0 ? v.action / max_ap : 0.0);
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 class Button;
@@ -40,6 +41,8 @@ class HuntWidgets {
     struct Pools {
         QPointer<Label> hp_text, ap_text;
         QPointer<StatBar> hp_bar, ap_bar;
-        void fill(const Game& game) const;
+        // The Health shown may be held at a value of the fight's (a lost fight shows the loss,
+        // not the medevac's Health, until the list comes back).
+        void fill(const Game& game, std::optional<double> hp = std::nullopt) const;
     };
 };

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/game_look.h"
 #include "kit/shell.h"
 #include "kit/ui.h"
 #include "model/formats.h"
@@ -96,9 +97,9 @@ void MapScreen::_build_sized() {
     _set_title();
     UI::add(names, UI::kicker(QStringLiteral("Planetary map") + DOT +
                               QStringLiteral("tap a town or any spot")));
-    Button* close =
-        UI::add(_head, UI::btn(
-                           QStringLiteral("Close"), [this] { this->close(); }, UI::SMALL, 56));
+    Button* close = UI::add(
+        _head, UI::btn(
+                   QStringLiteral("Close"), [this] { this->close(); }, UI::SMALL, UI::BUTTON_PAGE));
     close->setObjectName(QStringLiteral("map_close"));
     close->setFixedHeight(UI::px(56));
 
@@ -132,6 +133,14 @@ void MapScreen::_fit_map() {
     const int room = height() - m.top() - m.bottom() - head - UI::px(400);
     const int want = std::min(side, std::max(UI::px(660), room));
     _map->setFixedHeight(std::max(0, want));
+}
+
+QRect MapScreen::notice_area() const {
+    const QRectF sq = _map->square().translated(_map->pos());
+    const int top = int(sq.top() + 0.5 * sq.height());
+    const int bottom = int(sq.bottom()) - UI::px(44);
+    if (bottom <= top) return {};
+    return {int(sq.left()), top, int(sq.width()), bottom - top};
 }
 
 void MapScreen::resizeEvent(QResizeEvent* e) {
@@ -211,10 +220,9 @@ void MapScreen::_here_card(QWidget* col) {
                                       _game.gear.vehicle_mult())),
                               UI::SMALL, UI::ACCENT, true));
     } else {
-        UI::add(
-            card,
-            UI::lbl(QStringLiteral("On foot - craft a Speeder Bike (Artisan L4) to trek faster."),
-                    UI::SMALL, UI::DIM, true));
+        UI::add(card, UI::lbl(QStringLiteral("On foot - craft a Speeder Bike (%1) to trek faster.")
+                                  .arg(GameLook::taught_by(_game.db, "speeder_bike")),
+                              UI::SMALL, UI::DIM, true));
     }
 
     if (const Settlement* here = _game.world.settlement_here()) {
@@ -227,7 +235,7 @@ void MapScreen::_here_card(QWidget* col) {
                 UI::add(card, UI::accent(UI::btn(QStringLiteral("Starport") + DOT +
                                                      QStringLiteral("fly to another planet (%1 cr)")
                                                          .arg(_game.world.flight_fare()),
-                                                 {}, UI::SMALL, 60),
+                                                 {}, UI::SMALL, UI::BUTTON_WIDE),
                                          UI::TEAL));
             port->setObjectName(QStringLiteral("map_starport"));
             connect(port, &QPushButton::clicked, this, [this] {
@@ -280,7 +288,7 @@ void MapScreen::_settlement_card(QWidget* col, const Settlement& st) {
                 UI::btn(
                     QStringLiteral("Trek") + DOT +
                         QStringLiteral("%1s").arg(whole_seconds(_game.world.trek_seconds(arrival))),
-                    [this, arrival] { start_trek(arrival); }, UI::SMALL, 60),
+                    [this, arrival] { start_trek(arrival); }, UI::SMALL, UI::BUTTON_WIDE),
                 1);
     trek->setObjectName(QStringLiteral("map_trek"));
     if (here) {
@@ -296,7 +304,7 @@ void MapScreen::_settlement_card(QWidget* col, const Settlement& st) {
                             _shell.toast(r);
                             rebuild();
                         },
-                        UI::SMALL, 60)),
+                        UI::SMALL, UI::BUTTON_WIDE)),
                     1);
         shuttle->setObjectName(QStringLiteral("map_shuttle"));
         shuttle->setEnabled(_game.state().credits >= fare);
@@ -331,7 +339,7 @@ void MapScreen::_wilds_card(QWidget* col, Vec2 w) {
         UI::accent(UI::btn(
                        QStringLiteral("Trek here") + DOT + qs(Game::fmt_dist(distance(me, w))) +
                            QStringLiteral(", %1s").arg(whole_seconds(_game.world.trek_seconds(w))),
-                       [this, w] { start_trek(w); }, UI::SMALL, 60),
+                       [this, w] { start_trek(w); }, UI::SMALL, UI::BUTTON_WIDE),
                    UI::GREEN));
     trek->setObjectName(QStringLiteral("map_trek"));
 }
@@ -356,7 +364,9 @@ void MapScreen::_settlement_list(QWidget* col) {
             first += QStringLiteral("   ") + qs(Game::fmt_dist(distance(me, {st.x, st.y})) + " " +
                                                 Game::compass({st.x - me.x, st.y - me.y}));
         const QString second = qs(_game.db.settlement_type(st).name) + DOT +
-                               qs(_game.world.band_text(st)) + DOT + _vendors_line(st);
+                               qs(_game.world.band_text(st)) + QStringLiteral(" ") +
+                               GameLook::gap_word(st.band[0] - _game.hunt_level()) + DOT +
+                               _vendors_line(st);
         const QColor stripe = PlanetMap::band_color(st.band[0] - _game.hunt_level());
         const std::string id = st.id;
         RowButton* row = UI::row_btn(
@@ -368,7 +378,7 @@ void MapScreen::_settlement_list(QWidget* col) {
             UI::SMALL, stripe);
         row->setObjectName(QStringLiteral("map_row_") + qs(st.id));
         if (in)
-            for (Button::State s : {Button::Normal, Button::Hover, Button::Pressed})
+            for (Button::State s : {Button::normal, Button::hover, Button::pressed})
                 row->set_text_color(s, UI::TEAL);
         UI::add(col, row);
     }
@@ -381,9 +391,9 @@ void MapScreen::_trek_card(QWidget* col, double metres) {
     UI::add(card, UI::lbl(qs("On the move... " + Game::fmt_dist(metres) + " to go"), UI::FONT,
                           UI::TEXT, true));
     _trek_bar = UI::add(card, UI::stat_bar(0.0, -1, UI::TEAL, 18));
-    Button* stop = UI::add(
-        card, UI::btn(
-                  QStringLiteral("Stop here"), [this] { finish_trek(true); }, UI::SMALL, 60));
+    Button* stop = UI::add(card, UI::btn(
+                                     QStringLiteral("Stop here"), [this] { finish_trek(true); },
+                                     UI::SMALL, UI::BUTTON_WIDE));
     stop->setObjectName(QStringLiteral("map_stop"));
 }
 

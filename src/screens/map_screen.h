@@ -38,6 +38,9 @@ class MapScreen : public ModalView {
     // is not used, and the window closes the screen.
     bool go_back() override;
     void frame(double delta) override;
+    // The lower half of the map square, above its scale bar: terrain, never the header, the
+    // "N" or the cards and buttons under the map.
+    QRect notice_area() const override;
 
     PlanetMap* map() const { return _map; }
     // The stack of the information column, for the tests.

@@ -124,9 +124,9 @@ void MarketTab::_build_wilds(QWidget* list) {
     UI::add(out, UI::lbl(qs(game.world.location_text()), UI::SMALL, UI::TEXT, true));
     dim_line(out, QStringLiteral("Trade happens in settlements. Cities buy almost anything; "
                                  "villages and outposts pay a premium for their specialties."));
-    Button* map = UI::add(
-        out, UI::btn(
-                 QStringLiteral("Open map"), [this] { shell().open_map(); }, UI::SMALL, 56));
+    Button* map = UI::add(out, UI::btn(
+                                   QStringLiteral("Open map"), [this] { shell().open_map(); },
+                                   UI::SMALL, UI::BUTTON_PAGE));
     map->setObjectName(QStringLiteral("open_map"));
 
     Panel* where = UI::card(list, UI::ACCENT);
@@ -168,7 +168,7 @@ void MarketTab::_build_sell_items(QWidget* list) {
     }
     // The two heights of card: one with a price and buttons, and the shorter one that says nobody
     // here buys the item.
-    enum Kind { PRICED, UNSOLD };
+    enum Kind { priced_row, unsold_row };
     // Whether anyone here buys an item is a matter of its kind, so it is asked once a kind: a
     // thousand items are a handful of kinds.
     std::map<std::string, bool> bought;
@@ -180,7 +180,7 @@ void MarketTab::_build_sell_items(QWidget* list) {
             known = bought.emplace(kind, game.market.vendor_buy_mult(kind) > 0.0).first;
         const bool priced = known->second;
         const std::string uid = it.uid;
-        _sell->add(priced ? PRICED : UNSOLD,
+        _sell->add(priced ? priced_row : unsold_row,
                    [this, uid, priced] { return _make_item_card(uid, priced); });
     }
     UI::add(list, _sell.data());
@@ -217,22 +217,38 @@ QWidget* MarketTab::_make_item_card(const std::string& id, bool priced) {
     line->setObjectName(QStringLiteral("price_") + uid);
 
     QWidget* row = UI::hbox(card, 8);
-    Button* one =
-        UI::add(row, UI::btn(
-                         QStringLiteral("Sell 1"),
-                         [this, id] { _done(game.market.sell_item(id, 1)); }, UI::TINY, 46));
+    Button* one = UI::add(row, UI::btn(
+                                   QStringLiteral("Sell 1"), [this, id] { _sell_item(id, 1); },
+                                   UI::TINY, UI::BUTTON_SLIM));
     one->setObjectName(QStringLiteral("sell1_") + uid);
     UI::expand(one);
     if (it.count > 1) {
         const int count = it.count;
         Button* all = UI::add(
             row, UI::btn(
-                     QStringLiteral("Sell all"),
-                     [this, id, count] { _done(game.market.sell_item(id, count)); }, UI::TINY, 46));
+                     QStringLiteral("Sell all"), [this, id, count] { _sell_item(id, count); },
+                     UI::TINY, UI::BUTTON_SLIM));
         all->setObjectName(QStringLiteral("sellall_") + uid);
         UI::expand(all);
     }
     return card;
+}
+
+void MarketTab::_sell_item(const std::string& id, int n) {
+    const Item* it = game.items.find(id);
+    // Selling what the player wears or wields, down to the last one, leaves its slot empty: the
+    // only weapon goes with one tap otherwise. Anything else sells at once.
+    if (!it || !game.gear.is_equipped(id) || n < it->count) {
+        _done(game.market.sell_item(id, n));
+        return;
+    }
+    const QString name = qs(it->name);
+    shell().dialog(QStringLiteral("Sell your %1?").arg(name),
+                   QStringLiteral("%1 is equipped. Selling it leaves its slot empty until you "
+                                  "equip something else.")
+                       .arg(name),
+                   {{n == 1 ? QStringLiteral("Sell 1") : QStringLiteral("Sell %1").arg(n),
+                     [this, id, n] { _done(game.market.sell_item(id, n)); }, true}});
 }
 
 // ---------------------------------------------------------------- selling resources
@@ -280,10 +296,10 @@ void MarketTab::_build_resources(QWidget* list) {
         QWidget* row = UI::hbox(card, 8);
         const std::string name = sp->name;
         if (units > 100) {
-            Button* b = UI::add(
-                row, UI::btn(
-                         QStringLiteral("Sell 100"),
-                         [this, id] { _done(game.market.sell_resource(id, 100)); }, UI::TINY, 46));
+            Button* b = UI::add(row, UI::btn(
+                                         QStringLiteral("Sell 100"),
+                                         [this, id] { _done(game.market.sell_resource(id, 100)); },
+                                         UI::TINY, UI::BUTTON_SLIM));
             b->setObjectName(QStringLiteral("sell100_") + sid);
             UI::expand(b);
         }
@@ -300,7 +316,7 @@ void MarketTab::_build_resources(QWidget* list) {
                                    _done(game.market.sell_resource(id, units));
                                }}});
                      },
-                     UI::TINY, 46));
+                     UI::TINY, UI::BUTTON_SLIM));
         all->setObjectName(QStringLiteral("sellallres_") + sid);
         UI::expand(all);
     }
@@ -322,36 +338,38 @@ void MarketTab::_build_buy(QWidget* list) {
     auto stocked = [&](const std::string& key) {
         return std::find(stock.begin(), stock.end(), key) != stock.end();
     };
-    const bool free = game.dev_on(DevKey::free_buy);
-    const int64_t credits = game.state().credits;
-    auto buy_btn = [&](QWidget* card, const QString& text, const std::string& name, int64_t cost,
-                       std::function<void()> action) {
-        // Expanding, so that a long caption is cut to a narrow screen rather than widening it.
-        Button* b = UI::btn(text, std::move(action), UI::SMALL, 52);
+    // Whether a purchase can go ahead (free buying, credits) is the market's to say.
+    auto buy_btn = [&](QWidget* card, const QString& text, const std::string& key,
+                       const Market::Quote& q, std::function<void()> action) {
+        // Expanding, so that a long caption wraps on a narrow screen rather than widening it:
+        // the price at its end stays in view.
+        Button* b = UI::btn(text, std::move(action), UI::SMALL, UI::BUTTON_CARD);
+        b->set_wrap(true);
         UI::add(card, UI::expand(b));
-        b->setObjectName(QStringLiteral("buy_") + qs(name));
-        b->setEnabled(free || credits >= cost);
+        b->setObjectName(QStringLiteral("buy_") + qs(key));
+        b->setEnabled(q.can_buy);
         return b;
     };
     auto gear = [&](const std::string& key) -> const BasicGear& { return db.BASIC_GEAR.at(key); };
 
     if (std::any_of(stock.begin(), stock.end(),
-                    [](const std::string& k) { return k.rfind("harv_", 0) == 0; })) {
+                    [](const std::string& k) { return k.starts_with(Market::HARVESTER_PREFIX); })) {
         Panel* card = UI::card(list, UI::ACCENT);
         card->setObjectName(QStringLiteral("card_harvesters"));
         UI::add(card, UI::kicker(QStringLiteral("Harvesters"), UI::ACCENT));
         const auto& basic = Harvesting::BASIC_HARVESTER;
-        dim_line(card, QStringLiteral("BER %1, hopper %2. Crafted ones (Artisan L4) can be far "
-                                      "better.")
+        dim_line(card, QStringLiteral("BER %1, hopper %2. Crafted ones (%3) can be far better.")
                            .arg(basic.ber)
-                           .arg(basic.hopper_cap));
+                           .arg(basic.hopper_cap)
+                           .arg(GameLook::taught_by(db, "harv_mineral")));
         for (const std::string& tool : db.TOOL_ORDER) {
-            if (!stocked("harv_" + tool)) continue;
-            buy_btn(card,
-                    QStringLiteral("%1  -  %2 cr")
-                        .arg(qs(db.TOOLS.at(tool).harvester), cr(basic.price)),
-                    "harv_" + tool, basic.price,
-                    [this, tool] { _done(game.market.buy_basic_harvester(tool)); });
+            const std::string key = std::string(Market::HARVESTER_PREFIX) + tool;
+            if (!stocked(key)) continue;
+            const Market::Quote q = game.market.quote(key);
+            buy_btn(
+                card,
+                QStringLiteral("%1  -  %2 cr").arg(qs(db.TOOLS.at(tool).harvester), cr(q.price)),
+                key, q, [this, tool] { _done(game.market.buy_basic_harvester(tool)); });
         }
     }
 
@@ -367,7 +385,8 @@ void MarketTab::_build_buy(QWidget* list) {
                         .arg(g.item.wmin)
                         .arg(g.item.wmax)
                         .arg(cr(g.price)),
-                    "carbine", g.price, [this] { _done(game.market.buy_gear("carbine")); });
+                    "carbine", game.market.quote("carbine"),
+                    [this] { _done(game.market.buy_gear("carbine")); });
         }
         for (const char* key : {"club", "pistol"}) {
             if (!stocked(key)) continue;
@@ -380,17 +399,17 @@ void MarketTab::_build_buy(QWidget* list) {
                         .arg(g.item.wmax)
                         .arg(qs(db.weapon_type_text(g.item.dtype, g.item.quals)))
                         .arg(cr(g.price)),
-                    k, g.price, [this, k] { _done(game.market.buy_gear(k)); });
+                    k, game.market.quote(k), [this, k] { _done(game.market.buy_gear(k)); });
         }
         if (stocked("stim")) {
             const BasicGear& g = gear("stim");
+            const Market::Quote five = game.market.quote("stim", 5);
             buy_btn(card,
                     QStringLiteral("%1 x5 (heals %2)  -  %3 cr")
                         .arg(qs(g.item.name))
                         .arg(g.item.heal)
-                        .arg(5 * g.price),
-                    "stim", 5 * static_cast<int64_t>(g.price),
-                    [this] { _done(game.market.buy_gear("stim", 5)); });
+                        .arg(five.price),
+                    "stim", five, [this] { _done(game.market.buy_gear("stim", 5)); });
         }
     }
 
@@ -401,9 +420,10 @@ void MarketTab::_build_buy(QWidget* list) {
         dim_line(card,
                  QStringLiteral("Commission a factory: mass-produces any item from a blueprint, "
                                 "pulling materials from your stores. Runs while you're away."));
-        UI::accent(buy_btn(
-            card, QStringLiteral("Build Factory  -  %1 cr").arg(cr(Factories::FACTORY_COST)),
-            "factory", Factories::FACTORY_COST, [this] { _done(game.factories.buy_factory()); }));
+        const Market::Quote q = game.market.quote(Market::FACTORY_KEY);
+        UI::accent(buy_btn(card, QStringLiteral("Build Factory  -  %1 cr").arg(cr(q.price)),
+                           Market::FACTORY_KEY, q,
+                           [this] { _done(game.factories.buy_factory()); }));
     }
 
     if (stocked("starfighter") || stocked("torpedo")) {
@@ -416,13 +436,14 @@ void MarketTab::_build_buy(QWidget* list) {
         if (stocked("starfighter")) {
             const BasicGear& g = gear("starfighter");
             buy_btn(card, QStringLiteral("%1  -  %2 cr").arg(qs(g.item.name), cr(g.price)),
-                    "starfighter", g.price, [this] { _done(game.market.buy_gear("starfighter")); });
+                    "starfighter", game.market.quote("starfighter"),
+                    [this] { _done(game.market.buy_gear("starfighter")); });
         }
         if (stocked("torpedo")) {
             const BasicGear& g = gear("torpedo");
-            buy_btn(card, QStringLiteral("%1 x5  -  %2 cr").arg(qs(g.item.name), cr(5 * g.price)),
-                    "torpedo", 5 * static_cast<int64_t>(g.price),
-                    [this] { _done(game.market.buy_gear("torpedo", 5)); });
+            const Market::Quote five = game.market.quote("torpedo", 5);
+            buy_btn(card, QStringLiteral("%1 x5  -  %2 cr").arg(qs(g.item.name), cr(five.price)),
+                    "torpedo", five, [this] { _done(game.market.buy_gear("torpedo", 5)); });
         }
     }
 
@@ -444,7 +465,7 @@ void MarketTab::_build_buy(QWidget* list) {
                 card,
                 QStringLiteral("%1 (%2)  -  %3 cr")
                     .arg(qs(g.item.name), qs(game.crafting.item_stats_text(piece)), cr(g.price)),
-                key, g.price, [this, key] { _done(game.market.buy_gear(key)); });
+                key, game.market.quote(key), [this, key] { _done(game.market.buy_gear(key)); });
         }
     }
 }
@@ -458,7 +479,7 @@ namespace {
 void add_demand_trend(const Game& game, QWidget* row, const std::string& id) {
     const std::vector<double> trend = game.stats.demand_trend(id, 12);
     const int dir = game.stats.demand_direction(id);
-    auto* spark = UI::add(row, new Sparkline);
+    auto* spark = UI::add(row, new Sparkline(QStringLiteral("Demand over the last rolls")));
     spark->setObjectName(QStringLiteral("demand_trend_") + QString::fromStdString(id));
     spark->setFixedWidth(UI::px(110));
     spark->set_values(trend, dir > 0 ? UI::GREEN : dir < 0 ? UI::RED : UI::DIM);

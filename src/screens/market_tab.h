@@ -50,6 +50,8 @@ class MarketTab : public TabBase {
     void _build_demand(QWidget* list);
     // Runs an operation's message past the player; the operation's notice rebuilds the tab.
     void _done(const Result& result);
+    // Sells n of an item; the last of an equipped one only after the player confirms.
+    void _sell_item(const std::string& uid, int n);
 
     std::string _section = "sell";
     // The item cards of the sell list, when it is shown and has any.

@@ -149,7 +149,7 @@ void OpsTab::build() {
     } else {
         Button* svc = UI::btn(
             QString::fromUtf8("Service all  \xC2\xB7  power + maintenance"),
-            [this] { open_service(_scope); }, UI::SMALL, 56);
+            [this] { open_service(_scope); }, UI::SMALL, UI::BUTTON_PAGE);
         svc->setObjectName(QStringLiteral("service_all"));
         UI::add(list, UI::accent(svc, UI::TEAL));
     }
@@ -181,7 +181,8 @@ void OpsTab::build() {
                                             UI::SMALL, UI::DIM, true));
         none->setObjectName(QStringLiteral("no_match"));
         Button* clear = UI::btn(
-            QStringLiteral("Clear filters"), [this] { set_filters("all", "all"); }, UI::SMALL, 52);
+            QStringLiteral("Clear filters"), [this] { set_filters("all", "all"); }, UI::SMALL,
+            UI::BUTTON_CARD);
         clear->setObjectName(QStringLiteral("clear_filters"));
         UI::add(list, clear);
     }
@@ -224,14 +225,14 @@ void OpsTab::_build_filters(QWidget* parent) {
     // A chosen chip wears its colour as a face; the others show it in their caption.
     auto chip = [&](std::vector<Button*>& group, const QString& label, int count, bool chosen,
                     const QColor& c, const QString& name, std::function<void()> action) {
-        Button* b =
-            UI::btn(QStringLiteral("%1 %2").arg(label).arg(count), std::move(action), UI::TINY, 44);
+        Button* b = UI::btn(QStringLiteral("%1 %2").arg(label).arg(count), std::move(action),
+                            UI::TINY, UI::BUTTON_CHIP);
         b->setObjectName(name);
         if (chosen) {
             UI::accent(b, c);
         } else {
-            b->set_text_color(Button::Normal, c);
-            b->set_text_color(Button::Hover, UI::lightened(c, 0.2));
+            b->set_text_color(Button::normal, c);
+            b->set_text_color(Button::hover, UI::lightened(c, 0.2));
         }
         b->setEnabled(chosen || count > 0);
         group.push_back(b);
@@ -328,13 +329,14 @@ void OpsTab::_build_card(QWidget* parent, const Harvester& h) {
     QWidget* out = UI::hbox(card, 10);
     e.made = UI::add(out, UI::lbl({}, UI::TINY, UI::DIM));
     e.made->setMinimumWidth(UI::px(170));
-    e.output = UI::add(out, new Sparkline, 1);
+    e.output =
+        UI::add(out, new Sparkline(QStringLiteral("Units by the hour over the last day")), 1);
     e.output->setObjectName(QStringLiteral("output_") + uid);
 
     const std::string id = h.uid;
     std::vector<Button*> buttons;
     auto add_btn = [&](const QString& text, const QString& name, std::function<void()> action) {
-        Button* b = UI::btn(text, std::move(action), UI::TINY, 46);
+        Button* b = UI::btn(text, std::move(action), UI::TINY, UI::BUTTON_SLIM);
         b->setObjectName(name + uid);
         buttons.push_back(b);
         return b;
@@ -483,7 +485,13 @@ void OpsTab::_build_factory_card(QWidget* parent, const Factory& f) {
     const QString uid = qs(f.uid);
     Panel* card = UI::card(nullptr, UI::ACCENT);
     card->setObjectName(QStringLiteral("factory_") + uid);
-    UI::add(card, UI::lbl(QStringLiteral("Factory"), UI::FONT, UI::ACCENT));
+    // Numbered in list order, so that cards that look alike can be told apart and named.
+    const auto& all = game.state().factories;
+    const auto at =
+        std::find_if(all.begin(), all.end(), [&f](const Factory& o) { return o.uid == f.uid; });
+    UI::add(card, UI::lbl(QStringLiteral("Factory %1").arg(int(at - all.begin()) + 1), UI::FONT,
+                          UI::ACCENT))
+        ->setObjectName(QStringLiteral("factory_title"));
     const Blueprint* bp = f.bp.empty() ? nullptr : game.crafting.find_blueprint(f.bp);
     Label* name = UI::add(card, UI::lbl(bp ? QStringLiteral("Blueprint: ") + qs(bp->name)
                                            : QStringLiteral("No blueprint loaded"),
@@ -502,7 +510,7 @@ void OpsTab::_build_factory_card(QWidget* parent, const Factory& f) {
     const std::string id = f.uid;
     std::vector<Button*> buttons;
     auto add_btn = [&](const QString& text, const QString& key, std::function<void()> action) {
-        Button* b = UI::btn(text, std::move(action), UI::TINY, 46);
+        Button* b = UI::btn(text, std::move(action), UI::TINY, UI::BUTTON_SLIM);
         b->setObjectName(key + uid);
         buttons.push_back(b);
     };
@@ -648,7 +656,7 @@ void OpsTab::open_service(const std::string& scope) {
     for (const auto& [key, label] : kinds) {
         const std::string k = key;
         Button* b = UI::btn(
-            QString::fromLatin1(label), [this, k] { open_service(k); }, UI::SMALL, 52);
+            QString::fromLatin1(label), [this, k] { open_service(k); }, UI::SMALL, UI::BUTTON_CARD);
         b->setObjectName(QStringLiteral("scope_") + qs(k));
         UI::selected(b, k == _scope);
         UI::add(scopes, UI::expand(b), 1);

@@ -11,7 +11,9 @@
 #include <cmath>
 #include <map>
 
+#include "kit/access.h"
 #include "kit/game_look.h"
+#include "kit/motion.h"
 #include "kit/ui.h"
 #include "model/game.h"
 #include "screens/terrain_noise.h"
@@ -66,6 +68,7 @@ int g_terrains_made = 0;
 }  // namespace
 
 PlanetMap::PlanetMap(Game& game, QWidget* parent) : QWidget(parent), _game(game) {
+    Access::describe(this, QAccessible::Graphic, QStringLiteral("Planet map"));
     _planet = game.state().planet;
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
@@ -181,6 +184,8 @@ QRect PlanetMap::_pulse_rect() const {
 }
 
 void PlanetMap::advance(double delta) {
+    // With reduced motion the markers hold still; a trek still moves the player across.
+    if (Motion::reduced() && _trek_t < 0.0) return;
     if (std::isfinite(delta) && delta > 0) _clock += std::min(delta, 0.25);
     // During a trek the player and the line to the target move across the map.
     if (_trek_t >= 0.0) {
@@ -400,7 +405,8 @@ void PlanetMap::_paint_marker(QPainter& p, const Settlement& st, const QRectF& s
     const QFont name_font = UI::head_font(city ? 20 : 18);
     const QFont band_font = UI::head_font(15);
     const QString name = qs(st.name);
-    const QString band = qs(_game.world.band_text(st));
+    const QString band = qs(_game.world.band_text(st)) + QStringLiteral(" ") +
+                         GameLook::gap_word(st.band[0] - _game.hunt_level());
     double name_y = c.y() + u(city ? 40 : 32);
     double band_y = name_y + u(18);
     if (name_y > sq.bottom() - u(34)) {

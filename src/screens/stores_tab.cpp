@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <algorithm>
+#include <limits>
 
 #include "kit/game_look.h"
 #include "kit/shell.h"
@@ -23,12 +24,6 @@ std::string capitalised(std::string s) {
 int oq_of(const ResourceSpawn& sp) {
     auto it = sp.attrs.find("OQ");
     return it == sp.attrs.end() ? 0 : it->second;
-}
-
-// The kinds a player can wear or carry in a slot.
-bool wearable(const std::string& kind) {
-    return kind == "weapon" || kind == "armor" || kind == "scanner" || kind == "vehicle" ||
-           kind == "ship";
 }
 
 // A blueprint that cannot run: the stripe of a row whose materials are short.
@@ -204,8 +199,8 @@ QWidget* StoresTab::_make_row(RowKind kind, const std::string& id) {
             const QColor c = GameLook::quality_color(oq_of(*sp) / 1000.0);
             RowButton* b = UI::row_btn(
                 qs(stack_row_text(id)), [this, id] { open_stack(id); }, UI::SMALL, c);
-            b->set_text_color(Button::Normal, UI::lightened(c, 0.15));
-            b->set_text_color(Button::Hover, UI::lightened(c, 0.3));
+            b->set_text_color(Button::normal, UI::lightened(c, 0.15));
+            b->set_text_color(Button::hover, UI::lightened(c, 0.3));
             b->setObjectName(QStringLiteral("stack_") + qs(id));
             return b;
         }
@@ -216,8 +211,8 @@ QWidget* StoresTab::_make_row(RowKind kind, const std::string& id) {
             RowButton* b = UI::row_btn(
                 qs(item_row_text(*it)), [this, id] { open_item(id); }, UI::SMALL,
                 GameLook::kind_color(it->kind));
-            b->set_text_color(Button::Normal, UI::lightened(q, 0.15));
-            b->set_text_color(Button::Hover, UI::lightened(q, 0.3));
+            b->set_text_color(Button::normal, UI::lightened(q, 0.15));
+            b->set_text_color(Button::hover, UI::lightened(q, 0.3));
             b->setObjectName(QStringLiteral("item_") + qs(id));
             return b;
         }
@@ -256,12 +251,34 @@ void StoresTab::open_stack(const std::string& spawn_id) {
              Game::fmt_num(game.world.units_of(spawn_id)).c_str(), game.market.res_price(spawn_id));
 
     const std::string id = spawn_id;
-    QWidget* inner = shell().dialog(
-        qs(sp->name), qs(body),
-        {{QStringLiteral("Discard 100 units"),
-          [this, id] { game.world.remove_resource(id, std::min(100, game.world.units_of(id))); }},
-         {QStringLiteral("Discard entire stack"),
-          [this, id] { game.world.remove_resource(id, game.world.units_of(id)); }}});
+    const QString name = qs(sp->name);
+    const bool irreplaceable = !game.world.is_active(*sp);
+    // Units thrown away are gone: the whole stack, or a last part of one that can never be
+    // sampled again, is only thrown away once the player has said so.
+    auto discard = [this, id, name, irreplaceable](int most) {
+        const int held = game.world.units_of(id);
+        const int n = std::min(most, held);
+        if (n < held && !irreplaceable) {
+            game.world.remove_resource(id, n);
+            return;
+        }
+        QString what = n == held ? QStringLiteral("All %1 units of %2 are thrown away.")
+                                       .arg(qs(Game::fmt_num(held)), name)
+                                 : QStringLiteral("%1 of your %2 units of %3 are thrown away.")
+                                       .arg(qs(Game::fmt_num(n)), qs(Game::fmt_num(held)), name);
+        if (irreplaceable)
+            what += QStringLiteral(" This resource has despawned: it can never be had again.");
+        shell().dialog(n == held ? QStringLiteral("Discard the stack?")
+                                 : QStringLiteral("Discard %1 units?").arg(n),
+                       what,
+                       {{QStringLiteral("Discard %1 units").arg(qs(Game::fmt_num(n))),
+                         [this, id, n] { game.world.remove_resource(id, n); }, true}});
+    };
+    QWidget* inner =
+        shell().dialog(name, qs(body),
+                       {{QStringLiteral("Discard 100 units"), [discard] { discard(100); }, true},
+                        {QStringLiteral("Discard entire stack"),
+                         [discard] { discard(std::numeric_limits<int>::max()); }, true}});
     if (!inner) return;
     auto cls = db.CLASSES.find(sp->cls);
     for (const std::string& code : db.attrs_of(sp->cls)) {
@@ -309,7 +326,7 @@ void StoresTab::open_item(const std::string& uid) {
             name.c_str());
     }
     std::vector<Shell::DialogButton> buttons;
-    if (wearable(it.kind) && !game.gear.is_equipped(uid))
+    if (Gear::wearable(it.kind) && !game.gear.is_equipped(uid))
         buttons.push_back({QStringLiteral("Equip"), [this, uid] { toast(game.gear.equip(uid)); }});
     QWidget* inner = shell().dialog(qs(it.name), qs(body), buttons);
     if (!inner) return;
@@ -331,6 +348,9 @@ void StoresTab::open_blueprint(const std::string& id) {
     const Blueprint* bp = game.crafting.find_blueprint(id);
     if (!bp) return;
     shell().dialog(
-        QStringLiteral("Delete blueprint?"), qs(bp->name),
-        {{QStringLiteral("Delete"), [this, id] { game.crafting.delete_blueprint(id); }}});
+        QStringLiteral("Delete blueprint?"),
+        qs(bp->name) +
+            QStringLiteral("\n\nThe blueprint is gone for good; a factory that has it loaded "
+                           "stops and needs another."),
+        {{QStringLiteral("Delete"), [this, id] { game.crafting.delete_blueprint(id); }, true}});
 }

@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 
+#include "kit/access.h"
+#include "kit/motion.h"
 #include "kit/ui.h"
 #include "model/world.h"
 
@@ -58,6 +60,7 @@ bool row_span(const QPointF* pts, int n, double y, double* left, double* right) 
 }  // namespace
 
 SurveyMap::SurveyMap(QWidget* parent) : QWidget(parent) {
+    Access::describe(this, QAccessible::Graphic, QStringLiteral("Survey map"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     _anim.setTimerType(Qt::PreciseTimer);
@@ -83,6 +86,9 @@ int SurveyMap::peak_index(const std::vector<double>& grid) {
 void SurveyMap::set_survey(const SurveyRecord& rec) {
     _survey = rec;
     _peak = has_survey() ? peak_index(_survey.grid) : -1;
+    setAccessibleDescription(_peak >= 0 ? QStringLiteral("Richest reading %1 %")
+                                              .arg(int(std::lround(_survey.grid[size_t(_peak)])))
+                                        : QStringLiteral("No survey"));
     _layer_dirty = true;
     _update_animation();
     update();
@@ -165,6 +171,11 @@ Vec2 SurveyMap::cell_world(int i, int j) const {
 void SurveyMap::_update_animation() {
     // Only a live survey moves (the sweep, the pulses); the idle prompt is still.
     const bool want = has_survey() && isVisible();
+    // With reduced motion the scope stands still at its last frame.
+    if (Motion::reduced()) {
+        _anim.stop();
+        return;
+    }
     if (want && !_anim.isActive())
         _anim.start();
     else if (!want && _anim.isActive())

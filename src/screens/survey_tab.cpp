@@ -2,15 +2,19 @@
 
 #include <QBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "kit/game_look.h"
 #include "kit/shell.h"
 #include "kit/ui.h"
 #include "model/formats.h"
 #include "model/game.h"
+#include "screens/guide_card.h"
 #include "screens/survey_map.h"
 
 namespace {
@@ -51,7 +55,8 @@ QString wilds_text(const QString& where) {
 
 SurveyTab::SurveyTab(Game& g, Shell& shell)
     : TabBase(g, shell, QStringLiteral("Survey")), _generation(g.generation()) {
-    watch = {Change::spawns, Change::planet, Change::harvesters, Change::location, Change::equip};
+    watch = {Change::spawns,   Change::planet, Change::harvesters,
+             Change::location, Change::equip,  Change::settings};
     _timer.setInterval(static_cast<int>(SAMPLE_SECONDS * 1000));
     connect(&_timer, &QTimer::timeout, this, [this] { _beat(); });
     connect(&_walk, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
@@ -103,6 +108,14 @@ void SurveyTab::on_changed(Change kind) {
 
 void SurveyTab::build() {
     const DB& db = game.db;
+    // A selection the map can no longer show (its deposit ended) goes; one it can (a trek has
+    // only moved the player, and forgotten the grid of the old place) is surveyed again below.
+    if (const ResourceSpawn* sel = _selected.empty() ? nullptr : game.world.find_spawn(_selected);
+        !_selected.empty() &&
+        (!sel || !game.world.is_active(*sel) || sel->planet != game.world.planet())) {
+        _selected.clear();
+        stop_sampling();
+    }
     const std::vector<int> ranges = game.world.survey_ranges();
     _ranges_seen = ranges.size();
     if (!ranges.empty() && std::find(ranges.begin(), ranges.end(), _range) == ranges.end())
@@ -113,7 +126,10 @@ void SurveyTab::build() {
     const double units_w = width() / UI::scale(), units_h = height() / UI::scale();
     const bool narrow = width() > 0 && units_w < 560;
     const bool compact = height() > 0 && units_h < 760;
-    const int row_h = compact ? 46 : 56;
+    const int row_h = compact ? UI::BUTTON_SLIM : UI::BUTTON_PAGE;
+
+    _guide = nullptr;
+    if (GuideCard::wanted(game)) _guide = UI::add(this, new GuideCard(game, shell()));
 
     QWidget* tools = UI::hbox(this, narrow ? 4 : 6);
     for (const std::string& t : db.TOOL_ORDER) {
@@ -125,7 +141,7 @@ void SurveyTab::build() {
         b->setObjectName(QStringLiteral("tool_") + qs(t));
         if (t == _tool) UI::accent(b, GameLook::tool_color(db, t));
         // Six buttons share a phone's width: narrow side margins keep "FLORA" whole.
-        for (int st = 0; st < Button::StateCount; ++st) {
+        for (int st = 0; st < Button::state_count; ++st) {
             BoxStyle f = b->face(Button::State(st));
             f.margin_left = f.margin_right = UI::px(4);
             b->set_face(Button::State(st), f);
@@ -133,10 +149,26 @@ void SurveyTab::build() {
         UI::add(tools, UI::expand(b), 1);
     }
 
+    _count = UI::add(this, UI::kicker({}));
+    _count->setObjectName(QStringLiteral("deposit_count"));
     _list = make_scroll(this);
     if (QScrollArea* area = scroll_area()) {
         // The list and the map share what the other parts leave (_share_height).
         static_cast<QBoxLayout*>(layout())->setStretchFactor(area, 0);
+        // A list that holds more than it shows says so with a bar that can be seen.
+        area->verticalScrollBar()->setStyleSheet(
+            QStringLiteral(
+                "QScrollBar:vertical { background: rgba(36,54,76,90); width: %1px; margin: 0; "
+                "border-radius: %2px; }"
+                "QScrollBar::handle:vertical { background: rgba(129,145,167,230); "
+                "border-radius: %2px; min-height: %3px; }"
+                "QScrollBar::handle:vertical:pressed { background: #f0a63a; }"
+                "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: "
+                "transparent; }")
+                .arg(UI::px(8))
+                .arg(UI::px(4))
+                .arg(UI::px(40)));
     }
     _fill_rows();
 
@@ -167,9 +199,7 @@ void SurveyTab::build() {
     _map->setObjectName(QStringLiteral("survey_map"));
     _map->set_tool_color(GameLook::tool_color(db, _tool));
     connect(_map, &SurveyMap::cell_tapped, this, [this](QPointF w) { walk_to({w.x(), w.y()}); });
-    const SurveyRecord& last = game.state().last_survey;
-    if (!_selected.empty() && !last.empty() && last.planet == game.world.planet() &&
-        last.spawn == _selected)
+    if (!_selected.empty())
         _resurvey();
     else
         _map->set_player(game.world.pos());
@@ -186,15 +216,16 @@ void SurveyTab::build() {
     _fill_position();
 
     QWidget* actions = UI::hbox(this, 10);
-    _sample_btn = UI::add(actions,
-                          UI::btn(
-                              {}, [this] { toggle_sampling(); }, UI::FONT, compact ? 54 : 64),
-                          1);
+    _sample_btn = UI::add(
+        actions,
+        UI::btn(
+            {}, [this] { toggle_sampling(); }, UI::FONT, compact ? UI::BUTTON_SWITCH : UI::BUTTON),
+        1);
     _sample_btn->setObjectName(QStringLiteral("sample_button"));
     _place_btn = UI::add(actions,
                          UI::accent(UI::btn(
                              QStringLiteral("Place Harvester"), [this] { place_harvester(); },
-                             UI::FONT, compact ? 54 : 64)),
+                             UI::FONT, compact ? UI::BUTTON_SWITCH : UI::BUTTON)),
                          1);
     _place_btn->setObjectName(QStringLiteral("place_button"));
     UI::expand(_sample_btn);
@@ -234,9 +265,18 @@ void SurveyTab::_share_height() {
     const int spare = std::max(0, h - fixed - box->spacing() * std::max(0, parts - 1));
     // Three spawn rows and the map as large as the rest allows (it is square, so never wider
     // than the tab); only when that leaves the map too small to read does the list give up rows.
+    // The list shows as many of the live deposits as it can while the map keeps at least half
+    // the room (and no less than it needs to be read); it never shows fewer than three rows
+    // while the map stays readable.
     const int smallest_map = UI::px(220);
-    int rows = 3;
+    const int live = std::max(3, int(game.world.active_spawns(game.world.planet(), _tool).size()));
+    const int least_map = std::max(UI::px(300), spare / 2);
+    int rows = live;
     int map = std::min(w, spare - list_rows_height(rows));
+    while (map < least_map && rows > 3) {
+        --rows;
+        map = std::min(w, spare - list_rows_height(rows));
+    }
     while (map < smallest_map && rows > 1) {
         --rows;
         map = std::min(w, spare - list_rows_height(rows));
@@ -254,6 +294,9 @@ void SurveyTab::_fill_rows() {
     UI::clear(_list);
     const DB& db = game.db;
     const std::vector<ResourceSpawn> live = game.world.active_spawns(game.world.planet(), _tool);
+    if (_count) _count->setText(QString::fromUtf8("Deposits  \xC2\xB7  %1 live").arg(live.size()));
+    _next_end = std::numeric_limits<double>::infinity();
+    for (const ResourceSpawn& sp : live) _next_end = std::min(_next_end, sp.end);
     if (live.empty()) {
         auto it = db.TOOLS.find(_tool);
         const QString name = it == db.TOOLS.end() ? qs(_tool) : qs(it->second.name).toLower();
@@ -281,11 +324,26 @@ void SurveyTab::_fill_rows() {
         if (sp.id == _selected) {
             UI::accent(row, UI::TEAL);
         } else if (oq >= 800) {
-            row->set_text_color(Button::Normal, UI::ACCENT);
-            row->set_text_color(Button::Hover, UI::ACCENT);
+            row->set_text_color(Button::normal, UI::ACCENT);
+            row->set_text_color(Button::hover, UI::ACCENT);
         }
         UI::add(_list, row);
     }
+    _show_selected_row();
+}
+
+void SurveyTab::_show_selected_row() {
+    if (_selected.empty() || !_list) return;
+    QPointer<QWidget> list = _list;
+    const QString name = QStringLiteral("spawn_") + qs(_selected);
+    // The new rows have no place until the list is laid out, at the end of the frame.
+    QTimer::singleShot(0, this, [this, list, name] {
+        QScrollArea* area = scroll_area();
+        if (!list || !area) return;
+        if (list->layout()) list->layout()->activate();
+        if (QWidget* row = list->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly))
+            area->ensureWidgetVisible(row, 0, UI::px(4));
+    });
 }
 
 void SurveyTab::_refill_list() {
@@ -304,6 +362,11 @@ void SurveyTab::_refill_list() {
 
 void SurveyTab::_fill_selection() {
     if (!_selection) return;
+    // The line keeps the room of the longest deposit it may name, for the map's sake.
+    QStringList reserve;
+    for (const ResourceSpawn& live : game.world.active_spawns(game.world.planet(), _tool))
+        reserve << qs(live.name) + QStringLiteral(" - ") + qs(game.db.class_path(live.cls));
+    _selection->set_reserve(reserve);
     const ResourceSpawn* sp = _selected.empty() ? nullptr : game.world.find_spawn(_selected);
     if (!sp) {
         _selection->setText(QStringLiteral("Pick a resource above to survey it."));
@@ -322,8 +385,7 @@ QStringList SurveyTab::_position_reserve() const {
     // While a spawn is selected the line reads "Here: ..." over the surroundings, or "Walking...":
     // it keeps the height of the longest reading it may show on this planet, so that the map
     // above it keeps its size through every walk.
-    const ResourceSpawn* sp = _selected.empty() ? nullptr : game.world.find_spawn(_selected);
-    if (!sp) return {};
+    // The same with nothing selected, so choosing a deposit does not shrink the map.
     const QString head = reading_text(100.0) + peak_text(100, 9999, QStringLiteral("NW"));
     QStringList texts;
     const auto towns = game.db.SETTLEMENTS.find(game.world.planet());
@@ -548,7 +610,17 @@ bool SurveyTab::go_back() {
 }
 
 void SurveyTab::tick() {
-    if (++_ticks % REFILL_TICKS == 0) _refill_list();
+    // A deposit that ends leaves the list (and the selection) at once; the times left are
+    // brought up to date every so often.
+    if (++_ticks % REFILL_TICKS == 0 || game.gt() >= _next_end) _refill_list();
+    // The guide follows the state (a first sample, a harvester placed elsewhere): its next step
+    // may take another number of lines, which the map gives or takes.
+    if (_guide) {
+        if (!GuideCard::wanted(game))
+            refresh();
+        else if (_guide->update_text())
+            _share_height();
+    }
 }
 
 void SurveyTab::place_harvester() {
@@ -580,6 +652,6 @@ void SurveyTab::place_harvester() {
         [this, spawn_id](const QVariant& uid) {
             toast(game.harvesting.deploy_harvester(uid.toString().toStdString(), spawn_id));
         },
-        QStringLiteral("You have no %1. Buy one in Market or craft one (Artisan L4).")
-            .arg(harvester));
+        QStringLiteral("You have no %1. Buy one in Market or craft one (%2).")
+            .arg(harvester, GameLook::taught_by(game.db, "harv_" + tool)));
 }

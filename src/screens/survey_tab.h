@@ -17,6 +17,7 @@
 
 #include "kit/ui.h"
 #include "model/game_state.h"
+#include "screens/guide_card.h"
 #include "screens/survey_map.h"
 #include "screens/tab_base.h"
 
@@ -66,6 +67,10 @@ class SurveyTab : public TabBase {
     Button* sample_button() const { return _sample_btn; }
     Button* place_button() const { return _place_btn; }
     QWidget* spawn_list() const { return _list; }
+    // "Deposits  ·  16 live" over the list.
+    Label* deposit_count() const { return _count; }
+    // The first-hour guide's card, while it shows.
+    GuideCard* guide_card() const { return _guide; }
     // Height of this many spawn rows in the list, in pixels at the current scale.
     int list_rows_height(int rows) const;
     // Texts of the position line as it reads now.
@@ -82,6 +87,8 @@ class SurveyTab : public TabBase {
     void _fill_selection();
     void _fill_position();
     QStringList _position_reserve() const;
+    // Brings the selected deposit's row into the list's view once the list is laid out.
+    void _show_selected_row();
     void _fill_buttons();
     void _fill_log();
     void _fill_markers();
@@ -102,6 +109,8 @@ class SurveyTab : public TabBase {
     QTimer _timer;
     std::size_t _ranges_seen = 0;
     int _ticks = 0;
+    // When the first of the listed deposits ends: the list drops it at that tick.
+    double _next_end = 0.0;
 
     QVariantAnimation _walk;
     Vec2 _walk_from, _walk_to;
@@ -111,6 +120,8 @@ class SurveyTab : public TabBase {
 
     QPointer<SurveyMap> _map;
     QPointer<QWidget> _list;
+    QPointer<Label> _count;
+    QPointer<GuideCard> _guide;
     QPointer<Label> _selection;
     QPointer<Label> _position;
     QPointer<Button> _sample_btn;

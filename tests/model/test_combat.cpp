@@ -327,13 +327,40 @@ TEST(CombatTest, ActionRegeneratesWithMobilityAndHealthDoesNot) {
         for (int i = 0; i < 10; ++i) c.step(0.1);
         EXPECT_NEAR(h.v.action, k.per_second, 1e-9);
         EXPECT_DOUBLE_EQ(h.v.hp, 100.0);
-        // A stalled frame counts only as a short step.
-        c.step(5.0);
-        EXPECT_NEAR(h.v.action, k.per_second * (1.0 + Combat::MAX_STEP), 1e-9);
+        // A long step is all fight time.
+        c.step(2.5);
+        EXPECT_NEAR(h.v.action, k.per_second * 3.5, 1e-9);
         h.v.action = 119.5;
         c.step(0.25);
         EXPECT_DOUBLE_EQ(h.v.action, 120.0);
     }
+}
+
+TEST(CombatTest, ALongStepIsMadeUpOverTheStepsThatFollow) {
+    // The same fight stepped evenly and with one long step: the long step lets each side strike
+    // once, and the steps after it strike on every step until the timers have caught up.
+    TestHost even_host = tough(weapon("piercing", 0, 0, 1.2));
+    TestHost long_host = tough(weapon("piercing", 0, 0, 1.2));
+    Combat even(db(), even_host, creature("scorch_jackal", 1), 5);
+    Combat late(db(), long_host, creature("scorch_jackal", 1), 5);
+    run(even, 6.0);
+
+    late.step(4.0);
+    EXPECT_EQ(late.c_attacks(), 1);
+    EXPECT_LT(late.swing_t(), 0.0);
+    EXPECT_LT(late.c_swing_t(), 0.0);
+    late.step(0.01);
+    EXPECT_EQ(late.c_attacks(), 2);
+    for (int i = 0; i < 199; ++i) late.step(0.01);
+
+    ASSERT_TRUE(even.on());
+    ASSERT_TRUE(late.on());
+    EXPECT_EQ(late.c_attacks(), even.c_attacks());
+    EXPECT_GE(even.c_attacks(), 3);
+    EXPECT_NEAR(late.swing_t(), even.swing_t(), 1e-9);
+    EXPECT_NEAR(late.c_swing_t(), even.c_swing_t(), 1e-9);
+    EXPECT_GT(late.swing_t(), 0.0);
+    EXPECT_GT(late.c_swing_t(), 0.0);
 }
 
 TEST(CombatTest, StimpacksAndFood) {
@@ -394,9 +421,9 @@ TEST(CombatTest, SpecialAttacksSpendActionShareACooldownAndRestartTheSwing) {
     EXPECT_FALSE(c.can_aimed());
     c.aimed_shot();
     EXPECT_DOUBLE_EQ(h.v.action, 60.0);
-    c.step(Combat::SPECIAL_CD);  // capped, so this is not yet enough
+    c.step(Combat::SPECIAL_CD - 0.05);
     EXPECT_FALSE(c.can_aimed());
-    run(c, Combat::SPECIAL_CD + 0.05);
+    c.step(0.1);
     ASSERT_TRUE(c.can_aimed());
     EXPECT_TRUE(c.can_power());
     h.v.action = 59.9;

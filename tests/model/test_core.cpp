@@ -1,5 +1,6 @@
 // The state as a whole: a new game, the save file, unusable saves, migration and the settings.
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -40,12 +41,20 @@ TEST_F(CoreTest, FirstStartWritesACompleteSaveAtOnce) {
     Game& g = start_game();
     ASSERT_TRUE(std::filesystem::exists(save_path()));
     const json j = read_json(save_path());
-    for (const char* key : STATE_KEYS) {
-        if (std::string(key) == "dev")
-            EXPECT_FALSE(j.contains(key));
-        else
-            EXPECT_TRUE(j.contains(key)) << key;
-    }
+    // Every key of the state's table, "craft" among them; those written only when set ("dev",
+    // a craft in progress) are absent from a fresh game.
+    EXPECT_NE(std::find_if(state_keys().begin(), state_keys().end(),
+                           [](const char* k) { return std::string_view(k) == "craft"; }),
+              state_keys().end());
+    // The history is written only when it holds something, and the first demand roll of a new
+    // game is already in it.
+    for (const char* key : state_keys())
+        EXPECT_EQ(j.contains(key),
+                  std::string_view(key) == "stats" || !state_key_written_when_set(key))
+            << key;
+    EXPECT_TRUE(state_key_written_when_set("dev"));
+    EXPECT_TRUE(state_key_written_when_set("craft"));
+    EXPECT_FALSE(state_key_written_when_set("credits"));
     EXPECT_EQ(j["version"], 1);
     EXPECT_EQ(j["credits"], 3000);
     EXPECT_EQ(j["planet"], "kessra");

@@ -55,9 +55,8 @@ TEST_F(CrashTest, AKillDuringASaveNeverCostsMoreThanTheSaveInFlight) {
         if (pid == 0) {
             ::close(reports[0]);
             // Each completed save is one credit more than the last and is reported as it ends.
-            // The kills come once the start is over, its own save included: a start killed
-            // before it has saved what it loaded keeps that file aside, as a crash while loading
-            // would (HostileSaveTest).
+            // The kills come once the start is over, its own save included (kills during the
+            // start are the start-up kill test's).
             Game g(shared_db(), options());
             GameTestAccess::finish_saves(g);
             int64_t credits = state_of(g).credits;

@@ -14,6 +14,28 @@ const DB& db() {
     return instance;
 }
 
+// Tables made while the program's statics start, before main: they must not lean on other
+// statics having started first.
+const DB BEFORE_MAIN;
+
+TEST(DbStart, TablesMadeBeforeMainMatchThoseMadeInside) {
+    ASSERT_EQ(BEFORE_MAIN.SCHEMATIC_ORDER, db().SCHEMATIC_ORDER);
+    ASSERT_FALSE(BEFORE_MAIN.SCHEMATIC_ORDER.empty());
+    int armor = 0;
+    for (const std::string& id : BEFORE_MAIN.SCHEMATIC_ORDER) {
+        const Schematic& a = BEFORE_MAIN.schem(id);
+        const Schematic& b = db().schem(id);
+        EXPECT_EQ(a.name, b.name) << id;
+        EXPECT_EQ(a.desc, b.desc) << id;
+        EXPECT_EQ(a.slots.size(), b.slots.size()) << id;
+        if (a.kind != "armor") continue;
+        ++armor;
+        EXPECT_FALSE(a.desc.empty()) << id;
+    }
+    EXPECT_GT(armor, 40);
+    EXPECT_EQ(BEFORE_MAIN.CLASSES.size(), db().CLASSES.size());
+}
+
 TEST(DbClasses, TreeHasFiftyFiveClassesOfWhichThirtyEightAreLeaves) {
     int inner = 0, leaves = 0;
     for (const auto& [id, c] : db().CLASSES) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "craft_fixture.h"
+#include "model/numbers.h"
 
 class FactoryTest : public CraftFixture {
   protected:
@@ -212,6 +213,25 @@ TEST_F(FactoryTest, TheCatchUpRunsFactoriesAndReportsWhatTheyMade) {
     EXPECT_NE(back.pending_notes().back().find("Factories produced 30 items."), std::string::npos);
 }
 
+TEST_F(FactoryTest, TheAwayReportCountsWhatFactoriesMadeNotTheChangeInTheStores) {
+    // Fifteen frames from thirty plates: the stores hold fifteen items fewer, yet the factory made
+    // fifteen.
+    Game& g = start_game();
+    Item plates = g.crafting._build_item("alloy_plate", {{"dur", 0.5}, {"form", 0.5}});
+    plates.count = 30;
+    g.items.add_item(plates);
+    const std::string bp =
+        blueprint(g, "reinforced_frame", {stack(g, "iron", {{"UT", 500}}, 25 * 15)});
+    factory(g, bp, 15);
+    ASSERT_TRUE(g.save_game());
+    Game& back = restart_after(3 * 3600.0);
+    EXPECT_EQ(back.items.count_of_schem("reinforced_frame"), 15);
+    EXPECT_EQ(back.items.count_of_schem("alloy_plate"), 0);
+    ASSERT_FALSE(back.pending_notes().empty());
+    EXPECT_NE(back.pending_notes().back().find("Factories produced 15 items."), std::string::npos)
+        << back.pending_notes().back();
+}
+
 // The reference: the factory step made item by item, as the rules state it.
 bool step_one_by_one(Game& g, Factory& f, double dt) {
     if (!f.active) return false;
@@ -314,4 +334,35 @@ TEST_F(FactoryTest, ManyItemsAtOnceAgreeWithOneByOne) {
         }
         game.reset();
     }
+}
+
+// The entry a factory fills holds as many items as a load keeps and no more: a factory that meets
+// a full entry stops with the runs and their materials left, and the game saved is the game
+// loaded.
+TEST_F(FactoryTest, AFullEntryStopsTheFactoryWithItsMaterialsKept) {
+    Game& g = start_game();
+    const std::vector<std::string> stacks = cell_stacks(g, 10);
+    const std::string bp = blueprint(g, "power_cell", stacks);
+    const std::string f = factory(g, bp, 10);
+    g.advance(360.0);
+    Item* made = nullptr;
+    for (Item& it : state_of(g).items)
+        if (it.stack_key == bp) made = &it;
+    ASSERT_NE(made, nullptr);
+    // Room for one run and not two.
+    const int per_run = made->count;
+    made->count = MAX_COUNT - 2 * per_run + 1;
+    const int after_one = MAX_COUNT - per_run + 1;
+    const int units = g.world.units_of(stacks[0]);
+    g.advance(5 * 360.0);
+    EXPECT_EQ(g.items.count_of_schem("power_cell"), after_one);
+    EXPECT_EQ(get(g, f).status, Factories::ST_FULL);
+    EXPECT_FALSE(get(g, f).active);
+    EXPECT_EQ(get(g, f).runs, 8);
+    // One run's materials were taken, for the one run there was room for.
+    EXPECT_EQ(g.world.units_of(stacks[0]), units - 10);
+    ASSERT_TRUE(g.save_game());
+    Game& again = restart_after(1.0);
+    EXPECT_EQ(again.items.count_of_schem("power_cell"), after_one);
+    EXPECT_EQ(again.world.units_of(stacks[0]), units - 10);
 }

@@ -590,14 +590,18 @@ TEST_F(HarvesterTest, TheAwayReportCountsWhatHarvestersCollected) {
         double deposit_hours;
         bool auto_pickup;
         std::string sentence;
+        // The lines that name what stopped, each on its own line; empty when nothing did.
+        std::string stopped;
     };
     // 50.001 % makes a little over 30 units an hour, so whole hours never round down.
     const Case cases[] = {
-        {2 * 3600.0, 100.0, false, " Harvesters collected 60 units."},
+        {2 * 3600.0, 100.0, false, " Harvesters collected 60 units.", ""},
         // The deposit ends an hour in: the harvester stops, and its hopper waits, auto pickup
-        // or not, until the player empties it.
-        {3 * 3600.0, 1.0, true, " Harvesters collected 30 units."},
-        {50.0, 100.0, false, ""},
+        // or not, until the player empties it. The report says which stopped and why, and
+        // which deposit ended.
+        {3 * 3600.0, 1.0, true, " Harvesters collected 30 units.",
+         " stopped (deposit ended).\nDeposit ended: "},
+        {50.0, 100.0, false, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.away_real);
@@ -614,6 +618,10 @@ TEST_F(HarvesterTest, TheAwayReportCountsWhatHarvestersCollected) {
             EXPECT_EQ(note.find("Harvesters"), std::string::npos) << note;
         else
             EXPECT_NE(note.find(c.sentence), std::string::npos) << note;
+        if (c.stopped.empty())
+            EXPECT_EQ(note.find("stopped"), std::string::npos) << note;
+        else
+            EXPECT_NE(note.find(c.stopped), std::string::npos) << note;
         ASSERT_EQ(state_of(back).harvesters.size(), 1u);
         EXPECT_EQ(state_of(back).harvesters[0].active, c.deposit_hours > c.away_real / 3600.0);
     }

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <set>
 
 #include "game_fixture.h"
 #include "model/save_read.h"
@@ -69,27 +71,47 @@ class HostileSaveTest : public GameFixture {
         return kept.empty() ? fs::path() : kept[0];
     }
 
-    // Starts a game in a child process that is killed, as a crash would end it, at the first
-    // reading of the clock once the load mark is down: in the middle of loading.
-    void die_while_loading() {
+    // How a start in a child process ends at the first reading of the clock once the load mark is
+    // down, in the catch-up of the loaded game: killed (a player, a phone, the system short of
+    // memory), crashed by an abort or a fault, or hung until it is killed.
+    enum class End { kill, abort, fault, hang };
+
+    void die_while_loading(End end) {
         const std::string mark = save_path() + ".loading";
-        ASSERT_FALSE(fs::exists(mark));
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            GameOptions o = options();
+            GameOptions o = options(false);
             const double now = clock;
-            o.clock = [mark, now] {
-                if (fs::exists(mark)) ::raise(SIGKILL);
+            // The child's own mark, not one an earlier start left.
+            const std::string own = " " + std::to_string(::getpid()) + " ";
+            o.clock = [mark, own, now, end] {
+                if (read(mark).find(own) != std::string::npos) {
+                    if (end == End::kill) ::raise(SIGKILL);
+                    if (end == End::abort) std::abort();
+                    if (end == End::fault) ::raise(SIGSEGV);
+                    if (end == End::hang) ::pause();
+                }
                 return now;
             };
             Game g(shared_db(), o);
+            g.save_file().hang_seconds = 0.2;
+            g.start();
             ::_exit(0);
+        }
+        if (end == End::hang) {
+            // Whoever waits for a hung game ends it as they can: a kill.
+            for (int i = 0; i < 1000 && read(mark).find(" H") == std::string::npos; ++i)
+                ::usleep(10'000);
+            EXPECT_NE(read(mark).find(" H"), std::string::npos)
+                << "the load was not taken for a hang";
+            ::kill(pid, SIGKILL);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the child was meant to die while loading";
+        // A sanitizer ends a faulting program with an exit status of its own instead.
+        ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0))
+            << "the child was meant to end while loading";
         ASSERT_TRUE(fs::exists(mark));
     }
 };
@@ -195,15 +217,16 @@ TEST_F(HostileSaveTest, AFolderThatCannotBeMovedAsideIsNamedToThePlayer) {
     EXPECT_EQ(logs[0].second.rfind("Could not save: ", 0), 0u);
 }
 
-// A start that dies while loading leaves its mark; the next start keeps the file it was reading
-// aside instead of dying on it again, so a file that crashes the game costs one start.
-TEST_F(HostileSaveTest, AStartThatDiesWhileLoadingCostsThatOneStartOnly) {
-    {
-        SCOPED_TRACE("dying on the save");
+// A start that crashes or hangs while loading leaves its verdict in the mark; the next start keeps
+// the file it was reading aside instead of dying on it again, so a file that crashes the game
+// costs one start.
+TEST_F(HostileSaveTest, AStartThatCrashesWhileLoadingCostsThatOneStartOnly) {
+    for (const End end : {End::abort, End::fault, End::hang}) {
+        SCOPED_TRACE(end == End::abort ? "abort" : end == End::fault ? "fault" : "hang");
         fresh_dir();
         save_with_backup();
         const std::string save_text = read(save_path());
-        die_while_loading();
+        die_while_loading(end);
 
         Game& g = start_game();
         EXPECT_EQ(state_of(g).credits, 4242);
@@ -223,11 +246,11 @@ TEST_F(HostileSaveTest, AStartThatDiesWhileLoadingCostsThatOneStartOnly) {
         EXPECT_EQ(starting(dir, "ferrovane_save.json.bad-").size(), 1u);
     }
     {
-        SCOPED_TRACE("dying on the backup after an unusable save");
+        SCOPED_TRACE("crashing on the backup after an unusable save");
         fresh_dir();
         save_with_backup();
         write(save_path(), "{\"version\": 1, \"credits\": [");
-        die_while_loading();
+        die_while_loading(End::abort);
 
         Game& g = start_game();
         EXPECT_EQ(state_of(g).credits, 3000);
@@ -242,6 +265,68 @@ TEST_F(HostileSaveTest, AStartThatDiesWhileLoadingCostsThatOneStartOnly) {
             << g.pending_notes()[0];
         EXPECT_NE(g.pending_notes()[0].find(bak_kept.string()), std::string::npos);
         EXPECT_EQ(g.pending_notes()[1].rfind("Welcome", 0), 0u);
+    }
+}
+
+// A kill says nothing about the file being loaded: however often a start is killed while
+// loading, the save loads at the next one, nothing kept aside and nothing to tell.
+TEST_F(HostileSaveTest, AStartKilledWhileLoadingCostsNothing) {
+    save_with_backup();
+    const std::string save_text = read(save_path());
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        die_while_loading(End::kill);
+        EXPECT_EQ(read(save_path()), save_text);
+    }
+    Game& g = start_game();
+    EXPECT_EQ(state_of(g).credits, 5151);
+    EXPECT_TRUE(g.pending_notes().empty());
+    EXPECT_TRUE(starting(dir, "ferrovane_save.json.bad-").empty());
+    EXPECT_TRUE(starting(dir, "ferrovane_save.json.bak.bad-").empty());
+    EXPECT_FALSE(fs::exists(save_path() + ".loading"));
+}
+
+// A crash's mark stands for the file that crashed and nothing else: a save put in its place since,
+// or a mark whose process still runs, is loaded as usual and left where it is.
+TEST_F(HostileSaveTest, AMarkIsActedOnOnlyForTheFileThatCrashedAndAProcessThatIsGone) {
+    {
+        SCOPED_TRACE("the save was replaced after the crash");
+        save_with_backup();
+        die_while_loading(End::abort);
+        json j = saved();
+        j["credits"] = 6262;
+        write(dir / "new.json", j.dump());
+        fs::rename(dir / "new.json", save_path());
+        Game& g = start_game();
+        EXPECT_EQ(state_of(g).credits, 6262);
+        EXPECT_TRUE(g.pending_notes().empty());
+        EXPECT_TRUE(starting(dir, "ferrovane_save.json.bad-").empty());
+    }
+    {
+        SCOPED_TRACE("the loading process still runs");
+        fresh_dir();
+        save_with_backup();
+        die_while_loading(End::abort);
+        // The same mark, as another copy still busy with its load would have it.
+        std::string mark = read(save_path() + ".loading");
+        const std::string crashed_pid = mark.substr(0, mark.find(' ', mark.find(' ') + 1) + 1);
+        const std::size_t pid_end = mark.find(' ', crashed_pid.size());
+        mark.replace(crashed_pid.size(), pid_end - crashed_pid.size(), std::to_string(::getppid()));
+        write(save_path() + ".loading", mark);
+        Game& g = start_game();
+        EXPECT_EQ(state_of(g).credits, 5151);
+        EXPECT_TRUE(g.pending_notes().empty());
+        EXPECT_TRUE(starting(dir, "ferrovane_save.json.bad-").empty());
+    }
+    {
+        SCOPED_TRACE("a mark an older version left");
+        fresh_dir();
+        save_with_backup();
+        write(save_path() + ".loading", "save");
+        Game& g = start_game();
+        EXPECT_EQ(state_of(g).credits, 5151);
+        EXPECT_TRUE(g.pending_notes().empty());
+        EXPECT_FALSE(fs::exists(save_path() + ".loading"));
     }
 }
 
@@ -261,6 +346,94 @@ TEST_F(HostileSaveTest, EveryStartTakesItsLoadMarkAwayEvenWhenItsSaveFails) {
     Game& again = restart_after(1.0);
     EXPECT_EQ(state_of(again).credits, 5151);
     EXPECT_TRUE(starting(dir, "ferrovane_save.json.bad-").empty());
+}
+
+// A key written twice at the top ("version" once as this version and once as a later one) could
+// be read one way by the version check and another by the state, and the game would then write
+// that other version as its own and refuse its next start. Either parser (simdjson, and
+// nlohmann-json for what simdjson cannot take: a number too long for it) refuses the file; the
+// backup loads, and the save the game writes is of its own version.
+TEST_F(HostileSaveTest, AKeyRepeatedAtTheTopMakesTheSaveUnusableWithEitherParser) {
+    const std::pair<const char*, const char*> repeats[] = {
+        {"\"version\":2,", "a later version first"},
+        {"\"version\":1,\"version\":2,", "a later version last"},
+        {"\"credits\":99999999,", "credits twice"},
+    };
+    for (const auto& [extra, what] : repeats) {
+        for (const bool long_number : {false, true}) {
+            SCOPED_TRACE(std::string(what) + (long_number ? ", nlohmann-json" : ", simdjson"));
+            fresh_dir();
+            json j = save_with_backup();
+            if (long_number) j["from_later"] = "@long@";
+            std::string text = splice(j, "@long@", "123456789012345678901234567890");
+            text.insert(1, extra);
+            write(save_path(), text);
+
+            Game& g = start_game();
+            EXPECT_EQ(state_of(g).credits, 4242);
+            EXPECT_EQ(read(kept_one()), text);
+            ASSERT_FALSE(g.pending_notes().empty());
+            EXPECT_EQ(g.pending_notes()[0].rfind("Your save file could not be read", 0), 0u);
+            ASSERT_TRUE(g.save_game());
+            EXPECT_EQ(saved()["version"], Game::SAVE_VERSION);
+        }
+    }
+}
+
+// Records sharing an id: every operation by id would reach the first alone, and the others could
+// never be sold, placed or run. The later ones get ids of their own, whatever named the id keeps
+// naming the first, nothing is lost, and the player is told so.
+TEST_F(HostileSaveTest, RepeatedIdsOnLoadBecomeUniqueAndNothingIsLost) {
+    json j = save_with_backup();
+    json& items = j["items"];
+    const std::string knife = j["equip"]["weapon"];
+    json twin = items[0];
+    ASSERT_EQ(twin["uid"], knife);
+    twin["name"] = "Second Knife";
+    items.push_back(twin);
+    const json harvester = {{"uid", "h70"}, {"name", "A"}, {"spawn", "r1"}};
+    j["harvesters"] = json::array({harvester, harvester});
+    j["harvesters"][1]["name"] = "B";
+    const json factory = {{"uid", "f71"}, {"bp", "b72"}};
+    j["factories"] = json::array({factory, factory});
+    j["blueprints"] =
+        json::array({{{"id", "b72"}, {"name", "First"}}, {{"id", "b72"}, {"name", "Second"}}});
+    write(save_path(), j.dump());
+
+    Game& g = start_game();
+    const GameState& s = state_of(g);
+    EXPECT_EQ(s.items.size(), items.size());
+    ASSERT_EQ(s.harvesters.size(), 2u);
+    ASSERT_EQ(s.factories.size(), 2u);
+    ASSERT_EQ(s.blueprints.size(), 2u);
+    std::set<std::string> ids;
+    for (const auto& it : s.items) EXPECT_TRUE(ids.insert(it.uid).second) << it.uid;
+    for (const auto& h : s.harvesters) EXPECT_TRUE(ids.insert(h.uid).second) << h.uid;
+    for (const auto& f : s.factories) EXPECT_TRUE(ids.insert(f.uid).second) << f.uid;
+    for (const auto& b : s.blueprints) EXPECT_TRUE(ids.insert(b.id).second) << b.id;
+    // The first of each keeps its id, and what named it names it still.
+    EXPECT_EQ(s.equip.at("weapon"), knife);
+    EXPECT_EQ(find_by_uid(s.items, knife)->name, items[0]["name"]);
+    EXPECT_EQ(s.harvesters[0].uid, "h70");
+    EXPECT_EQ(s.harvesters[0].name, "A");
+    EXPECT_EQ(s.factories[0].uid, "f71");
+    EXPECT_EQ(s.blueprints[0].id, "b72");
+    EXPECT_EQ(s.blueprints[0].name, "First");
+    EXPECT_EQ(s.factories[1].bp, "b72");
+    // New ids come from the counter, above everything in the save.
+    for (const std::string& id :
+         {s.items.back().uid, s.harvesters[1].uid, s.factories[1].uid, s.blueprints[1].id})
+        EXPECT_LT(id_number(id), s.next_id) << id;
+    ASSERT_EQ(g.pending_notes().size(), 1u);
+    EXPECT_EQ(g.pending_notes()[0],
+              "Your save held 4 records with the same id as another. Each now has an id of its "
+              "own; nothing was lost.");
+    EXPECT_TRUE(starting(dir, "ferrovane_save.json.bad-").empty());
+
+    // Saved so, the game loads as it is from then on.
+    Game& again = restart_after(1.0);
+    EXPECT_TRUE(again.pending_notes().empty());
+    EXPECT_EQ(state_of(again).items.size(), items.size());
 }
 
 // Below 1 the clock barely moves and the stalled-frame catch-up reports an absence every five

@@ -28,6 +28,16 @@ void stand_in_wilds(Game& g) {
     ASSERT_EQ(g.world.settlement_here(), nullptr);
 }
 
+// A shopper in a settlement of Kessra (nullptr: the wilds) with these credits, buying free or not.
+void shop_as(Game& g, const char* settlement, int64_t credits, bool free_buy) {
+    if (settlement)
+        stand_in(g, "kessra", settlement);
+    else
+        stand_in_wilds(g);
+    g.dev_set(DevKey::free_buy, free_buy);
+    state_of(g).credits = credits;
+}
+
 Item crafted(const std::string& kind, int value, const std::string& schem = "alloy_plate") {
     Item it;
     it.name = "Test " + kind;
@@ -353,15 +363,66 @@ TEST_F(MarketTest, PurchasesCheckTheStockBeforeTheCredits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.settlement ? c.settlement : "wilds") << " " << c.key);
-        if (c.settlement)
-            stand_in(g, "kessra", c.settlement);
-        else
-            stand_in_wilds(g);
-        g.dev_set(DevKey::free_buy, c.free_buy);
-        state_of(g).credits = c.credits;
+        shop_as(g, c.settlement, c.credits, c.free_buy);
         const std::string before = to_json(g.state()).dump();
         EXPECT_EQ(g.market.buy_gear(c.key).text, c.message);
         EXPECT_EQ(to_json(g.state()).dump(), before);
+    }
+}
+
+TEST_F(MarketTest, AQuoteSaysWhatThePurchaseThenDoes) {
+    // The Market screen enables and prices its buttons by the quote: the purchase must agree.
+    Game& g = start_game();
+    struct Case {
+        const char* settlement;  // nullptr: the wilds
+        std::string key;
+        int n;
+        int64_t credits;
+        bool free_buy;
+        int64_t price;
+        const char* why_not;  // "" when it can be bought
+    };
+    const int64_t stim = g.db.BASIC_GEAR.at("stim").price;
+    const int64_t carbine = g.db.BASIC_GEAR.at("carbine").price;
+    const int64_t harvester = Harvesting::BASIC_HARVESTER.price;
+    const int64_t factory = Factories::FACTORY_COST;
+    const Case cases[] = {
+        {"port_halvek", "stim", 5, 5 * stim, false, 5 * stim, ""},
+        {"port_halvek", "stim", 5, 5 * stim - 1, false, 5 * stim, "Not enough credits."},
+        {"port_halvek", "carbine", 1, 0, true, carbine, ""},
+        {"port_halvek", "stim", 0, 99999, false, 0, "Nothing to buy."},
+        {"port_halvek", "knife", 1, 99999, false, 0, "No vendor here sells that."},
+        {nullptr, "stim", 1, 99999, true, 0, "No vendor here sells that."},
+        {"port_halvek", "factory", 1, factory, false, factory, ""},
+        {"port_halvek", "factory", 1, factory - 1, false, factory, "Not enough credits."},
+        {"sunscar", "factory", 1, 99999999, false, 0,
+         "Factories are commissioned at a city Shipwright's Office."},
+        {"port_halvek", "harv_mineral", 3, 3 * harvester, false, 3 * harvester, ""},
+        {"port_halvek", "harv_nonsense", 1, 99999, false, 0, "No vendor here sells that."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.settlement ? c.settlement : "wilds") << " " << c.key << " x" << c.n);
+        shop_as(g, c.settlement, c.credits, c.free_buy);
+        const Market::Quote q = g.market.quote(c.key, c.n);
+        EXPECT_EQ(q.can_buy, std::string(c.why_not).empty());
+        EXPECT_EQ(q.why_not, c.why_not);
+        if (q.can_buy || q.why_not == "Not enough credits.") {
+            EXPECT_EQ(q.price, c.price);
+            EXPECT_EQ(q.cost, c.free_buy ? 0 : c.price);
+        }
+        Result r;
+        if (c.key == Market::FACTORY_KEY)
+            r = g.factories.buy_factory();
+        else if (c.key.starts_with(Market::HARVESTER_PREFIX))
+            r = g.market.buy_basic_harvester(c.key.substr(Market::HARVESTER_PREFIX.size()), c.n);
+        else
+            r = g.market.buy_gear(c.key, c.n);
+        EXPECT_EQ(r.refused(), !q.can_buy) << r.text;
+        if (!q.can_buy) {
+            EXPECT_EQ(r.text, q.why_not);
+        }
+        EXPECT_EQ(g.state().credits, c.credits - (q.can_buy ? q.cost : 0));
     }
 }
 

@@ -1,8 +1,8 @@
 // Random play (see random_play.h): a fixed seed, thousands of calls, every invariant after each,
 // and now and then the game saved to its file and started again. A failure is cut down to the
 // shortest list of calls found that still breaks an invariant, and that list is the message.
-// FERROVANE_PLAY_CALLS sets the number of calls (3000 in the ordinary run), FERROVANE_PLAY_SEED
-// the seed.
+// The ordinary run makes six runs of 500 calls, of the seeds 1 to 6. FERROVANE_PLAY_CALLS sets the
+// number of calls of each run, FERROVANE_PLAY_SEED the first seed.
 
 #include <cstdio>
 #include <cstdlib>
@@ -108,9 +108,15 @@ class RandomPlay : public GameFixture {
     }
 };
 
-TEST_F(RandomPlay, ThousandsOfRandomCallsKeepEveryInvariant) {
-    const uint64_t calls = env_or("FERROVANE_PLAY_CALLS", 3000);
-    Rng master(env_or("FERROVANE_PLAY_SEED", 1));
+// The calls come in several runs of their own seeds, each a test of its own, so a parallel run
+// (the sanitizer build's above all) shares them out instead of waiting on one long test.
+constexpr int PLAY_RUNS = 6;
+
+class RandomPlayRun : public RandomPlay, public testing::WithParamInterface<int> {};
+
+TEST_P(RandomPlayRun, RandomCallsKeepEveryInvariant) {
+    const uint64_t calls = env_or("FERROVANE_PLAY_CALLS", 500);
+    Rng master(env_or("FERROVANE_PLAY_SEED", 1) + static_cast<uint64_t>(GetParam()));
     const std::size_t choices = play::play_ops().size() + 1;
     std::vector<Step> steps;
     steps.reserve(calls);
@@ -133,3 +139,5 @@ TEST_F(RandomPlay, ThousandsOfRandomCallsKeepEveryInvariant) {
     }
     std::printf("%llu random calls: 0 violations\n", static_cast<unsigned long long>(calls));
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlayRun, testing::Range(0, PLAY_RUNS));

@@ -11,32 +11,7 @@
 #include "model/rng.h"
 #include "model/space_sim.h"
 #include "space_pilot.h"
-
-// Reaches into a flight to set up the rare moments exactly.
-struct SpaceSimProbe {
-    static void place(SpaceSim& s, double x, double y) {
-        s.px_ = x;
-        s.py_ = y;
-        s.vx_ = s.vy_ = 0.0;
-    }
-    // Keeps the waves from coming, so a test has the sky to itself.
-    static void hold_waves(SpaceSim& s) { s.next_wave_ = 1e9; }
-    // An enemy that stays where it is put unless its pattern moves it.
-    static Enemy& add(SpaceSim& s, EnemyType type, double x, double y, double z, double hp = 30.0,
-                      double r = 1.4) {
-        Enemy& e = s._make_enemy(type, x, y, z, hp, r);
-        e.vz = 0.0;
-        e.fire = 1e9;
-        return e;
-    }
-    static Enemy& enemy(SpaceSim& s, std::size_t i) { return s.enemies_[i]; }
-    static void ebolt(SpaceSim& s, const EnemyBolt& b) { s.ebolts_.push_back(b); }
-    static void pbolt(SpaceSim& s, const PlayerBolt& b) { s.pbolts_.push_back(b); }
-    static void ring(SpaceSim& s, double x, double y, double z) { s.pickups_.push_back({x, y, z}); }
-    static void damage(SpaceSim& s, double d) { s._damage(d); }
-    static void start_boss(SpaceSim& s) { s._start_boss(); }
-    static void set_shield(SpaceSim& s, double v) { s.shield_ = v; }
-};
+#include "space_sim_probe.h"
 
 namespace {
 

@@ -108,12 +108,6 @@ class CraftUiFixture : public UiFixture {
         return in<Button>(ops, QString::fromLatin1(key) + QString::fromStdString(uid));
     }
 
-    std::vector<RowButton*> modal_rows() {
-        std::vector<RowButton*> out;
-        if (!screen->modal()) return out;
-        for (RowButton* r : screen->modal()->findChildren<RowButton*>()) out.push_back(r);
-        return out;
-    }
     QString modal_title() {
         Label* t = in_modal<Label>(QStringLiteral("modal_title"));
         return t ? t->text() : QString();

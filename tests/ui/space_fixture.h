@@ -6,11 +6,11 @@
 #include <QMouseEvent>
 #include <string>
 
+#include "../model/space_sim_probe.h"
 #include "kit/ui.h"
 #include "model/game.h"
 #include "screens/space/space_screen.h"
 #include "screens/space/space_view.h"
-#include "space_probe.h"
 #include "ui_fixture.h"
 
 class SpaceFixture : public UiFixture {

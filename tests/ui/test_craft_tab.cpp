@@ -44,7 +44,7 @@ TEST_F(CraftTabTest, WithNothingCraftableHomeOffersNoCraftNowAndNoReadyChips) {
     state_of(*game).inventory.clear();
     open_craft();
     save_shot(screen.get(), QStringLiteral("craft_home_empty"));
-    EXPECT_EQ(craft->mode(), Mode::HOME);
+    EXPECT_EQ(craft->mode(), Mode::home);
     EXPECT_EQ(in_craft(QStringLiteral("craft_now")), nullptr);
     int category_tiles = 0;
     for (CraftTile* t : tiles()) {
@@ -75,7 +75,7 @@ TEST_F(CraftTabTest, TheReadyListHoldsOnlyReadySchematicsAndACardReturnsToIt) {
               QStringLiteral("1 ready"));
 
     click(now);
-    EXPECT_EQ(craft->mode(), Mode::CATEGORY);
+    EXPECT_EQ(craft->mode(), Mode::category);
     EXPECT_TRUE(craft->category().cat_id().empty());
     EXPECT_EQ(in_craft(QStringLiteral("filter_all")), nullptr);
     const auto shown = craft->category().shown_schematics();
@@ -84,12 +84,12 @@ TEST_F(CraftTabTest, TheReadyListHoldsOnlyReadySchematicsAndACardReturnsToIt) {
     save_shot(screen.get(), QStringLiteral("craft_ready_list"));
 
     click(in_craft(QStringLiteral("recipe_alloy_plate")));
-    EXPECT_EQ(craft->mode(), Mode::FILL);
+    EXPECT_EQ(craft->mode(), Mode::fill);
     click(in_craft(QStringLiteral("back")));
-    EXPECT_EQ(craft->mode(), Mode::CATEGORY);
+    EXPECT_EQ(craft->mode(), Mode::category);
     EXPECT_TRUE(craft->category().cat_id().empty());
     EXPECT_TRUE(craft->go_back());
-    EXPECT_EQ(craft->mode(), Mode::HOME);
+    EXPECT_EQ(craft->mode(), Mode::home);
     EXPECT_FALSE(craft->go_back());
 }
 
@@ -172,7 +172,7 @@ TEST_F(CraftTabTest, StatusFiltersSplitTheCategoryAndSayWhenNothingPasses) {
     click(in_craft(QStringLiteral("recipe_") + QString::fromStdString(locked.front())));
     const std::string box = ui_db().unlock_box(locked.front());
     EXPECT_EQ(modal_title().toStdString(), ui_db().BOXES.at(box).name);
-    EXPECT_EQ(craft->mode(), Mode::CATEGORY);
+    EXPECT_EQ(craft->mode(), Mode::category);
 }
 
 TEST_F(CraftTabTest, BoxDialogsPromiseAPointOnlyWhereABoxGivesOne) {
@@ -368,7 +368,7 @@ TEST_F(CraftTabTest, ChoicesWhoseStackOrItemsWentAwayShowEmptyAgain) {
     end_frame();
     screen->show_tab("craft");
     end_frame();
-    EXPECT_EQ(craft->mode(), Mode::FILL);
+    EXPECT_EQ(craft->mode(), Mode::fill);
     EXPECT_EQ(craft->fill().choices()[0].spawn, metal);
 
     // The stack is sold off and its ended spawn cleaned away; the wiring is sold.
@@ -376,7 +376,7 @@ TEST_F(CraftTabTest, ChoicesWhoseStackOrItemsWentAwayShowEmptyAgain) {
     state_of(*game).spawns.erase(metal);
     game->items.take_item(wire, 1);
     end_frame();
-    EXPECT_EQ(craft->mode(), Mode::FILL);
+    EXPECT_EQ(craft->mode(), Mode::fill);
     EXPECT_TRUE(craft->fill().choices()[0].empty());
     EXPECT_TRUE(craft->fill().choices()[static_cast<std::size_t>(wiring)].empty());
     EXPECT_EQ(slot_text(0), QStringLiteral("(empty) tap to choose"));
@@ -391,11 +391,11 @@ TEST_F(CraftTabTest, ACriticalFailureSpendsTheIngredientsAndLeavesTheFillScreen)
     open_craft();
     craft->open_category("components");
     click(in_craft(QStringLiteral("recipe_alloy_plate")));
-    ASSERT_EQ(craft->mode(), Mode::FILL);
+    ASSERT_EQ(craft->mode(), Mode::fill);
     save_shot(screen.get(), QStringLiteral("craft_fill_alloy_plate"));
     next_roll(0.03);
     click(in_craft(QStringLiteral("assemble")));
-    EXPECT_EQ(craft->mode(), Mode::CATEGORY);
+    EXPECT_EQ(craft->mode(), Mode::category);
     EXPECT_EQ(craft->category().cat_id(), "components");
     EXPECT_TRUE(craft->fill().choices().empty());
     EXPECT_EQ(game->world.units_of(plate_metal), 20);
@@ -418,7 +418,7 @@ TEST_F(CraftTabTest, PointButtonsFollowThePointsLeft) {
     // Seven points, as the craft of a player with a few boxes on the line would have.
     state_of(*game).craft->points = 7;
     open_craft();
-    ASSERT_EQ(craft->mode(), Mode::EXPERIMENT);
+    ASSERT_EQ(craft->mode(), Mode::experiment);
     EXPECT_EQ(craft->experiment().session().points, 7);
     click(in_craft(QStringLiteral("spend_5")));
     EXPECT_EQ(craft->experiment().spend(), 5);
@@ -442,7 +442,7 @@ TEST_F(CraftTabTest, PointButtonsFollowThePointsLeft) {
     ASSERT_NE(in_craft(QStringLiteral("results")), nullptr);
     // The experiment screen has no way back but finishing.
     EXPECT_FALSE(craft->go_back());
-    EXPECT_EQ(craft->mode(), Mode::EXPERIMENT);
+    EXPECT_EQ(craft->mode(), Mode::experiment);
 }
 
 TEST_F(CraftTabTest, OnlyACatchUpRedrawsTheExperimentAndTheSessionStays) {
@@ -453,7 +453,7 @@ TEST_F(CraftTabTest, OnlyACatchUpRedrawsTheExperimentAndTheSessionStays) {
     craft->open_schematic("alloy_plate");
     next_roll(0.5, true);
     click(in_craft(QStringLiteral("assemble")));
-    ASSERT_EQ(craft->mode(), Mode::EXPERIMENT);
+    ASSERT_EQ(craft->mode(), Mode::experiment);
     click(in_craft(QStringLiteral("experiment_dur")));
     const CraftSession before = craft->experiment().session();
     const int builds = craft->builds();
@@ -466,7 +466,7 @@ TEST_F(CraftTabTest, OnlyACatchUpRedrawsTheExperimentAndTheSessionStays) {
     GameTestAccess::announce(*game, Change::all);
     end_frame();
     EXPECT_EQ(craft->builds(), builds + 1);
-    EXPECT_EQ(craft->mode(), Mode::EXPERIMENT);
+    EXPECT_EQ(craft->mode(), Mode::experiment);
     EXPECT_EQ(craft->experiment().session().id, before.id);
     EXPECT_EQ(craft->experiment().session().points, before.points);
     EXPECT_EQ(craft->experiment().session().values, before.values);
@@ -481,7 +481,7 @@ TEST_F(CraftTabTest, TheCraftInProgressOutlivesTabSwitchesAndARestart) {
     click(in_craft(QStringLiteral("recipe_stimpack")));
     next_roll(0.5, true);
     click(in_craft(QStringLiteral("assemble")));
-    ASSERT_EQ(craft->mode(), Mode::EXPERIMENT);
+    ASSERT_EQ(craft->mode(), Mode::experiment);
     click(in_craft(QStringLiteral("experiment_pot")));
     const CraftSession before = craft->experiment().session();
 
@@ -489,7 +489,7 @@ TEST_F(CraftTabTest, TheCraftInProgressOutlivesTabSwitchesAndARestart) {
     end_frame();
     screen->show_tab("craft");
     end_frame();
-    EXPECT_EQ(craft->mode(), Mode::EXPERIMENT);
+    EXPECT_EQ(craft->mode(), Mode::experiment);
     EXPECT_EQ(craft->experiment().session().points, before.points);
 
     ASSERT_TRUE(game->save_game());
@@ -498,7 +498,7 @@ TEST_F(CraftTabTest, TheCraftInProgressOutlivesTabSwitchesAndARestart) {
     restart_after(60);
     craft = nullptr;
     open_craft();
-    EXPECT_EQ(craft->mode(), Mode::EXPERIMENT);
+    EXPECT_EQ(craft->mode(), Mode::experiment);
     EXPECT_EQ(craft->experiment().session().id, before.id);
     EXPECT_EQ(craft->experiment().session().points, before.points);
     EXPECT_EQ(craft->experiment().session().values, before.values);
@@ -509,7 +509,7 @@ TEST_F(CraftTabTest, TheCraftInProgressOutlivesTabSwitchesAndARestart) {
     click(in_craft(QStringLiteral("finish")));
     EXPECT_EQ(game->items.count_of_schem("stimpack"), stims + ui_db().schem("stimpack").yield);
     EXPECT_EQ(game->crafting.open_craft(), nullptr);
-    EXPECT_EQ(craft->mode(), Mode::HOME);
+    EXPECT_EQ(craft->mode(), Mode::home);
 }
 
 // A save from a version with a schematic this one does not know holds its open craft: home says
@@ -531,7 +531,7 @@ TEST_F(CraftTabTest, ACraftThatCannotBeContinuedIsSetAsideFromHome) {
         return false;
     };
     open_craft();
-    EXPECT_EQ(craft->mode(), Mode::HOME);
+    EXPECT_EQ(craft->mode(), Mode::home);
     QWidget* card = in_craft(QStringLiteral("stuck_craft"));
     ASSERT_NE(card, nullptr);
     QStringList texts;
@@ -544,7 +544,7 @@ TEST_F(CraftTabTest, ACraftThatCannotBeContinuedIsSetAsideFromHome) {
     craft->open_category("supplies");
     click(in_craft(QStringLiteral("recipe_stimpack")));
     click(in_craft(QStringLiteral("assemble")));
-    EXPECT_EQ(craft->mode(), Mode::FILL);
+    EXPECT_EQ(craft->mode(), Mode::fill);
     EXPECT_TRUE(toasted(QStringLiteral(
         "The craft in progress cannot be continued. Set it aside on the Craft tab first.")));
     EXPECT_EQ(game->world.units_of(stim_chem), 16);
@@ -562,7 +562,7 @@ TEST_F(CraftTabTest, ACraftThatCannotBeContinuedIsSetAsideFromHome) {
     click(in_craft(QStringLiteral("recipe_stimpack")));
     next_roll(0.5, true);
     click(in_craft(QStringLiteral("assemble")));
-    EXPECT_EQ(craft->mode(), Mode::EXPERIMENT);
+    EXPECT_EQ(craft->mode(), Mode::experiment);
 }
 
 // Each Craft mode at phone sizes, a large phone and a landscape window, for looking at; nothing

@@ -52,13 +52,7 @@ class DevMenuTest : public UiFixture {
             if (b->isVisible()) out.push_back(b);
         return out;
     }
-    std::vector<RowButton*> rows() const {
-        std::vector<RowButton*> out;
-        if (!screen->modal()) return out;
-        for (RowButton* r : screen->modal()->findChildren<RowButton*>())
-            if (r->isVisible()) out.push_back(r);
-        return out;
-    }
+    std::vector<RowButton*> rows() const { return modal_rows(true); }
     QString row_text(RowButton* r) const {
         return r->subtitle().isEmpty() ? r->title()
                                        : r->title() + QLatin1Char('\n') + r->subtitle();
@@ -83,7 +77,7 @@ class DevMenuTest : public UiFixture {
         Button* dev = button(QString::fromUtf8("Developer Menu  ·  cheats & tuning"));
         ASSERT_TRUE(dev);
         click(dev);
-        settle(300);
+        settle();
         ASSERT_EQ(modal_title(), QStringLiteral("Developer Menu"));
     }
     // Every text of the open modal that is cut or runs out of the panel, among those in view.
@@ -244,7 +238,7 @@ TEST_F(DevMenuTest, EveryActionAndSwitchWorksAndSaysSo) {
                 << key;
             // The current preset is the one marked.
             ASSERT_EQ(static_cast<int>(all_named(name).size()), n) << key;
-            EXPECT_EQ(all_named(name).at(static_cast<std::size_t>(i))->face(Button::Normal).border,
+            EXPECT_EQ(all_named(name).at(static_cast<std::size_t>(i))->face(Button::normal).border,
                       UI::darkened(UI::TEAL, 0.1))
                 << key;
         }
@@ -261,7 +255,7 @@ TEST_F(DevMenuTest, EveryActionAndSwitchWorksAndSaysSo) {
         EXPECT_EQ(QStringLiteral("%1x").arg(int(game->state().time_scale)),
                   QString::fromUtf8(speed));
         ASSERT_TRUE(button(QString::fromUtf8(speed))) << speed;
-        EXPECT_EQ(button(QString::fromUtf8(speed))->face(Button::Normal).border,
+        EXPECT_EQ(button(QString::fromUtf8(speed))->face(Button::normal).border,
                   UI::darkened(UI::TEAL, 0.1));
     }
 }
@@ -306,7 +300,7 @@ TEST_F(DevMenuTest, ThePickersLeadToTheirActions) {
                     .startsWith(QString::fromStdString(
                                     game->db.TOOLS.at(game->db.TOOL_ORDER.front()).name) +
                                 QLatin1Char('\n')));
-    settle(250);
+    settle();
     save_shot(screen.get(), QStringLiteral("dev_pick_node_type"));
     click(rows().front());
     EXPECT_EQ(modal_title(), QStringLiteral("Spawn node: class"));
@@ -316,14 +310,14 @@ TEST_F(DevMenuTest, ThePickersLeadToTheirActions) {
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(names, sorted);
     EXPECT_TRUE(row_text(rows().front()).contains(QStringLiteral(" > ")));
-    settle(250);
+    settle();
     save_shot(screen.get(), QStringLiteral("dev_pick_node_class"));
     click(rows().front());
     EXPECT_EQ(modal_title(), QStringLiteral("Spawn node: quality"));
     ASSERT_EQ(rows().size(), 3u);
     EXPECT_EQ(row_text(rows().back()),
               QStringLiteral("Perfect stats\nEvery attribute at its class maximum"));
-    settle(250);
+    settle();
     save_shot(screen.get(), QStringLiteral("dev_pick_node_quality"));
     const std::size_t spawns = game->state().spawns.size();
     click(rows().back());
@@ -346,7 +340,7 @@ TEST_F(DevMenuTest, ThePickersLeadToTheirActions) {
             if (row_text(r).contains(QStringLiteral("  (ELITE)"))) elite = r;
         ASSERT_TRUE(elite);
         EXPECT_TRUE(row_text(elite).contains(QString::fromUtf8("  ·  base L")));
-        settle(250);
+        settle();
         if (!wilds) save_shot(screen.get(), QStringLiteral("dev_pick_creature"));
         click(rows().front());  // the Dune Skitter, base level 1
         EXPECT_EQ(modal_title(), QStringLiteral("Creature level"));
@@ -354,7 +348,7 @@ TEST_F(DevMenuTest, ThePickersLeadToTheirActions) {
         for (RowButton* r : rows()) levels << row_text(r);
         EXPECT_EQ(levels, (QStringList{QStringLiteral("Level 1"), QStringLiteral("Level 4"),
                                        QStringLiteral("Level 15")}));
-        settle(250);
+        settle();
         if (!wilds) save_shot(screen.get(), QStringLiteral("dev_pick_creature_level"));
         click(rows().at(1));
         EXPECT_EQ(screen->modal(), nullptr);
@@ -371,14 +365,14 @@ TEST_F(DevMenuTest, ThePickersLeadToTheirActions) {
     click(named(QStringLiteral("dev_teleport")));
     EXPECT_EQ(modal_title(), QStringLiteral("Teleport: planet"));
     ASSERT_EQ(rows().size(), game->db.PLANET_ORDER.size());
-    settle(250);
+    settle();
     save_shot(screen.get(), QStringLiteral("dev_pick_planet"));
     click(rows().at(1));
     EXPECT_EQ(modal_title(), QStringLiteral("Teleport: settlement"));
     const std::string planet = game->db.PLANET_ORDER.at(1);
     ASSERT_EQ(rows().size(), game->db.SETTLEMENTS.at(planet).size());
     EXPECT_TRUE(row_text(rows().front()).contains(QString::fromUtf8("City  ·  ")));
-    settle(250);
+    settle();
     save_shot(screen.get(), QStringLiteral("dev_pick_settlement"));
     click(rows().at(2));
     EXPECT_EQ(screen->modal(), nullptr);
@@ -435,7 +429,7 @@ TEST_F(DevMenuTest, AChangeOfScaleMakesTheMenuAgainWhereItWas) {
     QWidget* before = screen->modal();
     screen->resize(540, 960);
     end_frame();
-    settle(50);
+    settle();
     EXPECT_DOUBLE_EQ(UI::scale(), 0.75);
     ASSERT_NE(screen->modal(), nullptr);
     EXPECT_NE(screen->modal(), before) << "made again, not only fitted";

@@ -22,7 +22,7 @@ class HuntTabTest : public UiFixture {
     HuntTab* open(QSize size = {720, 1280}) {
         make_screen(size, false);
         screen->show_tab("hunt");
-        settle(300);
+        settle();
         tab = dynamic_cast<HuntTab*>(screen->tab_nodes.at("hunt"));
         EXPECT_NE(tab, nullptr);
         return tab;
@@ -102,8 +102,11 @@ class HuntTabTest : public UiFixture {
         QTest::mouseClick(w, Qt::LeftButton);
         end_frame();
     }
-    // Waits out the pause after the fight's end.
-    void after_end() { settle(HuntFightPage::END_DELAY_MS + 200); }
+    // Waits out the pause after the fight's end, until the tab has left the fight.
+    void after_end() {
+        ASSERT_TRUE(wait_until([&] { return tab->mode() != HuntTab::Mode::fight; }));
+        settle();
+    }
 
     HuntTab* tab = nullptr;
 };
@@ -171,10 +174,10 @@ TEST_F(HuntTabTest, LowHealthAsksFirstAndFightAnywayFightsThatCreature) {
         end_frame();
         if (c.asks) {
             EXPECT_EQ(modal_title(), QStringLiteral("You're badly hurt"));
-            EXPECT_EQ(tab->mode(), HuntTab::Mode::LIST);
+            EXPECT_EQ(tab->mode(), HuntTab::Mode::list);
             click(modal_button(QStringLiteral("Fight anyway")));
         }
-        ASSERT_EQ(tab->mode(), HuntTab::Mode::FIGHT) << c.share;
+        ASSERT_EQ(tab->mode(), HuntTab::Mode::fight) << c.share;
         EXPECT_EQ(tab->fight()->creature().id, "c902");
         tab->fight()->abort();
         tab->loot().leave();
@@ -193,7 +196,7 @@ TEST_F(HuntTabTest, FightAnywayToastsWhenTheListWasRolledAnewMeanwhile) {
     game->hunting.roll_creatures();
     ASSERT_EQ(game->hunting.find_creature("c901"), nullptr);
     click(modal_button(QStringLiteral("Fight anyway")));
-    EXPECT_EQ(tab->mode(), HuntTab::Mode::LIST);
+    EXPECT_EQ(tab->mode(), HuntTab::Mode::list);
     EXPECT_EQ(tab->fight(), nullptr);
     EXPECT_FALSE(game->hunting.in_combat());
     EXPECT_TRUE(toasted(QStringLiteral("That creature has moved on.")));
@@ -230,7 +233,7 @@ TEST_F(HuntTabTest, AFightPausesWhenItCannotBeSeenOrAnsweredAndResumesWhereItSto
         EXPECT_EQ(f.hp(), hp) << cause.name;
         EXPECT_EQ(game->state().player.hp, php) << cause.name;
         cause.off();
-        settle(250);
+        settle();
         frames(0.5);
         EXPECT_NE(f.c_swing_t(), c_swing) << cause.name;
         tab->fight()->abort();
@@ -266,7 +269,7 @@ TEST_F(HuntTabTest, TheBackActionDuringAFightOnlyToasts) {
     screen->step_back(false);
     end_frame();
     EXPECT_EQ(screen->current, "hunt");
-    EXPECT_EQ(tab->mode(), HuntTab::Mode::FIGHT);
+    EXPECT_EQ(tab->mode(), HuntTab::Mode::fight);
     EXPECT_TRUE(tab->fight()->on());
     EXPECT_TRUE(toasted(QStringLiteral("Use Flee to escape the fight.")));
 }
@@ -281,7 +284,7 @@ TEST_F(HuntTabTest, AMoveAwayAbortsARunningFight) {
     screen->show_tab("survey");
     game->world.walk_to({game->world.pos().x + 30, game->world.pos().y});
     end_frame();
-    EXPECT_EQ(tab->mode(), HuntTab::Mode::LIST);
+    EXPECT_EQ(tab->mode(), HuntTab::Mode::list);
     EXPECT_EQ(tab->fight(), nullptr);
     EXPECT_FALSE(game->hunting.in_combat());
     EXPECT_NE(game->hunting.find_creature("c901"), nullptr);
@@ -297,13 +300,12 @@ TEST_F(HuntTabTest, ALossToastsTheMedevacAfterAPauseAndListsTheTown) {
     ASSERT_EQ(tab->fight()->state(), CombatState::lost);
     save_shot(screen.get(), QStringLiteral("hunt_fight_lost_720x1280"));
     // The medevac has moved the player already, but the fight was over: the view stays.
-    EXPECT_EQ(tab->mode(), HuntTab::Mode::FIGHT);
+    EXPECT_EQ(tab->mode(), HuntTab::Mode::fight);
     EXPECT_FALSE(toasted(QStringLiteral("medevac")));
-    settle(600);
-    EXPECT_FALSE(toasted(QStringLiteral("medevac")));
-    settle(700);
-    EXPECT_TRUE(toasted(QStringLiteral("medevac")));
-    EXPECT_EQ(tab->mode(), HuntTab::Mode::LIST);
+    settle();
+    EXPECT_FALSE(toasted(QStringLiteral("medevac"))) << "not at the next frame";
+    EXPECT_TRUE(wait_until([&] { return toasted(QStringLiteral("medevac")); }));
+    EXPECT_EQ(tab->mode(), HuntTab::Mode::list);
     EXPECT_NE(game->world.settlement_here(), nullptr);
     EXPECT_NE(find(QStringLiteral("town_card")), nullptr);
 }
@@ -319,7 +321,7 @@ TEST_F(HuntTabTest, TheLootViewOffersWhatTheSpeciesDropsAndKeepsARefusedCorpse) 
     ASSERT_EQ(tab->fight()->state(), CombatState::won);
     EXPECT_TRUE(tab->fight_page().arena()->dead());
     after_end();
-    ASSERT_EQ(tab->mode(), HuntTab::Mode::LOOT);
+    ASSERT_EQ(tab->mode(), HuntTab::Mode::loot);
     EXPECT_NE(find(QStringLiteral("harvest_meat")), nullptr);
     EXPECT_EQ(find(QStringLiteral("harvest_hide")), nullptr);
     EXPECT_NE(find(QStringLiteral("harvest_bone")), nullptr);
@@ -333,13 +335,13 @@ TEST_F(HuntTabTest, TheLootViewOffersWhatTheSpeciesDropsAndKeepsARefusedCorpse) 
     st().planet = "nowhere";
     click(find(QStringLiteral("harvest_meat")));
     EXPECT_TRUE(toasted(QStringLiteral("can be harvested on this planet")));
-    EXPECT_EQ(tab->mode(), HuntTab::Mode::LOOT);
+    EXPECT_EQ(tab->mode(), HuntTab::Mode::loot);
     ASSERT_TRUE(tab->loot().corpse());
     EXPECT_FALSE(tab->loot().corpse()->harvested);
 
     st().planet = home;
     click(find(QStringLiteral("harvest_bone")));
-    EXPECT_EQ(tab->mode(), HuntTab::Mode::LIST);
+    EXPECT_EQ(tab->mode(), HuntTab::Mode::list);
     EXPECT_TRUE(toasted(QStringLiteral("Harvested")));
 }
 
@@ -364,13 +366,13 @@ TEST_F(HuntTabTest, ASubduedCreatureStaysUprightAndOnlyAKillIsDrawnDead) {
     ASSERT_TRUE(tab->fight()->subdued());
     EXPECT_FALSE(tab->fight_page().arena()->dead());
     after_end();
-    ASSERT_EQ(tab->mode(), HuntTab::Mode::LOOT);
+    ASSERT_EQ(tab->mode(), HuntTab::Mode::loot);
     EXPECT_FALSE(find<CreatureArt>(QStringLiteral("loot_art"))->dead());
     EXPECT_EQ(find<Button>(QStringLiteral("leave_corpse"))->text(), QStringLiteral("Let it go"));
     // The back action leaves the corpse.
     screen->step_back(false);
     end_frame();
-    EXPECT_EQ(tab->mode(), HuntTab::Mode::LIST);
+    EXPECT_EQ(tab->mode(), HuntTab::Mode::list);
 }
 
 TEST_F(HuntTabTest, TheWeaponPickerNeverUnequipsAndTheVehiclePickerDoes) {
@@ -416,17 +418,17 @@ TEST(ArenaScene, NoticesFlashTheStruckSideAndLungeTheStriker) {
         bool struck_flashes, other_lunges;
     };
     const Case cases[] = {
-        {Arena::CREATURE, "miss", false, true},   {Arena::CREATURE, "dodge", false, true},
-        {Arena::PLAYER, "+110", false, false},    {Arena::CREATURE, "bleed", true, true},
-        {Arena::CREATURE, "burn", true, true},    {Arena::CREATURE, "chill", true, true},
-        {Arena::CREATURE, "stagger", true, true}, {Arena::PLAYER, "-14", true, true},
-        {Arena::CREATURE, "31!", true, true},
+        {Arena::creature, "miss", false, true},   {Arena::creature, "dodge", false, true},
+        {Arena::player, "+110", false, false},    {Arena::creature, "bleed", true, true},
+        {Arena::creature, "burn", true, true},    {Arena::creature, "chill", true, true},
+        {Arena::creature, "stagger", true, true}, {Arena::player, "-14", true, true},
+        {Arena::creature, "31!", true, true},
     };
     for (const Case& c : cases) {
         Arena a(ui_db());
         a.resize(700, 470);
         a.hit(c.side, QString::fromLatin1(c.text), UI::RED);
-        const Arena::Side other = c.side == Arena::PLAYER ? Arena::CREATURE : Arena::PLAYER;
+        const Arena::Side other = c.side == Arena::player ? Arena::creature : Arena::player;
         EXPECT_EQ(a.flash(c.side), c.struck_flashes ? 1.0 : 0.0) << c.text;
         EXPECT_EQ(a.flash(other), 0.0) << c.text;
         EXPECT_EQ(a.lunge(other), c.other_lunges ? 1.0 : 0.0) << c.text;
@@ -459,21 +461,21 @@ TEST(ArenaScene, TextsOverOneSideNeverOverlap) {
                         << when << ": texts " << i << " and " << j;
                 }
     };
-    a.hit(Arena::CREATURE, QStringLiteral("27"), UI::RED);
+    a.hit(Arena::creature, QStringLiteral("27"), UI::RED);
     EXPECT_EQ(a.floating()[0].lift, 0.0);  // a lone text starts where it always did
-    a.hit(Arena::CREATURE, QStringLiteral("31!"), UI::RED);
-    a.hit(Arena::PLAYER, QStringLiteral("-9"), UI::RED);
+    a.hit(Arena::creature, QStringLiteral("31!"), UI::RED);
+    a.hit(Arena::player, QStringLiteral("-9"), UI::RED);
     EXPECT_EQ(a.floating()[2].lift, 0.0);  // the other side keeps its own heights
-    a.hit(Arena::CREATURE, QStringLiteral("bleed"), UI::RED);
+    a.hit(Arena::creature, QStringLiteral("bleed"), UI::RED);
     clear_of_each_other("one step");
     // A step later the first texts have risen part of a line: the next ones fit around them.
     a.advance(0.3);
-    a.hit(Arena::CREATURE, QStringLiteral("12"), UI::RED);
-    a.hit(Arena::CREATURE, QStringLiteral("burn"), UI::RED);
+    a.hit(Arena::creature, QStringLiteral("12"), UI::RED);
+    a.hit(Arena::creature, QStringLiteral("burn"), UI::RED);
     clear_of_each_other("the next step");
     // Once every text has risen clear, a new one starts at the bottom again.
     a.advance(1.0);
-    a.hit(Arena::CREATURE, QStringLiteral("8"), UI::RED);
+    a.hit(Arena::creature, QStringLiteral("8"), UI::RED);
     EXPECT_EQ(a.floating().back().lift, 0.0);
 }
 
@@ -593,7 +595,7 @@ TEST_F(HuntTabTest, AHuntPlayedThroughFromPortHalvekToTheStores) {
     const Creature prey =
         *std::min_element(here.begin(), here.end(), [](auto& a, auto& b) { return a.lvl < b.lvl; });
     click(find(QStringLiteral("engage_") + QString::fromStdString(prey.id)));
-    ASSERT_EQ(tab->mode(), HuntTab::Mode::FIGHT);
+    ASSERT_EQ(tab->mode(), HuntTab::Mode::fight);
 
     bool struck = false, healed = false;
     for (double t = 0; t < 240 && tab->fight()->on(); t += 0.05) {
@@ -612,7 +614,7 @@ TEST_F(HuntTabTest, AHuntPlayedThroughFromPortHalvekToTheStores) {
     EXPECT_TRUE(healed);
     ASSERT_EQ(tab->fight()->state(), CombatState::won);
     after_end();
-    ASSERT_EQ(tab->mode(), HuntTab::Mode::LOOT);
+    ASSERT_EQ(tab->mode(), HuntTab::Mode::loot);
 
     const std::string cls = game->db.SPECIES.at(prey.species).drops.front().cls;
     const ResourceSpawn* spawn = game->hunting.creature_spawn_for(cls);
@@ -621,7 +623,7 @@ TEST_F(HuntTabTest, AHuntPlayedThroughFromPortHalvekToTheStores) {
     const int before = game->world.units_of(spawn_id);
     click(find(QStringLiteral("harvest_meat")));
     EXPECT_TRUE(toasted(QStringLiteral("Harvested")));
-    EXPECT_EQ(tab->mode(), HuntTab::Mode::LIST);
+    EXPECT_EQ(tab->mode(), HuntTab::Mode::list);
     EXPECT_GT(game->world.units_of(spawn_id), before);
     EXPECT_EQ(game->state().kills, 1);
     screen->show_tab("stores");
@@ -653,7 +655,7 @@ TEST_F(HuntTabTest, EveryViewFitsTheWindowAtEachSize) {
         save_shot(screen.get(), QStringLiteral("hunt_list_town") + tag);
 
         click(find(QStringLiteral("head_out")));
-        settle(300);
+        settle();
         save_shot(screen.get(), QStringLiteral("hunt_list_wilds") + tag);
 
         const auto here = game->hunting.creatures_here();
@@ -661,15 +663,15 @@ TEST_F(HuntTabTest, EveryViewFitsTheWindowAtEachSize) {
         tab->list().engage(std::min_element(here.begin(), here.end(), [](auto& a, auto& b) {
                                return a.lvl < b.lvl;
                            })->id);
-        settle(300);
-        ASSERT_EQ(tab->mode(), HuntTab::Mode::FIGHT);
+        settle();
+        ASSERT_EQ(tab->mode(), HuntTab::Mode::fight);
         frames(0.9);
         for (int i = 0; i < 40 && tab->fight_page().arena()->floating().empty(); ++i) frames(0.1);
         // A hit of each kind in the air at once, to see them all.
         if (tab->fight()->on()) {
-            tab->fight_page().arena()->hit(Arena::CREATURE, QStringLiteral("24!"), UI::ACCENT);
-            tab->fight_page().arena()->hit(Arena::PLAYER, QStringLiteral("-9"), UI::RED);
-            tab->fight_page().arena()->hit(Arena::CREATURE, QStringLiteral("bleed"), UI::RED);
+            tab->fight_page().arena()->hit(Arena::creature, QStringLiteral("24!"), UI::ACCENT);
+            tab->fight_page().arena()->hit(Arena::player, QStringLiteral("-9"), UI::RED);
+            tab->fight_page().arena()->hit(Arena::creature, QStringLiteral("bleed"), UI::RED);
         }
         frames(0.15);
         EXPECT_GE(tab->fight_page().arena()->height(), UI::px(420) - 1);
@@ -683,7 +685,7 @@ TEST_F(HuntTabTest, EveryViewFitsTheWindowAtEachSize) {
         frames(0.3);
         save_shot(screen.get(), QStringLiteral("hunt_fight_won") + tag);
         after_end();
-        ASSERT_EQ(tab->mode(), HuntTab::Mode::LOOT);
+        ASSERT_EQ(tab->mode(), HuntTab::Mode::loot);
         inside(find(QStringLiteral("leave_corpse")), "leave button");
         save_shot(screen.get(), QStringLiteral("hunt_loot") + tag);
         tab->loot().leave();

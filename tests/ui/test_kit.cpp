@@ -168,6 +168,11 @@ TEST(Kit, RichTextShowsEverythingButItsOwnMarkupLiterally) {
         {"[color=#12345]short[/color]", "[color=#12345]short[/color]"},
         {"stray [/b] close", "stray [/b] close"},
         {"&amp; stays &amp;", "&amp; stays &amp;"},
+        // Figures set apart by runs of spaces keep them, at the start of a text too.
+        {"Units: 36   Sells for 2.28 cr/unit", "Units: 36   Sells for 2.28 cr/unit"},
+        {"Quality 30%   Market price 450 cr", "Quality 30%   Market price 450 cr"},
+        {"   weights: OQ 50%", "   weights: OQ 50%"},
+        {"[b]Artisan[/b]  ·  Ready to train", "Artisan  ·  Ready to train"},
     };
     for (const Case& c : cases) {
         QTextDocument doc;
@@ -270,9 +275,9 @@ TEST(Kit, RepaintsReuseTheirPictureUntilWhatTheyShowChanges) {
              label.set_wrap(true);
          }},
         {"button text", button, [&] { button->setText(QStringLiteral("Stop")); }},
-        {"button face", button, [&] { button->set_face(Button::Normal, red); }},
+        {"button face", button, [&] { button->set_face(Button::normal, red); }},
         {"button caption colour", button,
-         [&] { button->set_text_color(Button::Normal, UI::GREEN); }},
+         [&] { button->set_text_color(Button::normal, UI::GREEN); }},
         {"button theme again", button, [&] { button->reset_faces(); }},
         {"button disabled", button, [&] { button->setEnabled(false); }},
         {"row text", row, [&] { row->setup(QStringLiteral("Cuprite\nOQ 900"), UI::SMALL); }},
@@ -549,7 +554,7 @@ TEST(Icons, UnknownNameIsAPlainDisc) {
 
 TEST(Icons, EveryNamedIconHasItsOwnFigure) {
     const QImage disc = icon_image(QStringLiteral("no_such_icon"), 48, 48);
-    EXPECT_EQ(Icon::names().size(), 52);
+    EXPECT_EQ(Icon::names().size(), 54);
     for (const QString& name : Icon::names()) {
         EXPECT_TRUE(Icon::known(name)) << name.toStdString();
         const QImage img = icon_image(name, 48, 48, UI::ACCENT);

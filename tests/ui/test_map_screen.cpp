@@ -13,6 +13,7 @@
 
 #include "kit/shell.h"
 #include "kit/ui.h"
+#include "layout_checks.h"
 #include "screens/map_screen.h"
 #include "screens/planet_map.h"
 #include "screens/terrain_noise.h"
@@ -43,7 +44,7 @@ class MapTest : public UiFixture {
     MapScreen* open(QSize size = {720, 1280}) {
         if (!screen) make_screen(size, false);
         screen->open_map();
-        settle(250);
+        settle();
         view = qobject_cast<MapScreen*>(screen->modal());
         EXPECT_NE(view, nullptr);
         return view;
@@ -111,31 +112,6 @@ class MapTest : public UiFixture {
 
     MapScreen* view = nullptr;
 };
-
-// Every pair of visible sibling widgets under root that overlap, and every visible widget that
-// reaches outside its parent; scrolling areas are looked at from the outside.
-std::string overlaps(QWidget* root) {
-    QStringList out;
-    std::function<void(QWidget*)> walk = [&](QWidget* parent) {
-        std::vector<QWidget*> kids;
-        for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (w->isVisible() && !w->isWindow() && w->width() > 0 && w->height() > 0)
-                kids.push_back(w);
-        for (std::size_t i = 0; i < kids.size(); ++i) {
-            const QRect g = kids[i]->geometry();
-            const QString name = kids[i]->objectName() + QStringLiteral(" ") +
-                                 QString::fromLatin1(kids[i]->metaObject()->className());
-            if (!QRect(QPoint(0, 0), parent->size()).contains(g)) out << name + " outside";
-            for (std::size_t j = i + 1; j < kids.size(); ++j)
-                if (g.intersects(kids[j]->geometry()))
-                    out << name + " over " + kids[j]->objectName();
-        }
-        for (QWidget* w : kids)
-            if (!qobject_cast<QScrollArea*>(w)) walk(w);
-    };
-    walk(root);
-    return out.join(QStringLiteral("; ")).toStdString();
-}
 
 // The captions under root cut with an ellipsis, and the labels wider than their room.
 std::string cut(QWidget* root) {
@@ -344,8 +320,8 @@ TEST_F(MapTest, TheHereCardTellsTheWildsAndTheRideOrTheWalk) {
     stand_at({1500, 0});
     const QStringList t = column_texts();
     EXPECT_TRUE(t.contains(QString::fromStdString(game->world.location_text())));
-    EXPECT_TRUE(
-        t.contains(QStringLiteral("On foot - craft a Speeder Bike (Artisan L4) to trek faster.")));
+    EXPECT_TRUE(t.contains(QStringLiteral(
+        "On foot - craft a Speeder Bike (Artisan: Field Technology IV) to trek faster.")));
     const bool deposits = std::any_of(t.begin(), t.end(), [](const QString& s) {
         return s.startsWith(QStringLiteral("Deposits at 53% strength  ·  creatures around L"));
     });
@@ -358,13 +334,13 @@ TEST_F(MapTest, TheSettlementListMarksWhereYouAreAndSelectsOnATap) {
     RowButton* port = in_column<RowButton>(QStringLiteral("map_row_port_halvek"));
     ASSERT_NE(port, nullptr);
     EXPECT_EQ(port->title(), QStringLiteral("Port Halvek   (you are here)"));
-    EXPECT_EQ(port->text_color(Button::Normal), UI::TEAL);
+    EXPECT_EQ(port->text_color(Button::normal), UI::TEAL);
     RowButton* tamar = in_column<RowButton>(QStringLiteral("map_row_tamar"));
     ASSERT_NE(tamar, nullptr);
     EXPECT_TRUE(tamar->title().startsWith(QStringLiteral("Tamar Crossing   ")));
     const Settlement& t = town("tamar");
     EXPECT_EQ(tamar->subtitle(),
-              QStringLiteral("Village  ·  L3-5  ·  %1, %2")
+              QStringLiteral("Village  ·  L3-5 Hard  ·  %1, %2")
                   .arg(QString::fromStdString(ui_db().VENDORS.at(t.vendors[0]).name),
                        QString::fromStdString(ui_db().VENDORS.at(t.vendors[1]).name)));
     click(tamar);
@@ -396,7 +372,7 @@ TEST_F(MapTest, TheMapFollowsTheWindowWithNothingOverlappedOrCut) {
          {QSize(540, 960), QSize(1080, 1920), QSize(1280, 800), QSize(720, 1280)}) {
         const std::string tag = std::to_string(size.width()) + "x" + std::to_string(size.height());
         screen->resize(size);
-        settle(200);
+        settle();
         ASSERT_EQ(screen->modal(), view) << tag;
         // The selection outlives the new scale; the column is made again around it.
         EXPECT_EQ(map()->target_id(), "dustwell") << tag;
@@ -411,7 +387,7 @@ TEST_F(MapTest, TheMapFollowsTheWindowWithNothingOverlappedOrCut) {
     // A trek keeps its card across a change of size.
     click(in_column(QStringLiteral("map_trek")));
     screen->resize({540, 960});
-    settle(100);
+    settle();
     EXPECT_TRUE(view->trekking());
     EXPECT_NE(in_column(QStringLiteral("map_trek_card")), nullptr);
 }
@@ -648,7 +624,7 @@ TEST_F(MapTest, ShotsOfEveryPlanetAndEverySelection) {
             if (pid != game->state().planet) game->world.travel(pid);
             if (screen) screen->close_modal();
             open(size);
-            settle(200);
+            settle();
             save_shot(screen.get(),
                       QStringLiteral("map_%1_%2").arg(QString::fromStdString(pid), tag));
         }
@@ -657,10 +633,10 @@ TEST_F(MapTest, ShotsOfEveryPlanetAndEverySelection) {
         screen->close_modal();
         open(size);
         click(in_column(QStringLiteral("map_row_dustwell")));
-        settle(100);
+        settle();
         save_shot(screen.get(), QStringLiteral("map_settlement_%1").arg(tag));
         tap(map()->to_view({2600, -1200}));
-        settle(100);
+        settle();
         save_shot(screen.get(), QStringLiteral("map_point_%1").arg(tag));
         click(in_column(QStringLiteral("map_trek")));
         frames(1.0);

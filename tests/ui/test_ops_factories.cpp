@@ -241,7 +241,7 @@ TEST_F(OpsFactoriesTest, FactoryCardsFillInAsTheyNearTheScreenAndKeepTheirPlace)
 
     QScrollBar* bar = ops->scroll_area()->verticalScrollBar();
     bar->setValue(bar->maximum());
-    settle(100);
+    settle();
     EXPECT_LT(ops->filled_factories(), 50);
     // The last factory is idle, one before it runs.
     const std::string last = fs.back().uid, running = fs[fs.size() - 2].uid;
@@ -268,7 +268,7 @@ TEST_F(OpsFactoriesTest, FactoryCardsFillInAsTheyNearTheScreenAndKeepTheirPlace)
     click(fbutton("fload_", last));
     ASSERT_EQ(modal_rows().size(), 1u);
     click(modal_rows()[0]);
-    settle(100);
+    settle();
     EXPECT_EQ(ops->builds(), builds + 1);
     EXPECT_LT(ops->filled_factories(), 50);
     EXPECT_TRUE(
@@ -336,8 +336,7 @@ class FirstCraftingSession : public CraftUiFixture {
                     if (survey->selected() != sp.id) continue;
                     survey->sample_timer()->setInterval(10);
                     click(survey->sample_button());
-                    for (int i = 0; i < 400 && game->world.units_of(sp.id) < units; ++i)
-                        QTest::qWait(10);
+                    wait_until([&] { return game->world.units_of(sp.id) >= units; }, 4000);
                     if (survey->sampling()) click(survey->sample_button());
                     if (game->world.units_of(sp.id) >= units) return sp.id;
                 }
@@ -380,20 +379,20 @@ TEST_F(FirstCraftingSession, SampleCraftExperimentBlueprintAndRunAFactory) {
 
     // Craft: an alloy plate, opened from its category.
     open_craft();
-    ASSERT_EQ(craft->mode(), CraftTab::Mode::HOME);
+    ASSERT_EQ(craft->mode(), CraftTab::Mode::home);
     ASSERT_NE(in_craft(QStringLiteral("craft_now")), nullptr);
     click(in_craft(QStringLiteral("tile_components")));
     click(in_craft(QStringLiteral("recipe_alloy_plate")));
-    ASSERT_EQ(craft->mode(), CraftTab::Mode::FILL);
+    ASSERT_EQ(craft->mode(), CraftTab::Mode::fill);
     EXPECT_EQ(craft->fill().choices()[0].spawn, metal);
     EXPECT_EQ(craft->fill().choices()[1].spawn, ore);
     next_roll(0.5, true);
     click(in_craft(QStringLiteral("assemble")));
-    ASSERT_EQ(craft->mode(), CraftTab::Mode::EXPERIMENT);
+    ASSERT_EQ(craft->mode(), CraftTab::Mode::experiment);
     experiment_all();
     EXPECT_EQ(craft->experiment().session().points, 0);
     click(in_craft(QStringLiteral("finish")));
-    EXPECT_EQ(craft->mode(), CraftTab::Mode::CATEGORY);
+    EXPECT_EQ(craft->mode(), CraftTab::Mode::category);
     EXPECT_EQ(game->items.count_of_schem("alloy_plate"), 1);
 
     // A stimpack from the ready list, finished with a blueprint.
@@ -401,13 +400,13 @@ TEST_F(FirstCraftingSession, SampleCraftExperimentBlueprintAndRunAFactory) {
     end_frame();
     click(in_craft(QStringLiteral("craft_now")));
     click(in_craft(QStringLiteral("recipe_stimpack")));
-    ASSERT_EQ(craft->mode(), CraftTab::Mode::FILL);
+    ASSERT_EQ(craft->mode(), CraftTab::Mode::fill);
     next_roll(0.5, true);
     click(in_craft(QStringLiteral("assemble")));
-    ASSERT_EQ(craft->mode(), CraftTab::Mode::EXPERIMENT);
+    ASSERT_EQ(craft->mode(), CraftTab::Mode::experiment);
     experiment_all();
     click(in_craft(QStringLiteral("finish_bp")));
-    EXPECT_EQ(craft->mode(), CraftTab::Mode::CATEGORY);
+    EXPECT_EQ(craft->mode(), CraftTab::Mode::category);
     EXPECT_TRUE(craft->category().cat_id().empty());
     ASSERT_EQ(game->state().blueprints.size(), 1u);
     const int stims = game->items.count_of_schem("stimpack");

@@ -1,7 +1,6 @@
 // The Ops tab on the offscreen platform: harvester cards and their live figures, the filters, and
 // the service, power, maintenance and details dialogs.
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -59,12 +58,6 @@ class OpsTabTest : public UiFixture {
     }
     Label* label(const std::string& prefix, const std::string& uid) {
         return find<Label>(QString::fromStdString(prefix + uid));
-    }
-    std::vector<RowButton*> modal_rows() {
-        std::vector<RowButton*> out;
-        if (!screen->modal()) return out;
-        for (RowButton* r : screen->modal()->findChildren<RowButton*>()) out.push_back(r);
-        return out;
     }
     RowButton* modal_row(const QString& title) {
         for (RowButton* r : modal_rows())
@@ -429,10 +422,7 @@ class FirstSession : public OpsTabTest {
             const QPointF at = m->to_map(m->cell_world(peak % 9, peak / 9));
             QTest::mouseClick(m, Qt::LeftButton, {}, at.toPoint());
             EXPECT_TRUE(s->walking());
-            QElapsedTimer t;
-            t.start();
-            while (s->walking() && t.elapsed() < 4000) QTest::qWait(20);
-            end_frame();
+            EXPECT_TRUE(wait_until([&] { return !s->walking(); }));
         }
         // Close in at the finest range.
         click(s->findChild<QWidget*>(QStringLiteral("range_256")));
@@ -441,10 +431,7 @@ class FirstSession : public OpsTabTest {
             SurveyMap* m = s->map();
             const int peak = SurveyMap::peak_index(m->survey().grid);
             s->walk_to(m->cell_world(peak % 9, peak / 9));
-            QElapsedTimer t;
-            t.start();
-            while (s->walking() && t.elapsed() < 4000) QTest::qWait(20);
-            end_frame();
+            EXPECT_TRUE(wait_until([&] { return !s->walking(); }));
         }
         EXPECT_TRUE(s->position_text().contains(QStringLiteral("You're on the peak")))
             << s->position_text().toStdString();
@@ -473,8 +460,9 @@ TEST_F(FirstSession, SurveyWalkSamplePlaceAndCollect) {
 
     // A few beats of sampling, quickened.
     s->sample_timer()->setInterval(30);
+    const int before = game->world.units_of(ore);
     click(s->sample_button());
-    QTest::qWait(200);
+    ASSERT_TRUE(wait_until([&] { return game->world.units_of(ore) > before; }));
     click(s->sample_button());
     EXPECT_FALSE(s->sampling());
     EXPECT_GT(game->world.units_of(ore), 0);

@@ -1,45 +1,71 @@
 // The signals a desktop or a terminal sends to end a program: the game itself is started, sent
-// one, and must save and quit as closing its window does, not die with its last 20 seconds.
+// one (or two in quick succession, as Ctrl-C pressed twice), and must save and quit as closing its
+// window does, not die with its last 20 seconds.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "model/game.h"
+#include "../model/save_files.h"
+#include "game_process.h"
 
 namespace fs = std::filesystem;
+using namespace game_process;
 
 namespace {
 
 double read_last_real(const fs::path& save) {
-    std::ifstream in(save, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    const json j = json::parse(ss.str(), nullptr, false);
+    const json j = json::parse(save_files::read(save), nullptr, false);
     if (!j.is_object() || !j.contains("last_real")) return -1.0;
     return j["last_real"].get<double>();
 }
 
-// Waits up to `seconds` for the child to end; its wait status, or -1 if it is still running.
-int wait_for(pid_t pid, double seconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    int status = 0;
-    while (std::chrono::steady_clock::now() < until) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+// Whether the process has a handler of its own for the signal (the "SigCgt" mask of its status).
+bool catches(pid_t pid, int sig) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1u;
+    return false;
+}
+
+// Starts the game on a home of its own, sends it `sig`, and `second` (0 for none) `gap_ms` later;
+// checks that it saved after the first and ended cleanly, leaving no temporary file.
+void quits_on(int sig, const char* name, int second = 0, int gap_ms = 0) {
+    const fs::path home = fresh_home(std::string("quit_") + name);
+    const fs::path save = save_in(home);
+    Launch launch(home, home / "out.log");
+    const pid_t pid = launch.start();
+    ASSERT_GE(pid, 0);
+
+    // The start-up writes the new game at once; the window is up a moment later.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(save) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fs::exists(save)) << "the game did not start";
+    while (!catches(pid, sig) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(catches(pid, sig)) << "the game never took the signal";
+    const double sent = Game::wall_now();
+    ASSERT_EQ(::kill(pid, sig), 0);
+    if (second) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(gap_ms));
+        ::kill(pid, second);
     }
-    return -1;
+
+    const int status = wait_for(pid, 60.0);
+    if (status == -1) {
+        kill_and_reap(pid);
+        FAIL() << "the game did not quit";
+    }
+    EXPECT_TRUE(ended_cleanly(status))
+        << "the game did not end cleanly (wait status " << status << ")";
+    // Written on the way out, after the signal.
+    EXPECT_GE(read_last_real(save), sent);
+    EXPECT_FALSE(fs::exists(save.string() + ".loading"));
+    EXPECT_FALSE(fs::exists(save.string() + ".tmp"));
+    fs::remove_all(home);
 }
 
 }  // namespace
@@ -49,56 +75,23 @@ TEST(QuitSignals, EachSavesAndQuitsAsClosingTheWindowDoes) {
         {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
     for (const auto& [sig, name] : signals) {
         SCOPED_TRACE(name);
-        const fs::path home = fs::temp_directory_path() /
-                              ("ferrovane_quit_" + std::to_string(::getpid()) + "_" + name);
-        fs::remove_all(home);
-        fs::create_directories(home);
-        const fs::path save = home / "Ferrovane" / Game::SAVE_NAME;
+        quits_on(sig, name);
+    }
+}
 
-        // Everything the child needs is made before the fork: after it, only exec.
-        std::vector<std::string> env_text = {
-            "QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + home.string(), "HOME=" + home.string()};
-        for (const char* keep : {"PATH", "LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
-            if (const char* v = std::getenv(keep)) env_text.push_back(std::string(keep) + "=" + v);
-        std::vector<char*> env;
-        for (auto& e : env_text) env.push_back(e.data());
-        env.push_back(nullptr);
-        const std::string log = (home / "out.log").string();
-        char exe[] = FERROVANE_EXE;
-        char* argv[] = {exe, nullptr};
-
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0) {
-                ::dup2(fd, 1);
-                ::dup2(fd, 2);
-            }
-            ::execve(exe, argv, env.data());
-            ::_exit(127);
-        }
-
-        // The start-up writes the new game at once; the window is up a moment later.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!fs::exists(save) && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_TRUE(fs::exists(save)) << "the game did not start";
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        const double sent = Game::wall_now();
-        ASSERT_EQ(::kill(pid, sig), 0);
-
-        const int status = wait_for(pid, 60.0);
-        if (status == -1) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-            FAIL() << "the game did not quit";
-        }
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "the game did not end cleanly (wait status " << status << ")";
-        // Written on the way out, after the signal.
-        EXPECT_GE(read_last_real(save), sent);
-        EXPECT_FALSE(fs::exists(save.string() + ".loading"));
-        fs::remove_all(home);
+// The second signal lands in the quit's save, or just before it: it waits for the quit.
+TEST(QuitSignals, ASecondSignalDuringTheQuitWaitsForItsSave) {
+    const struct {
+        int first, second, gap_ms;
+        const char* name;
+    } cases[] = {
+        {SIGINT, SIGINT, 0, "Ctrl-C twice at once"},
+        {SIGINT, SIGINT, 5, "Ctrl-C twice 5 ms apart"},
+        {SIGTERM, SIGTERM, 20, "SIGTERM twice 20 ms apart"},
+        {SIGTERM, SIGINT, 2, "SIGTERM then SIGINT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        quits_on(c.first, "twice", c.second, c.gap_ms);
     }
 }

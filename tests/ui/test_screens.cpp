@@ -29,7 +29,7 @@ TEST_P(Screens, EveryStateFitsTheWindow) {
     save_shot(screen.get(), tag("welcome"));
 
     screen->close_modal();
-    settle(100);
+    settle();
     // The bars keep their sizes; the tab area takes what is left.
     EXPECT_EQ(screen->planet_button()->height(), UI::px(72));
     EXPECT_GT(screen->tab_area()->height(), GetParam().h / 2);
@@ -54,8 +54,12 @@ TEST_P(Screens, EveryStateFitsTheWindow) {
     screen->toast(QStringLiteral("Not enough credits."));
     screen->toast(QStringLiteral("Survey level 2 reached!"));
     screen->toast(QStringLiteral("Harvester placed on the hotspot. It starts extracting at once."));
-    settle(300);
-    EXPECT_EQ(screen->notices().size(), 3u);
+    settle();
+    // As many of the three as the strip over the navigation bar holds, the newest lowest.
+    ASSERT_FALSE(screen->notices().empty());
+    EXPECT_LE(screen->notices().size(), 3u);
+    EXPECT_TRUE(screen->notices().back()->findChild<Label*>()->text().startsWith(
+        QStringLiteral("Harvester placed")));
     save_shot(screen.get(), tag("toast"));
 }
 

@@ -38,7 +38,7 @@ class SpaceShotsTest : public SpaceFixture {
     bool fly_until_busy() {
         ScriptedPilot pilot;
         take_off();
-        settle(450);  // the banner's fade runs on the event loop's time
+        settle();  // the banner fades out
         for (int i = 0; i < 60 * 120; ++i) {
             const FlightInput in = pilot.next(sim(), FRAME);
             view().drag_end();
@@ -95,13 +95,13 @@ TEST_F(SpaceShotsTest, TheFlightScreensFitEveryWindowSize) {
         SpaceSimProbe::set_hits(sim(), 80);
         run(1.7);
         ASSERT_TRUE(ss->results_shown());
-        settle(50);
+        settle();
         save_shot(ss, QStringLiteral("space_win_") + t);
         expect_fits(ss->results(), t + " win");
 
         fly("ambush", size);
         ss->abort_mission();
-        settle(50);
+        settle();
         save_shot(ss, QStringLiteral("space_loss_") + t);
         expect_fits(ss->results(), t + " loss");
 
@@ -109,7 +109,7 @@ TEST_F(SpaceShotsTest, TheFlightScreensFitEveryWindowSize) {
         end_frame();
         screen->show_tab("hunt");
         static_cast<HuntTab*>(screen->tab_nodes.at("hunt"))->list().choose_space(true);
-        settle(300);
+        settle();
         save_shot(screen.get(), QStringLiteral("hunt_space_") + t);
     }
     UI::set_scale(1.0);

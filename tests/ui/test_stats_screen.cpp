@@ -177,7 +177,7 @@ TEST_P(StatsScreenTest, APlayedWeekOpensFromTheMenuAndItsSectionsDrawCharts) {
     StatsScreen::set_view(StatsScreen::Section::production, Stats::Span::day);
 
     QTest::mouseClick(screen->menu_button(), Qt::LeftButton);
-    settle(100);
+    settle();
     Button* row = button(screen->modal(), QStringLiteral("statistics_button"));
     ASSERT_TRUE(row);
     row->click();
@@ -219,7 +219,7 @@ TEST_P(StatsScreenTest, APlayedWeekOpensFromTheMenuAndItsSectionsDrawCharts) {
         Button* span = button(stats, QStringLiteral("section_") + QString::fromLatin1(c.span));
         ASSERT_TRUE(span) << c.span;
         span->click();
-        settle(100);
+        settle();
         Chart* chart = find<Chart>(stats, QString::fromLatin1(c.chart));
         ASSERT_TRUE(chart) << c.chart;
         EXPECT_EQ(chart->bins(), c.bins) << c.chart;
@@ -262,7 +262,7 @@ TEST_P(StatsScreenTest, CardsTheDemandBoardAndTheAwayReportCarryTheirCurves) {
     Button* from_ops = button(screen->tab_area(), QStringLiteral("ops_statistics"));
     ASSERT_TRUE(from_ops);
     from_ops->click();
-    settle(100);
+    settle();
     EXPECT_TRUE(find(screen->modal(), QStringLiteral("stats_screen")));
     screen->close_modal();
 
@@ -293,7 +293,7 @@ TEST_P(StatsScreenTest, CardsTheDemandBoardAndTheAwayReportCarryTheirCurves) {
     Button* from_market = button(screen->tab_area(), QStringLiteral("market_statistics"));
     ASSERT_TRUE(from_market);
     from_market->click();
-    settle(100);
+    settle();
     EXPECT_TRUE(find(screen->modal(), QStringLiteral("stats_screen")));
 }
 

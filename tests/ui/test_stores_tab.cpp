@@ -132,8 +132,20 @@ TEST_F(StoresTabTest, ADespawnedStackIsMarkedIrreplaceable) {
     const AttrRange oq = game->db.CLASSES.at("iron").attrs.at(attrs.front());
     EXPECT_DOUBLE_EQ(bars.front()->cap(), oq.high / 1000.0);
 
-    // Discarding 100 of a stack of 40 takes it all.
+    // Discarding 100 of a stack of 40 takes it all, once the player has said so: the dialog
+    // that asks says what goes and that it never comes back, and its button is red.
     click(modal_button(QStringLiteral("Discard 100 units")));
+    EXPECT_EQ(game->world.units_of(id), 40);
+    const QString ask = screen->modal()
+                            ->findChild<QWidget*>(QStringLiteral("dialog_body"))
+                            ->findChild<QLabel*>()
+                            ->text();
+    EXPECT_TRUE(ask.contains(QStringLiteral("All 40 units"))) << ask.toStdString();
+    EXPECT_TRUE(ask.contains(QStringLiteral("can never be had again"))) << ask.toStdString();
+    auto* sure = static_cast<Button*>(modal_button(QStringLiteral("Discard 40 units")));
+    ASSERT_NE(sure, nullptr);
+    EXPECT_EQ(sure->face(Button::normal).border, UI::darkened(UI::RED, 0.1));
+    click(sure);
     EXPECT_EQ(game->world.units_of(id), 0);
     EXPECT_EQ(screen->modal(), nullptr);
     EXPECT_EQ(find(QStringLiteral("stack_") + QString::fromStdString(id)), nullptr);
@@ -147,7 +159,10 @@ TEST_F(StoresTabTest, DiscardingTakesAHundredOrTheWholeStack) {
     click(modal_button(QStringLiteral("Discard 100 units")));
     EXPECT_EQ(game->world.units_of(id), 150);
     click(find(QStringLiteral("stack_") + QString::fromStdString(id)));
+    // A hundred of a live deposit's stack go at once; the whole stack only after asking.
     click(modal_button(QStringLiteral("Discard entire stack")));
+    EXPECT_EQ(game->world.units_of(id), 150);
+    click(modal_button(QStringLiteral("Discard 150 units")));
     EXPECT_EQ(game->world.units_of(id), 0);
 }
 

@@ -14,17 +14,6 @@
 
 namespace {
 
-// Runs the event loop until the condition holds or the time is up.
-bool wait_until(const std::function<bool()>& cond, int ms = 3000) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > ms) return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
-
 class SurveyTabTest : public UiFixture {
   protected:
     void open() {
@@ -200,7 +189,7 @@ TEST_F(SurveyTabTest, WalkingTakesTimeByDistanceAndIgnoresTaps) {
     // A second tap while walking changes nothing.
     tap_cell(0, 0);
     EXPECT_EQ(tab->walk_target(), target);
-    QTest::qWait(200);
+    AnimationClock::get().run_for(200);
     save_shot(screen.get(), QStringLiteral("survey_walking"));
     EXPECT_EQ(game->world.pos(), start);  // the position moves only when the walk ends
 
@@ -267,8 +256,7 @@ TEST_F(SurveyTabTest, APlanetChangeCancelsAWalk) {
     ASSERT_TRUE(tab->walking());
     EXPECT_FALSE(game->world.travel("valun").empty());
     EXPECT_FALSE(tab->walking());
-    QTest::qWait(900);
-    end_frame();
+    settle();
     // The walk never lands: neither on the old planet nor, by mistake, on the new one.
     EXPECT_EQ(state_of(*game).pos.at("kessra"), start);
     EXPECT_EQ(game->world.planet(), "valun");
@@ -285,8 +273,7 @@ TEST_F(SurveyTabTest, AShuttleRideDuringAWalkIsWhereThePlayerEndsUp) {
     EXPECT_FALSE(game->world.shuttle_to("dustwell").empty());
     end_frame();
     EXPECT_FALSE(tab->walking());
-    QTest::qWait(900);
-    end_frame();
+    settle();
     EXPECT_EQ(game->world.pos(), World::arrival_point(*ui_db().settlement("kessra", "dustwell")));
 }
 
@@ -330,7 +317,7 @@ TEST_F(SurveyTabTest, SamplingGoesOnWhileAnotherTabIsShown) {
     screen->show_tab("ops");
     end_frame();
     ASSERT_FALSE(tab->isVisible());
-    ASSERT_TRUE(wait_until([&] { return game->world.units_of(id) > first; }, 2000));
+    ASSERT_TRUE(wait_until([&] { return game->world.units_of(id) > first; }));
     EXPECT_TRUE(tab->sampling());
 
     screen->show_tab("survey");
@@ -359,6 +346,7 @@ TEST_F(SurveyTabTest, SamplingStopsOnAPlanetChangeWhileHidden) {
     EXPECT_FALSE(tab->sampling());
     EXPECT_FALSE(tab->sample_timer()->isActive());
     const int held = game->world.units_of(id);
+    // Nothing may come of the stopped timer: a wait a loaded machine can only make longer.
     QTest::qWait(200);
     EXPECT_EQ(game->world.units_of(id), held);
     EXPECT_TRUE(tab->selected().empty());
@@ -382,9 +370,9 @@ TEST_F(SurveyTabTest, TheSelectedSpawnEndingClearsTheSelection) {
     std::string id;
     ASSERT_NO_FATAL_FAILURE(start_sampling(&id));
 
+    // Not at the next refill of the list but at the very next tick: an ended deposit cannot be
+    // sampled, nor a harvester placed on it.
     state_of(*game).game_time = game->world.find_spawn(id)->end + 1;
-    for (int i = 0; i < SurveyTab::REFILL_TICKS - 1; ++i) game->ticked.emit();
-    EXPECT_EQ(tab->selected(), id);  // the list is refilled every 30th tick only
     game->ticked.emit();
     end_frame();
     EXPECT_TRUE(tab->selected().empty());
@@ -435,9 +423,9 @@ TEST_F(SurveyTabTest, StandingOnThePeakAndPlacingAHarvester) {
     ASSERT_NE(screen->modal(), nullptr);
     auto texts = screen->modal()->findChildren<Label*>();
     const bool told = std::any_of(texts.begin(), texts.end(), [](Label* l) {
-        return l->text() ==
-               QStringLiteral(
-                   "You have no Ore Extractor. Buy one in Market or craft one (Artisan L4).");
+        return l->text() == QStringLiteral(
+                                "You have no Ore Extractor. Buy one in Market or craft one "
+                                "(Artisan: Engineering IV).");
     });
     EXPECT_TRUE(told);
 }

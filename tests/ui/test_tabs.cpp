@@ -160,7 +160,7 @@ TEST_F(Tabs, ChoosingTheShownTabReplaysTheGlowWithoutRebuilding) {
     TabBase* survey = screen->tab_nodes.at("survey");
     NavButton* nav = screen->tab_buttons.at("survey");
     const int builds = survey->builds();
-    settle(400);
+    settle();
     EXPECT_DOUBLE_EQ(nav->glow(), 1.0);
     QTest::mouseClick(nav, Qt::LeftButton);
     EXPECT_LT(nav->glow(), 0.5) << "glow restarted";

@@ -22,7 +22,7 @@ class TradeScreens : public UiFixture, public ::testing::WithParamInterface<Wind
         ASSERT_NE(st, nullptr);
         state_of(*game).planet = planet;
         game->world.walk_to({st->x, st->y + 100});
-        settle(50);
+        settle();
     }
     // Every visible text of the tab fits where it is drawn and inside the tab; returns the ones
     // that do not.
@@ -49,7 +49,7 @@ class TradeScreens : public UiFixture, public ::testing::WithParamInterface<Wind
         return out;
     }
     void shot(const char* state, QWidget* tab, bool allow_cut = false) {
-        settle(50);
+        settle();
         save_shot(screen.get(), tag(state));
         if (!allow_cut) {
             EXPECT_EQ(cut_texts(tab), std::vector<std::string>()) << state;
@@ -91,7 +91,7 @@ TEST_P(TradeScreens, TheMarketFitsInEverySettlementAndTheWilds) {
     shot("market_outpost_buy", tab, true);
 
     game->world.walk_to({-5500, -5500});
-    settle(50);
+    settle();
     shot("market_wilds", tab);
 }
 

@@ -16,6 +16,7 @@
 #include "app/menu.h"
 #include "kit/nav_button.h"
 #include "kit/ui.h"
+#include "layout_checks.h"
 #include "screens/ops_tab.h"
 #include "screens/survey_map.h"
 #include "screens/survey_tab.h"
@@ -25,40 +26,6 @@ namespace {
 
 QString size_tag(QSize s) {
     return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
-}
-
-// Every pair of visible sibling widgets under root that overlap, and every visible widget that
-// reaches outside its parent, as readable lines. Scrolling areas are looked at from the outside:
-// their content is meant to run past the viewport.
-std::string overlaps(QWidget* root) {
-    QStringList out;
-    std::function<void(QWidget*)> walk = [&](QWidget* parent) {
-        std::vector<QWidget*> kids;
-        for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (w->isVisible() && !w->isWindow() && w->width() > 0 && w->height() > 0)
-                kids.push_back(w);
-        for (std::size_t i = 0; i < kids.size(); ++i) {
-            const QRect g = kids[i]->geometry();
-            if (!QRect(QPoint(0, 0), parent->size()).contains(g))
-                out << QStringLiteral("%1 %2 outside %3 %4")
-                           .arg(kids[i]->objectName(),
-                                QString::fromLatin1(kids[i]->metaObject()->className()))
-                           .arg(parent->objectName(),
-                                QString::fromLatin1(parent->metaObject()->className()));
-            for (std::size_t j = i + 1; j < kids.size(); ++j)
-                if (g.intersects(kids[j]->geometry()))
-                    out << QStringLiteral("%1 %2 over %3 %4 in %5")
-                               .arg(kids[i]->objectName(),
-                                    QString::fromLatin1(kids[i]->metaObject()->className()),
-                                    kids[j]->objectName(),
-                                    QString::fromLatin1(kids[j]->metaObject()->className()),
-                                    QString::fromLatin1(parent->metaObject()->className()));
-        }
-        for (QWidget* w : kids)
-            if (!qobject_cast<QScrollArea*>(w)) walk(w);
-    };
-    walk(root);
-    return out.join(QStringLiteral("; ")).toStdString();
 }
 
 // The captions under root that are cut with an ellipsis.
@@ -73,12 +40,12 @@ class WindowFit : public UiFixture {
   protected:
     void open(QSize size) {
         make_screen(size, false);
-        settle(300);
+        settle();
     }
     void resize_to(QSize size) {
         screen->resize(size);
         end_frame();
-        settle(300);
+        settle();
     }
     template <class T>
     T* tab(const char* id) {
@@ -87,7 +54,7 @@ class WindowFit : public UiFixture {
     void show(const char* id) {
         screen->show_tab(id);
         end_frame();
-        settle(300);
+        settle();
     }
 
     // Places a basic harvester of the tool on rich wild ground; false when there is none.
@@ -110,6 +77,9 @@ class WindowFit : public UiFixture {
     // the Survey tab, standing in the wilds so the position line reads in full.
     void furnish() {
         make_game();
+        // The first-hour guide's card takes a line of Survey's height; the sharing below is
+        // that of a player who has put it away (test_newcomer.cpp looks at Survey with it).
+        game->guide.set_hidden(true);
         int placed = 0;
         for (const char* t : {"mineral", "chemical", "flora", "gas", "mineral"})
             placed += place(t) ? 1 : 0;
@@ -241,7 +211,7 @@ TEST_F(WindowFit, TheHelpReadsToItsLastLineUnderTheRule) {
          {QSize(540, 960), QSize(720, 1280), QSize(1080, 1920), QSize(1280, 800)}) {
         resize_to(size);
         screen->dialog(QStringLiteral("How to play"), QString::fromUtf8(Menu::HELP_TEXT));
-        settle(400);
+        settle();
         SCOPED_TRACE(size_tag(size).toStdString());
         QWidget* body = screen->modal()->findChild<QWidget*>(QStringLiteral("dialog_body"));
         ASSERT_NE(body, nullptr);
@@ -277,7 +247,7 @@ TEST_F(WindowFit, TheHelpReadsToItsLastLineUnderTheRule) {
 TEST_F(WindowFit, AnOpenDialogIsMadeAgainAtTheNewScale) {
     open({720, 1280});
     screen->dialog(QStringLiteral("How to play"), QString::fromUtf8(Menu::HELP_TEXT));
-    settle(400);
+    settle();
     resize_to({1080, 1920});
     ASSERT_NE(screen->modal(), nullptr);
     Label* title = screen->modal()->findChild<Label*>(QStringLiteral("modal_title"));
@@ -336,7 +306,7 @@ TEST_F(WindowFit, ShotsOfSurveyOpsAndTheHelpAtEverySize) {
         EXPECT_GT(tab<OpsTab>("ops")->cards(), 0);
         shot(QStringLiteral("ops"), size);
         screen->dialog(QStringLiteral("How to play"), QString::fromUtf8(Menu::HELP_TEXT));
-        settle(400);
+        settle();
         shot(QStringLiteral("help"), size);
         if (QScrollArea* a = UI::scroll_area_of(
                 screen->modal()->findChild<QWidget*>(QStringLiteral("dialog_body")))) {
@@ -349,4 +319,47 @@ TEST_F(WindowFit, ShotsOfSurveyOpsAndTheHelpAtEverySize) {
     }
     for (const auto& [kind, shots] : sets)
         save_side_by_side(shots, QStringLiteral("fit_%1_sizes").arg(kind));
+}
+
+TEST_F(WindowFit, EveryTabFitsAtTheLargestTextSize) {
+    furnish();
+    ViewSettings big;
+    big.text_size = ViewSettings::MAX_TEXT;
+    game->set_view_settings(big);
+    open({720, 1280});
+    select_first_spawn();
+    for (const QSize size : {QSize(540, 960), QSize(1280, 800)}) {
+        resize_to(size);
+        SCOPED_TRACE(size_tag(size).toStdString());
+        for (const auto& def : MainScreen::TABS) {
+            show(def.id);
+            QWidget* t = screen->tab_nodes.at(def.id);
+            EXPECT_EQ(overlaps(t), "") << def.id;
+            EXPECT_EQ(elided(t), "") << def.id;
+            EXPECT_EQ(overlaps(screen->tab_area()->parentWidget()), "") << def.id;
+            for (Label* l : t->findChildren<Label*>()) {
+                if (l->isVisible() && l->wrap()) {
+                    EXPECT_GE(l->height(), l->heightForWidth(l->width()))
+                        << def.id << ": " << l->text().toStdString();
+                }
+            }
+            save_shot(
+                screen.get(),
+                QStringLiteral("text150_%1_%2").arg(QString::fromLatin1(def.id), size_tag(size)));
+        }
+        screen->menu_button()->click();
+        settle();
+        // The panel's shadow may reach past the window's edge; what it holds may not.
+        EXPECT_EQ(overlaps(screen->modal()->findChild<Panel*>()), "") << "menu";
+        EXPECT_EQ(elided(screen->modal()), "") << "menu";
+        // Every explanation has the lines it needs.
+        for (Label* l : screen->modal()->findChildren<Label*>()) {
+            if (l->isVisible() && l->wrap()) {
+                EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->text().toStdString();
+            }
+        }
+        save_shot(screen.get(), QStringLiteral("text150_menu_%1").arg(size_tag(size)));
+        screen->close_modal();
+        end_frame();
+    }
 }

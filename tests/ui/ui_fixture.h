@@ -1,7 +1,7 @@
 #pragma once
 // One way for every window test to make the game and its main screen: a fixed seed, a fresh save
 // folder that is removed afterwards, a wall clock the test moves by hand, and helpers that let Qt
-// finish what it has queued (deferred rebuilds, discarded widgets, layouts).
+// finish what it has queued (deferred rebuilds, discarded widgets, layouts) and run animations out.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,26 +14,22 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "../model/game_fixture.h"
 #include "app/main_screen.h"
 #include "kit/label.h"
 #include "kit/metrics.h"
+#include "kit/motion.h"
+#include "kit/palette.h"
 #include "kit/panel.h"
+#include "kit/row_button.h"
 #include "model/db.h"
 #include "model/game.h"
+#include "ui_wait.h"
 
 inline const DB& ui_db() {
     return shared_db();
-}
-
-// Runs queued calls and deletes discarded widgets, as the end of a frame would.
-inline void end_frame() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
 }
 
 // Saves a picture of a widget when FERROVANE_SHOTS names a folder.
@@ -71,6 +67,11 @@ class UiFixture : public GameFixture {
         screen.reset();
         end_frame();
         Metrics::set_scale(1.0);
+        // The player's view settings are the window's for the whole program: the next test
+        // starts from the standard ones.
+        Metrics::set_text_scale(1.0);
+        Palette::use_contrast(false);
+        Motion::set_reduced(false);
         GameFixture::TearDown();
     }
 
@@ -92,10 +93,16 @@ class UiFixture : public GameFixture {
         return *screen;
     }
 
-    // Lets animations run their course.
-    void settle(int ms = 400) {
-        QTest::qWait(ms);
-        end_frame();
+    // Runs every animation to its end on the tests' animation clock.
+    void settle() { ASSERT_TRUE(AnimationClock::get().run_out()) << "an animation never ends"; }
+
+    // The rows of the open dialog (only those shown, if asked), in the order they were made.
+    std::vector<RowButton*> modal_rows(bool shown_only = false) const {
+        std::vector<RowButton*> out;
+        if (!screen->modal()) return out;
+        for (RowButton* r : screen->modal()->findChildren<RowButton*>())
+            if (!shown_only || r->isVisible()) out.push_back(r);
+        return out;
     }
 
     // The newest notice's words and the colour of its edge; empty when none shows.

@@ -50,9 +50,9 @@ void MissionList::_build() {
         card->setObjectName(QStringLiteral("launch_block"));
         UI::add(card, UI::lbl(qs(block), UI::SMALL, UI::ACCENT, true));
         if (!_game.gear.ship().empty())
-            UI::add(card,
-                    UI::btn(
-                        QStringLiteral("Open map"), [this] { _shell.open_map(); }, UI::SMALL, 56));
+            UI::add(card, UI::btn(
+                              QStringLiteral("Open map"), [this] { _shell.open_map(); }, UI::SMALL,
+                              UI::BUTTON_PAGE));
     }
     UI::header(this, QStringLiteral("Missions"));
     for (int i = 0; i < int(_game.db.MISSIONS.size()); ++i) _build_mission(this, i);
@@ -99,7 +99,7 @@ void MissionList::_build_ship(QWidget* parent) {
                                       [this] {
                                           if (_change_ship) _change_ship();
                                       },
-                                      UI::SMALL, 56));
+                                      UI::SMALL, UI::BUTTON_PAGE));
     change->setObjectName(QStringLiteral("change_ship"));
 
     int64_t torps = 0;
@@ -143,9 +143,10 @@ void MissionList::_build_mission(QWidget* parent, int index) {
         return;
     }
     const std::string id = m.id;
-    Button* launch = UI::add(
-        card, UI::btn(
-                  QStringLiteral("Launch"), [this, id] { _shell.open_space(id); }, UI::SMALL, 64));
+    Button* launch =
+        UI::add(card, UI::btn(
+                          QStringLiteral("Launch"), [this, id] { _shell.open_space(id); },
+                          UI::SMALL, UI::BUTTON));
     launch->setObjectName(QStringLiteral("launch_") + qs(m.id));
     UI::accent(launch, UI::GREEN);
     launch->setEnabled(_game.space.launch_block().empty());

@@ -13,7 +13,10 @@
 #include <functional>
 
 #include "kit/icon.h"
+#include "kit/metrics.h"
+#include "kit/motion.h"
 #include "kit/shell.h"
+#include "kit/stat_bar.h"
 #include "kit/ui.h"
 #include "model/formats.h"
 #include "model/game.h"
@@ -74,9 +77,13 @@ SpaceScreen::SpaceScreen(Game& game, Shell& shell, const std::string& id, int64_
     _build_hud();
     _view->paused = true;
     if (_sim) {
-        _show_banner(qs(_sim->mission().name),
-                     QString::fromUtf8("Drag to steer  ·  cannons fire automatically"),
-                     BANNER_TIME);
+        QString line = QString::fromUtf8("Drag to steer  ·  cannons fire automatically");
+#if !defined(Q_OS_ANDROID) && !defined(Q_OS_IOS)
+        // A desktop player has keys as well as the pointer.
+        line += QString::fromUtf8(
+            "\nKeys: arrows/WASD steer  ·  Q/E roll  ·  Space/B bomb  ·  P pause");
+#endif
+        _show_banner(qs(_sim->mission().name), line, BANNER_TIME);
     }
     _update_hud();
 
@@ -111,7 +118,7 @@ void SpaceScreen::_build_hud() {
     _boss_bar->hide();
 
     _pause_btn = UI::btn(
-        QStringLiteral("II"), [this] { toggle_pause(); }, UI::SMALL, 56);
+        QStringLiteral("II"), [this] { toggle_pause(); }, UI::SMALL, UI::BUTTON_PAGE);
     _pause_btn->setParent(this);
     _pause_btn->setObjectName(QStringLiteral("pause_button"));
     _roll = UI::btn(
@@ -119,7 +126,7 @@ void SpaceScreen::_build_hud() {
         [this] {
             if (_sim) _sim->barrel_roll();
         },
-        UI::SMALL, 96);
+        UI::SMALL, UI::BUTTON_THUMB);
     UI::accent(_roll, UI::CYAN);
     _roll->setParent(this);
     _bomb = UI::btn(
@@ -127,7 +134,7 @@ void SpaceScreen::_build_hud() {
         [this] {
             if (_sim) _sim->fire_bomb();
         },
-        UI::SMALL, 96);
+        UI::SMALL, UI::BUTTON_THUMB);
     UI::accent(_bomb, UI::ORANGE);
     _bomb->setParent(this);
 
@@ -136,6 +143,39 @@ void SpaceScreen::_build_hud() {
     _banner->setObjectName(QStringLiteral("banner"));
     see_through(_banner);
     _banner->hide();
+    // Sizes taken at one scale are wrong at the next, as the window's tabs know: the HUD takes
+    // its fonts and heights again and is laid out anew.
+    Metrics::on_scale(this, [this] { _restyle(); });
+}
+
+void SpaceScreen::_restyle() {
+    _shield->set_bar_height(UI::px(14));
+    _hull->set_bar_height(UI::px(14));
+    _boss_bar->set_bar_height(UI::px(10));
+    for (StatBar* b : {_shield, _hull, _boss_bar}) b->setMinimumWidth(UI::px(60));
+    _score->setFont(UI::label_font(28));
+    _hits->setFont(UI::label_font(UI::TINY));
+    _boss_label->setFont(UI::head_font(UI::TINY - 1));
+    _pause_btn->reset_faces();
+    _pause_btn->setFont(UI::bold_font(UI::SMALL));
+    _pause_btn->set_min_height(UI::px(56));
+    for (Button* b : {_roll, _bomb}) {
+        b->reset_faces();
+        b->setFont(UI::bold_font(UI::SMALL));
+        b->set_min_height(UI::px(96));
+    }
+    UI::accent(_roll, UI::CYAN);
+    UI::accent(_bomb, UI::ORANGE);
+    if (_banner_left > 0.0) _show_banner(_banner_title, _banner_line, _banner_left);
+    if (_pause_panel) {
+        // Made again at the new scale; the flight stays paused through it.
+        QWidget* p = _pause_panel;
+        _pause_panel = nullptr;
+        p->hide();
+        p->deleteLater();
+        _open_pause();
+    }
+    _place();
 }
 
 void SpaceScreen::_place() {
@@ -176,6 +216,23 @@ void SpaceScreen::_place() {
     _banner->setGeometry((w - bnw) / 2, int(0.32 * h), bnw, bnh);
 }
 
+QRect SpaceScreen::notice_area() const {
+    const int gap = UI::px(8);
+    int top = std::max(_boss_bar->geometry().bottom(), _pause_btn->geometry().bottom());
+    if (_banner->isVisible()) top = std::max(top, _banner->geometry().bottom());
+    int bottom = _roll->geometry().top();
+    for (QWidget* cover : {static_cast<QWidget*>(_pause_panel), static_cast<QWidget*>(_results)}) {
+        if (!cover) continue;
+        // What a cover holds is its one child stack or panel.
+        for (QWidget* w : cover->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            top = std::max(top, w->geometry().bottom());
+    }
+    // Over the results the buttons below are covered and out of play.
+    if (_results) bottom = height();
+    if (bottom - gap <= top + gap) return {};
+    return {0, top + gap, width(), bottom - top - 2 * gap};
+}
+
 void SpaceScreen::resizeEvent(QResizeEvent* e) {
     ModalView::resizeEvent(e);
     _place();
@@ -190,6 +247,9 @@ void SpaceScreen::_update_hud() {
     const bool low = s.hull() < LOW_HULL * s.hull_max();
     const bool odd = (static_cast<int64_t>(_run_t * 1000.0) / 200) % 2 == 1;
     _hull->set_color(low && odd ? HULL_BLINK : UI::RED);
+    // A low hull is marked in words as well, and holds still with reduced motion.
+    _hull->set_mark(low ? QStringLiteral("LOW") : QString());
+    if (Motion::reduced()) _hull->set_color(UI::RED);
     if (s.score() != _shown_score) {
         _shown_score = s.score();
         _score->setText(qs(Game::fmt_num(s.score())));
@@ -239,13 +299,16 @@ void SpaceScreen::frame(double delta) {
 // ---------------------------------------------------------------- banner
 
 void SpaceScreen::_show_banner(const QString& title, const QString& line, double seconds) {
+    _banner_title = title;
+    _banner_line = line;
     UI::clear(_banner);
     Label* t = UI::add(_banner, UI::lbl(title, 40, UI::ACCENT, true));
     t->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     Label* l = UI::add(_banner, UI::lbl(line, UI::SMALL, UI::TEXT, true));
     l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     _banner->setGraphicsEffect(nullptr);
-    _banner->show();
+    // Under the pause panel the banner waits, hidden, for the panel to close.
+    _banner->setVisible(!_pause_panel);
     _banner->raise();
     _banner_left = seconds;
     _place();
@@ -288,19 +351,21 @@ void SpaceScreen::toggle_pause() {
 
 void SpaceScreen::_open_pause() {
     _view->paused = true;
+    // The banner's words would run through the panel's "Paused".
+    _banner->hide();
     auto* cover = new Cover(this, 0.6);
     cover->setObjectName(QStringLiteral("pause_panel"));
     QWidget* stack = UI::vbox(cover, 14);
     Label* title = UI::add(stack, UI::lbl(QStringLiteral("Paused"), 40, UI::ACCENT));
     title->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    Button* resume =
-        UI::add(stack, UI::btn(
-                           QStringLiteral("Resume"), [this] { toggle_pause(); }, UI::SMALL, 72));
+    Button* resume = UI::add(stack, UI::btn(
+                                        QStringLiteral("Resume"), [this] { toggle_pause(); },
+                                        UI::SMALL, UI::BUTTON_BAR));
     resume->setObjectName(QStringLiteral("resume"));
     UI::accent(resume, UI::GREEN);
-    Button* abort = UI::add(
-        stack, UI::btn(
-                   QStringLiteral("Abort mission"), [this] { abort_mission(); }, UI::SMALL, 72));
+    Button* abort = UI::add(stack, UI::btn(
+                                       QStringLiteral("Abort mission"), [this] { abort_mission(); },
+                                       UI::SMALL, UI::BUTTON_BAR));
     abort->setObjectName(QStringLiteral("abort"));
     UI::accent(abort, UI::RED);
     Label* keys = UI::add(
@@ -326,8 +391,10 @@ void SpaceScreen::_close_pause() {
         p->hide();
         p->deleteLater();
     }
-    // During the banner the flight starts at once; the banner fades on its own time.
+    // During the banner the flight starts at once; the banner, shown again, fades on its own
+    // time.
     if (!_result_shown) _view->paused = false;
+    if (_banner_left > 0.0 && !_result_shown) _banner->show();
 }
 
 void SpaceScreen::abort_mission() {
@@ -371,6 +438,8 @@ void SpaceScreen::_show_results() {
     _view->drag_end();
     _banner_left = 0.0;
     _banner->hide();
+    // The flight's own buttons are out of play under the results.
+    for (Button* b : {_pause_btn, _roll, _bomb}) b->hide();
 
     // Booked before anything is shown, and only here, so a flight pays once.
     _rewards = _game.space.finish_mission(mission_id, _sim->result());
@@ -446,7 +515,7 @@ void SpaceScreen::_show_results() {
     static_cast<QBoxLayout*>(panel->layout())->addStretch(1);
     Button* back = UI::add(panel, UI::btn(
                                       QStringLiteral("Return to starport"),
-                                      [this] { _shell.close_modal(); }, UI::SMALL, 72));
+                                      [this] { _shell.close_modal(); }, UI::SMALL, UI::BUTTON_BAR));
     back->setObjectName(QStringLiteral("return"));
     UI::accent(back, UI::TEAL);
 

@@ -47,6 +47,9 @@ class SpaceScreen : public ModalView {
     // Before the results it pauses or resumes (and says it used the action); on the results it
     // does not, so the window closes the screen.
     bool go_back() override;
+    // Between what the flight shows at the top and middle (the HUD, the banner, the pause panel
+    // or the results) and the ROLL and BOMB buttons.
+    QRect notice_area() const override;
 
     // The pause button, P and the back action.
     void toggle_pause();
@@ -87,6 +90,8 @@ class SpaceScreen : public ModalView {
 
   private:
     void _build_hud();
+    // Fonts, heights and faces of the HUD at the current scale.
+    void _restyle();
     void _place();
     void _update_hud();
     void _show_banner(const QString& title, const QString& line, double seconds);
@@ -113,6 +118,7 @@ class SpaceScreen : public ModalView {
     Button* _bomb = nullptr;
     QWidget* _banner = nullptr;
     double _banner_left = 0.0;
+    QString _banner_title, _banner_line;
 
     QPointer<QWidget> _pause_panel;
     QPointer<QWidget> _results;

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "kit/access.h"
+#include "kit/motion.h"
 #include "kit/ui.h"
 #include "model/rng.h"
 #include "model/space_sim.h"
@@ -89,11 +91,12 @@ constexpr std::array<KeyDir, 8> KEYS = {{
     {Qt::Key_S, 1u << 7, 0, -1},
 }};
 
-enum Kind { K_ENEMY, K_RING, K_FX, K_EBOLT, K_PBOLT, K_TORP };
+enum Kind { k_enemy, k_ring, k_fx, k_ebolt, k_pbolt, k_torp };
 
 }  // namespace
 
 SpaceView::SpaceView(QWidget* parent) : QWidget(parent) {
+    Access::describe(this, QAccessible::Animation, QStringLiteral("Flight view"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_AcceptTouchEvents);
     _make_stars();
@@ -292,6 +295,7 @@ void SpaceView::frame(double dt) {
     if (_last_hull >= 0.0 && _sim->hull() < _last_hull - 0.01) _shake = 1.0;
     _last_hull = _sim->hull();
     _shake = std::max(0.0, _shake - 3.0 * dt);
+    if (Motion::reduced()) _shake = 0.0;
     const double k = std::clamp(4.0 * dt, 0.0, 1.0);
     _camx += (0.55 * _sim->px() - _camx) * k;
     _camy += (0.55 * _sim->py() - _camy) * k;
@@ -387,15 +391,15 @@ void SpaceView::_draw_objects(QPainter& p) {
     const SpaceSim& s = *_sim;
     _order.clear();
     for (int i = 0; i < int(s.enemies().size()); ++i)
-        _order.push_back({s.enemies()[i].z, K_ENEMY, i});
+        _order.push_back({s.enemies()[i].z, k_enemy, i});
     for (int i = 0; i < int(s.pickups().size()); ++i)
-        _order.push_back({s.pickups()[i].z, K_RING, i});
-    for (int i = 0; i < int(s.fx().size()); ++i) _order.push_back({s.fx()[i].z, K_FX, i});
+        _order.push_back({s.pickups()[i].z, k_ring, i});
+    for (int i = 0; i < int(s.fx().size()); ++i) _order.push_back({s.fx()[i].z, k_fx, i});
     for (int i = 0; i < int(s.ebolts().size()); ++i)
-        _order.push_back({s.ebolts()[i].z, K_EBOLT, i});
+        _order.push_back({s.ebolts()[i].z, k_ebolt, i});
     for (int i = 0; i < int(s.pbolts().size()); ++i)
-        _order.push_back({s.pbolts()[i].z, K_PBOLT, i});
-    for (int i = 0; i < int(s.torps().size()); ++i) _order.push_back({s.torps()[i].z, K_TORP, i});
+        _order.push_back({s.pbolts()[i].z, k_pbolt, i});
+    for (int i = 0; i < int(s.torps().size()); ++i) _order.push_back({s.torps()[i].z, k_torp, i});
     std::stable_sort(_order.begin(), _order.end(),
                      [](const Ref& a, const Ref& b) { return a.z > b.z; });
 
@@ -403,20 +407,20 @@ void SpaceView::_draw_objects(QPainter& p) {
     for (const Ref& r : _order) {
         const double S = scale_at(r.z);
         switch (r.kind) {
-            case K_ENEMY:
+            case k_enemy:
                 _draw_enemy(p, r.i);
                 break;
-            case K_FX:
+            case k_fx:
                 _draw_effect(p, r.i);
                 break;
-            case K_RING: {
+            case k_ring: {
                 const Pickup& k = s.pickups()[r.i];
                 const QPointF c = proj(k.x, k.y, k.z);
                 ring(p, c, 2.0 * S, rgb(0xe8f4ff, 0.9), std::max(2.0 * u, 0.24 * S));
                 ring(p, c, 1.64 * S, rgb(0x9fd8ff, 0.5), std::max(1.0 * u, 0.1 * S));
                 break;
             }
-            case K_EBOLT: {
+            case k_ebolt: {
                 const EnemyBolt& b = s.ebolts()[r.i];
                 const QPointF c = proj(b.x, b.y, b.z);
                 const double rad = std::clamp(0.25 * S, 2.0 * u, 14.0 * u);
@@ -426,13 +430,13 @@ void SpaceView::_draw_objects(QPainter& p) {
                 disc(p, c, 0.5 * rad, rgb(0xffd0c0));
                 break;
             }
-            case K_PBOLT: {
+            case k_pbolt: {
                 const PlayerBolt& b = s.pbolts()[r.i];
                 line(p, proj(b.x, b.y, b.z), proj(b.x, b.y, b.z + 7.0), rgb(0x7dffb0),
                      std::clamp(0.18 * S, 1.5 * u, 9.0 * u));
                 break;
             }
-            case K_TORP: {
+            case k_torp: {
                 const LaunchedTorpedo& t = s.torps()[r.i];
                 const QPointF c = proj(t.x, t.y, t.z);
                 const double rad = std::clamp(0.5 * S, 4.0 * u, 18.0 * u);

@@ -1,9 +1,10 @@
 #pragma once
-// The window tests' way into a flight, to stage the rare moments of one exactly (a boss within
-// reach, a hull at 30 %, a kill) instead of flying until they come up. The flight names this
-// struct a friend; nothing in the program defines it.
+// The tests' way into a flight, to stage the rare moments of one exactly (a boss within reach, a
+// hull at 30 %, a kill, a bolt on its way) instead of flying until they come up. The flight names
+// this struct a friend; nothing in the program defines it. The model and the window tests share it.
 
 #include <cstddef>
+#include <cstdint>
 
 #include "model/space_sim.h"
 
@@ -24,6 +25,9 @@ struct SpaceSimProbe {
         return e;
     }
     static Enemy& enemy(SpaceSim& s, std::size_t i) { return s.enemies_[i]; }
+    static void ebolt(SpaceSim& s, const EnemyBolt& b) { s.ebolts_.push_back(b); }
+    static void pbolt(SpaceSim& s, const PlayerBolt& b) { s.pbolts_.push_back(b); }
+    static void ring(SpaceSim& s, double x, double y, double z) { s.pickups_.push_back({x, y, z}); }
     static void damage(SpaceSim& s, double d) { s._damage(d); }
     static void set_shield(SpaceSim& s, double v) { s.shield_ = v; }
     static void set_hull(SpaceSim& s, double v) { s.hull_ = v; }

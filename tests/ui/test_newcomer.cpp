@@ -1,0 +1,565 @@
+// What a new player trips over, at the sizes players meet: notices that would hide a heading, a
+// button or a gauge; texts cut off with an ellipsis; losses that one tap makes; dialog texts that
+// lose their spacing; a Survey list that hides its deposits; a flight HUD left at the size it
+// opened with; look-alike factory cards; and the first-hour guide, followed through a scripted
+// first hour. With FERROVANE_SHOTS naming a folder, a picture of every screen with its notices
+// showing is saved there.
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <functional>
+
+#include "app/menu.h"
+#include "app/notices.h"
+#include "craft_ui_fixture.h"
+#include "kit/nav_button.h"
+#include "kit/stat_bar.h"
+#include "model/formats.h"
+#include "screens/guide_card.h"
+#include "screens/map_screen.h"
+#include "screens/market_tab.h"
+#include "screens/ops_tab.h"
+#include "screens/space/space_screen.h"
+#include "screens/stores_tab.h"
+#include "screens/survey_tab.h"
+
+namespace {
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// The rectangle of a widget that can be seen, in the window's coordinates (empty when hidden or
+// scrolled out of its list).
+QRect seen(QWidget* w, QWidget* window) {
+    if (!w->isVisible()) return {};
+    return w->visibleRegion().boundingRect().translated(w->mapTo(window, QPoint(0, 0)));
+}
+
+class Newcomer : public CraftUiFixture, public ::testing::WithParamInterface<WindowSize> {
+  protected:
+    QSize size() const { return {GetParam().w, GetParam().h}; }
+    QString tag(const QString& state) const {
+        return QStringLiteral("%1_%2x%3").arg(state).arg(GetParam().w).arg(GetParam().h);
+    }
+
+    // A game with something in every list: stacks, weapons, armour, harvesters, two factories
+    // and a blueprint, standing in the starport city.
+    void rich_game() {
+        make_game();
+        GameState& s = state_of(*game);
+        s.credits = 123456;
+        stack("iron", 420, 700, "Brightvein");
+        stack("copper", 64, 300);
+        for (const char* key : {"carbine", "pistol", "club", "canvas_pants", "field_cap"})
+            if (game->db.BASIC_GEAR.count(key))
+                game->items.add_item(game->market.make_basic_gear(key));
+        game->dev_set(DevKey::free_buy, true);
+        const Settlement* port = game->db.starport(s.planet);
+        ASSERT_NE(port, nullptr);
+        game->world.walk_to({port->x, port->y + 100});
+        game->factories.buy_factory();
+        game->factories.buy_factory();
+        game->dev_reset();
+    }
+
+    // Three notices: a long one, a refusal and a level, as an action, a failure and a rise
+    // might leave them.
+    void three_notices() {
+        screen->toast(QStringLiteral(
+            "Sold 1 x Canvas Work Pants for 75 cr. The Armorer pays a premium for armour, and "
+            "Port Halvek's vendors buy resources too."));
+        screen->toast(QStringLiteral("Not enough credits."));
+        screen->toast(QStringLiteral("Survey level 2 reached!"));
+        end_frame();
+    }
+
+    // What a notice on screen lies over: every heading, button (but the navigation bar's, which
+    // the notices keep to and which stays usable through them) and gauge of what the player can
+    // reach now, the open modal's when one is open.
+    std::vector<std::string> covered() {
+        std::vector<std::string> out;
+        QWidget* window = screen.get();
+        QWidget* root = screen->modal() ? screen->modal() : window;
+        const int sh = Notices::shadow();
+        for (Panel* n : screen->notices()) {
+            const QRect face(n->mapTo(window, QPoint(sh, sh)),
+                             QSize(n->width() - 2 * sh, n->height() - 2 * sh));
+            for (QWidget* w : root->findChildren<QWidget*>()) {
+                if (qobject_cast<NavButton*>(w)) continue;
+                if (w->window() != window || n->isAncestorOf(w)) continue;
+                const auto* l = qobject_cast<Label*>(w);
+                const bool heading = l && l->font().pixelSize() >= UI::px(26);
+                if (!qobject_cast<Button*>(w) && !qobject_cast<StatBar*>(w) && !heading) continue;
+                if (face.intersects(seen(w, window))) {
+                    const QString text = l ? l->text()
+                                         : qobject_cast<Button*>(w)
+                                             ? qobject_cast<Button*>(w)->text()
+                                             : QStringLiteral("gauge");
+                    out.push_back(QStringLiteral("%1 '%2'")
+                                      .arg(QString::fromLatin1(w->metaObject()->className()), text)
+                                      .toStdString());
+                }
+            }
+        }
+        return out;
+    }
+
+    // Every text of what the player can reach now that is cut with an ellipsis.
+    std::vector<std::string> cut() {
+        std::vector<std::string> out;
+        QWidget* window = screen.get();
+        QWidget* root = screen->modal() ? screen->modal() : window;
+        for (QWidget* w : root->findChildren<QWidget*>()) {
+            if (seen(w, window).isEmpty()) continue;
+            QString text;
+            if (auto* r = qobject_cast<RowButton*>(w)) {
+                if (r->elided()) text = r->title() + u'|' + r->subtitle();
+            } else if (auto* b = qobject_cast<Button*>(w)) {
+                if (b->elided()) text = b->text();
+            } else if (auto* l = qobject_cast<Label*>(w)) {
+                if (l->elided()) text = l->text();
+            }
+            if (!text.isEmpty()) out.push_back(text.toStdString());
+        }
+        return out;
+    }
+
+    void look(const QString& state) {
+        settle();
+        save_shot(screen.get(), tag(state));
+    }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- notices
+
+TEST_P(Newcomer, NoticesCoverNoHeadingButtonOrGaugeOnAnyScreen) {
+    rich_game();
+    make_screen(size(), false);
+    auto check = [&](const QString& state) {
+        three_notices();
+        EXPECT_FALSE(screen->notices().empty()) << state.toStdString();
+        EXPECT_EQ(covered(), std::vector<std::string>()) << state.toStdString();
+        look(QStringLiteral("notice_") + state);
+        for (Panel* n : screen->notices()) n->hide();
+        screen->close_modal();
+        end_frame();
+    };
+    for (const MainScreen::TabDef& t : MainScreen::TABS) {
+        screen->show_tab(t.id);
+        end_frame();
+        check(QString::fromLatin1(t.id));
+    }
+    Menu::open(*game, *screen);
+    check(QStringLiteral("menu"));
+    screen->show_tab("stores");
+    auto* stores = dynamic_cast<StoresTab*>(screen->tab_nodes.at("stores"));
+    stores->open_stack(game->state().inventory.begin()->first);
+    check(QStringLiteral("dialog"));
+    screen->pick_planet();
+    check(QStringLiteral("picker"));
+    screen->open_map();
+    check(QStringLiteral("map"));
+
+    Item ship = game->items.add_item(game->market.make_basic_gear("starfighter"));
+    game->gear.equip(ship.uid);
+    auto* flight = new SpaceScreen(*game, *screen, "patrol", 7);
+    screen->open_view(flight);
+    end_frame();
+    three_notices();
+    EXPECT_EQ(covered(), std::vector<std::string>()) << "the start banner";
+    look(QStringLiteral("notice_space_banner"));
+    flight->toggle_pause();
+    three_notices();
+    EXPECT_EQ(covered(), std::vector<std::string>()) << "paused";
+    look(QStringLiteral("notice_space_paused"));
+    flight->abort_mission();
+    three_notices();
+    EXPECT_EQ(covered(), std::vector<std::string>()) << "the results";
+    look(QStringLiteral("notice_space_results"));
+}
+
+// ---------------------------------------------------------------- cut texts
+
+TEST_P(Newcomer, NoPriceCountOrNameIsCutOffOnAnyScreen) {
+    rich_game();
+    make_screen(size(), false);
+    auto check = [&](const QString& state) {
+        end_frame();
+        EXPECT_EQ(cut(), std::vector<std::string>()) << state.toStdString();
+        look(QStringLiteral("text_") + state);
+    };
+    for (const MainScreen::TabDef& t : MainScreen::TABS) {
+        screen->show_tab(t.id);
+        check(QString::fromLatin1(t.id));
+    }
+    auto* market = dynamic_cast<MarketTab*>(screen->tab_nodes.at("market"));
+    screen->show_tab("market");
+    for (const char* section : {"res", "buy"}) {
+        market->set_section(section);
+        check(QStringLiteral("market_") + QString::fromLatin1(section));
+        if (QScrollArea* a = market->scroll_area()) {
+            a->verticalScrollBar()->setValue(a->verticalScrollBar()->maximum());
+            check(QStringLiteral("market_end_") + QString::fromLatin1(section));
+        }
+    }
+    auto* stores = dynamic_cast<StoresTab*>(screen->tab_nodes.at("stores"));
+    screen->show_tab("stores");
+    stores->set_section("items");
+    check(QStringLiteral("stores_items"));
+    // The Armorer's work gear, whose long captions end in their prices.
+    if (const Settlement* camp = game->db.settlement(game->world.planet(), "sunscar")) {
+        game->world.walk_to({camp->x, camp->y + 100});
+        screen->show_tab("market");
+        market->set_section("buy");
+        if (QScrollArea* a = market->scroll_area())
+            a->verticalScrollBar()->setValue(a->verticalScrollBar()->maximum());
+        check(QStringLiteral("market_armorer"));
+    } else {
+        ADD_FAILURE() << "no armorer's camp on " << game->world.planet();
+    }
+    screen->open_map();
+    if (QScrollArea* a = screen->modal()->findChild<QScrollArea*>()) {
+        a->verticalScrollBar()->setValue(a->verticalScrollBar()->maximum());
+    }
+    check(QStringLiteral("map"));
+}
+
+// ---------------------------------------------------------------- survey
+
+TEST_P(Newcomer, SurveyListsEveryDepositAndKeepsTheSelectionInView) {
+    make_game();
+    make_screen(size(), false);
+    auto* tab = dynamic_cast<SurveyTab*>(screen->tab_nodes.at("survey"));
+    settle();
+    const auto live = game->world.active_spawns(game->world.planet(), "mineral");
+    ASSERT_GT(live.size(), 4u);
+    EXPECT_EQ(tab->deposit_count()->text(),
+              QString::fromUtf8("Deposits  ·  %1 live").arg(live.size()));
+    QScrollArea* area = tab->scroll_area();
+    ASSERT_NE(area, nullptr);
+    // Every deposit has its row; those the list cannot show are behind a bar one can see.
+    EXPECT_EQ(tab->spawn_list()->findChildren<RowButton*>().size(), qsizetype(live.size()));
+    if (area->verticalScrollBar()->maximum() > 0) {
+        EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+        EXPECT_GE(area->verticalScrollBar()->width(), UI::px(8));
+    }
+    // At least three rows show, more where the window has the height for them, and the map stays
+    // readable beside the guide's card.
+    ASSERT_NE(tab->guide_card(), nullptr);
+    EXPECT_GE(area->viewport()->height(), tab->list_rows_height(3) - UI::px(10));
+    EXPECT_GE(tab->map()->square().width(), UI::px(220));
+
+    // The last deposit, chosen, is brought into view; the map keeps its size.
+    const int map_before = tab->map()->height();
+    tab->select_spawn(live.back().id);
+    settle();
+    QWidget* row = tab->spawn_list()->findChild<QWidget*>(qs("spawn_" + live.back().id));
+    ASSERT_NE(row, nullptr);
+    const QRect in_view(row->mapTo(area->viewport(), QPoint(0, 0)), row->size());
+    EXPECT_TRUE(area->viewport()->rect().contains(in_view))
+        << "the chosen row is in view: " << in_view.y() << " + " << in_view.height() << " in "
+        << area->viewport()->height() << " at " << area->verticalScrollBar()->value() << " of "
+        << area->verticalScrollBar()->maximum();
+    EXPECT_EQ(tab->map()->height(), map_before) << "the map keeps its size";
+    look(QStringLiteral("survey_last_selected"));
+
+    // After a trek elsewhere nothing stays chosen that the map does not show.
+    game->world.arrive_at({game->world.pos().x + 3000, game->world.pos().y});
+    settle();
+    EXPECT_TRUE(tab->selected().empty() || tab->map()->has_survey());
+}
+
+// ---------------------------------------------------------------- the flight
+
+TEST_P(Newcomer, TheFlightHudFollowsEveryResize) {
+    make_game();
+    make_screen({720, 1280}, false);
+    Item ship = game->items.add_item(game->market.make_basic_gear("starfighter"));
+    game->gear.equip(ship.uid);
+    auto* flight = new SpaceScreen(*game, *screen, "patrol", 7);
+    screen->open_view(flight);
+    end_frame();
+    screen->resize(size());
+    end_frame();
+    for (Button* b : {flight->pause_button(), flight->roll_button(), flight->bomb_button()}) {
+        EXPECT_FALSE(b->elided()) << b->text().toStdString();
+        EXPECT_EQ(b->font().pixelSize(), UI::bold_font(UI::SMALL).pixelSize());
+        EXPECT_LE(b->geometry().bottom(), flight->height()) << b->text().toStdString();
+    }
+    EXPECT_EQ(flight->score_label()->font().pixelSize(), UI::label_font(28).pixelSize());
+    EXPECT_EQ(flight->roll_button()->height(), UI::px(96));
+    // Paused during the banner: the banner waits under the panel instead of running through it.
+    ASSERT_TRUE(flight->banner_up());
+    flight->toggle_pause();
+    EXPECT_FALSE(flight->banner()->isVisible());
+    flight->toggle_pause();
+    EXPECT_TRUE(flight->banner()->isVisible());
+    look(QStringLiteral("flight_resized"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Newcomer,
+                         ::testing::Values(WindowSize{540, 960}, WindowSize{720, 1280},
+                                           WindowSize{1080, 1920}, WindowSize{1280, 800}));
+
+// ---------------------------------------------------------------- one-tap losses
+
+class OneTap : public CraftUiFixture {
+  protected:
+    Button* dialog_button(const QString& text) {
+        if (!screen->modal()) return nullptr;
+        for (Button* b : screen->modal()->findChildren<Button*>())
+            if (b->text() == text) return b;
+        return nullptr;
+    }
+    QString dialog_text() {
+        auto* body = screen->modal()
+                         ? screen->modal()->findChild<QWidget*>(QStringLiteral("dialog_body"))
+                         : nullptr;
+        auto* rich = body ? body->findChild<RichText*>() : nullptr;
+        return rich ? rich->plain_text() : QString();
+    }
+    static bool red(Button* b) {
+        return b && b->face(Button::normal).border == UI::darkened(UI::RED, 0.1);
+    }
+};
+
+TEST_F(OneTap, SellingWhatIsEquippedAsksFirstAndAnythingElseSellsAtOnce) {
+    make_game();
+    const Settlement* port = game->db.starport(game->world.planet());
+    game->world.walk_to({port->x, port->y + 100});
+    const std::string knife = game->state().equip.at("weapon");
+    const std::string carbine = game->items.add_item(game->market.make_basic_gear("carbine")).uid;
+    make_screen({720, 1280}, false);
+    screen->show_tab("market");
+    end_frame();
+    auto* market = screen->tab_nodes.at("market");
+
+    auto* sell_carbine = market->findChild<Button*>(qs("sell1_" + carbine));
+    ASSERT_NE(sell_carbine, nullptr);
+    QTest::mouseClick(sell_carbine, Qt::LeftButton);
+    end_frame();
+    EXPECT_EQ(game->items.find(carbine), nullptr) << "one tap sells what is not worn";
+    EXPECT_EQ(screen->modal(), nullptr);
+
+    auto* sell_knife = market->findChild<Button*>(qs("sell1_" + knife));
+    ASSERT_NE(sell_knife, nullptr);
+    QTest::mouseClick(sell_knife, Qt::LeftButton);
+    end_frame();
+    ASSERT_NE(game->items.find(knife), nullptr) << "the only weapon stays until the player says";
+    Button* sure = dialog_button(QStringLiteral("Sell 1"));
+    ASSERT_NE(sure, nullptr);
+    EXPECT_TRUE(red(sure));
+    EXPECT_TRUE(dialog_text().contains(QStringLiteral("is equipped")));
+    QTest::mouseClick(sure, Qt::LeftButton);
+    end_frame();
+    EXPECT_EQ(game->items.find(knife), nullptr);
+    EXPECT_TRUE(game->state().equip.find("weapon") == game->state().equip.end() ||
+                game->state().equip.at("weapon").empty());
+}
+
+TEST_F(OneTap, ErasingTheGameAndDeletingABlueprintAreRedAndSayWhatGoes) {
+    make_game();
+    make_screen({720, 1280}, false);
+    Menu::open(*game, *screen);
+    end_frame();
+    Button* start = dialog_button(QStringLiteral("Start a new game"));
+    ASSERT_NE(start, nullptr);
+    QTest::mouseClick(start, Qt::LeftButton);
+    end_frame();
+    EXPECT_TRUE(red(dialog_button(QStringLiteral("Erase & restart"))));
+    EXPECT_TRUE(dialog_text().startsWith(QStringLiteral("This erases your save permanently.")));
+    EXPECT_TRUE(dialog_text().contains(QStringLiteral("Lost with it: 3,000 cr")))
+        << dialog_text().toStdString();
+    screen->close_modal();
+
+    const std::string chem = stack("chemical", 40, 500), water = stack("water", 40, 500);
+    next_roll(0.5, true);
+    const AssemblyResult r =
+        game->crafting.assemble("stimpack", {SlotChoice::res(chem), SlotChoice::res(water)});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    game->crafting.finish_craft(r.session, true);
+    auto* stores = dynamic_cast<StoresTab*>(screen->tab_nodes.at("stores"));
+    screen->show_tab("stores");
+    stores->open_blueprint(game->state().blueprints.back().id);
+    end_frame();
+    EXPECT_TRUE(red(dialog_button(QStringLiteral("Delete"))));
+    EXPECT_TRUE(dialog_text().contains(QStringLiteral("gone for good")));
+}
+
+// ---------------------------------------------------------------- spacing
+
+TEST_F(OneTap, DialogsShowTheGamesTextWithItsSpacing) {
+    make_game();
+    const std::string id = stack("iron", 36, 500, "Brightvein");
+    make_screen({720, 1280}, false);
+    auto* stores = dynamic_cast<StoresTab*>(screen->tab_nodes.at("stores"));
+    screen->show_tab("stores");
+    stores->open_stack(id);
+    end_frame();
+    const std::string line = strf("Units: 36   Sells for %.2f cr/unit", game->market.res_price(id));
+    EXPECT_TRUE(dialog_text().contains(qs(line))) << dialog_text().toStdString();
+    screen->close_modal();
+
+    const Item& knife = *game->items.find(game->state().equip.at("weapon"));
+    stores->open_item(knife.uid);
+    end_frame();
+    const std::string quality = strf("Quality %lld%%   Market price %lld cr",
+                                     static_cast<long long>(round_int(knife.quality * 100.0)),
+                                     static_cast<long long>(game->market.item_price(knife)));
+    EXPECT_TRUE(dialog_text().contains(qs(quality))) << dialog_text().toStdString();
+}
+
+// ---------------------------------------------------------------- look-alikes, warnings, the bar
+
+TEST_F(OneTap, FactoryCardsAreNumberedInListOrder) {
+    make_game();
+    game->dev_set(DevKey::free_buy, true);
+    const Settlement* port = game->db.starport(game->world.planet());
+    game->world.walk_to({port->x, port->y + 100});
+    for (int i = 0; i < 3; ++i) game->factories.buy_factory();
+    make_screen({720, 1280}, false);
+    screen->show_tab("ops");
+    end_frame();
+    auto* ops = dynamic_cast<OpsTab*>(screen->tab_nodes.at("ops"));
+    ops->fill_visible();
+    QStringList titles;
+    for (Label* l : ops->findChildren<Label*>(QStringLiteral("factory_title"))) titles << l->text();
+    ASSERT_FALSE(titles.isEmpty());
+    for (int i = 0; i < titles.size(); ++i)
+        EXPECT_EQ(titles[i], QStringLiteral("Factory %1").arg(i + 1));
+}
+
+TEST_F(OneTap, ThePlanetPickerWarnsOfCreaturesFarAboveTheHunter) {
+    make_game();
+    make_screen({720, 1280}, false);
+    screen->pick_planet();
+    end_frame();
+    int warned = 0;
+    for (RowButton* r : screen->modal()->findChildren<RowButton*>()) {
+        const bool danger = r->subtitle().contains(QStringLiteral("Danger: creatures of L"));
+        warned += danger ? 1 : 0;
+        if (r->title().contains(QStringLiteral("(here)"))) {
+            EXPECT_FALSE(danger);
+        }
+    }
+    EXPECT_GE(warned, 1) << "a level-1 hunter is warned of the frozen world";
+}
+
+TEST_F(OneTap, TheTopBarKeepsItsSizeWhenTheDeveloperBadgeAppears) {
+    make_game();
+    make_screen({540, 960}, false);
+    const int before = screen->planet_button()->width();
+    game->dev_set(DevKey::price_mult, 2.0);
+    game->set_time_scale(12);
+    end_frame();
+    screen->resize(541, 960);
+    screen->resize(540, 960);
+    end_frame();
+    EXPECT_TRUE(screen->level_label()->text().endsWith(QStringLiteral("DEV")));
+    EXPECT_EQ(screen->planet_button()->width(), before);
+    EXPECT_FALSE(screen->level_label()->elided());
+}
+
+// ---------------------------------------------------------------- the first hour
+
+TEST_F(OneTap, TheGuideTicksOffThroughAScriptedFirstHour) {
+    make_game();
+    make_screen({720, 1280}, false);
+    auto* survey = dynamic_cast<SurveyTab*>(screen->tab_nodes.at("survey"));
+    ASSERT_NE(survey->guide_card(), nullptr);
+    auto step_done = [&](const char* id) {
+        for (const Guide::Step& st : game->guide.steps())
+            if (std::string(st.id) == id) return st.done;
+        ADD_FAILURE() << id;
+        return false;
+    };
+    auto next = [&] {
+        game->ticked.emit();
+        end_frame();
+        return survey->guide_card() ? survey->guide_card()->next_text() : QString();
+    };
+    EXPECT_TRUE(next().contains(QStringLiteral("Survey:")));
+
+    // A deposit surveyed and sampled.
+    GameState& s = state_of(*game);
+    const ResourceSpawn iron = game->world.active_spawns(s.planet, "mineral").front();
+    game->world.survey(iron.id, 512);
+    EXPECT_TRUE(step_done("survey"));
+    s.inventory[iron.id] = 30;
+    s.survey_xp = 12;
+    EXPECT_TRUE(next().contains(QStringLiteral("Power Generator")));
+
+    // The generator and the extractor placed, the extractor powered.
+    auto place = [&](const char* tool) {
+        Harvester h;
+        h.uid = "h" + std::string(tool);
+        h.tool = tool;
+        h.planet = s.planet;
+        h.name = tool;
+        s.harvesters.push_back(h);
+    };
+    place("energy");
+    EXPECT_TRUE(next().contains(QStringLiteral("Ore Extractor")));
+    place("mineral");
+    EXPECT_TRUE(next().contains(QStringLiteral("Power on the extractor")));
+    s.harvesters.back().power = 50.0;
+    EXPECT_TRUE(next().contains(QStringLiteral("train a skill box")));
+
+    // A box trained, a first craft, a sale, a kill and a mission.
+    s.skills.push_back("art_eng_1");
+    EXPECT_TRUE(next().contains(QStringLiteral("Craft a first item")));
+    s.craft_xp = 40;
+    EXPECT_TRUE(next().contains(QStringLiteral("sell something")));
+    const Settlement* port = game->db.starport(s.planet);
+    game->world.walk_to({port->x, port->y + 100});
+    game->market.sell_resource(iron.id, 10);
+    EXPECT_TRUE(step_done("sell"));
+    EXPECT_TRUE(next().contains(QStringLiteral("win a fight")));
+    s.kills = 1;
+    EXPECT_TRUE(next().contains(QStringLiteral("first mission")));
+
+    // Hidden from Survey, kept hidden through a save, brought back from the menu.
+    QTest::mouseClick(survey->guide_card()->findChild<Button*>(QStringLiteral("guide_steps")),
+                      Qt::LeftButton);
+    end_frame();
+    EXPECT_EQ(dialog_text().count(QStringLiteral("DONE")), 9);
+    Button* hide = dialog_button(QStringLiteral("Hide from Survey"));
+    ASSERT_NE(hide, nullptr);
+    QTest::mouseClick(hide, Qt::LeftButton);
+    end_frame();
+    EXPECT_EQ(survey->guide_card(), nullptr);
+    ASSERT_TRUE(game->save_game());
+    screen.reset();
+    end_frame();
+    Game& back = restart_after(10.0);
+    EXPECT_TRUE(back.guide.hidden());
+    EXPECT_FALSE(back.guide.steps().empty());
+    for (const Guide::Step& st : back.guide.steps())
+        if (std::string(st.id) == "sell") {
+            EXPECT_TRUE(st.done) << "a sale is remembered";
+        }
+}
+
+TEST_F(OneTap, TheMenuOpensTheGuideWhichShowsItOnSurveyAgain) {
+    make_game();
+    game->guide.set_hidden(true);
+    make_screen({720, 1280}, false);
+    auto* survey = dynamic_cast<SurveyTab*>(screen->tab_nodes.at("survey"));
+    EXPECT_EQ(survey->guide_card(), nullptr);
+    Menu::open(*game, *screen);
+    end_frame();
+    QTest::mouseClick(screen->modal()->findChild<Button*>(QStringLiteral("guide_button")),
+                      Qt::LeftButton);
+    end_frame();
+    EXPECT_TRUE(dialog_text().contains(QStringLiteral("TO DO")));
+    Button* show = dialog_button(QStringLiteral("Show on Survey"));
+    ASSERT_NE(show, nullptr);
+    QTest::mouseClick(show, Qt::LeftButton);
+    end_frame();
+    EXPECT_FALSE(game->guide.hidden());
+    EXPECT_NE(survey->guide_card(), nullptr);
+}
