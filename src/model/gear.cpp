@@ -182,11 +182,11 @@ int Gear::consumable_count(ItemKind kind) const {
     return n;
 }
 
-std::string Gear::weapon_dtype(const Item& w) const {
-    if (!w.dtype.empty()) return w.dtype;
+DamageValue Gear::weapon_dtype(const Item& w) const {
+    if (w.dtype != Damage::none) return w.dtype;
     // Crafted weapons that predate the field take their schematic's damage type once the
     // catalogue is in; until then everything but bare hands cuts.
-    return _is_fists(w) ? "blunt" : "slashing";
+    return _is_fists(w) ? Damage::blunt : Damage::slashing;
 }
 
 std::vector<std::string> Gear::weapon_quals(const Item& w) const {

@@ -39,7 +39,7 @@ class Gear : public Subsystem {
     bool is_equipped(const std::string& uid) const;
     std::vector<Item> consumables(ItemKind kind) const;
     int consumable_count(ItemKind kind) const;
-    std::string weapon_dtype(const Item& w) const;
+    DamageValue weapon_dtype(const Item& w) const;
     std::vector<std::string> weapon_quals(const Item& w) const;
     Item scanner() const;
     double scanner_precision() const;
