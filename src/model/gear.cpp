@@ -237,9 +237,7 @@ double Gear::vehicle_mult() const {
 
 void Gear::step(double, double dt) {
     if (game.hunting.in_combat()) return;
-    if (const StateStamp now = game.state_stamp(); !(now == maxima_.at)) {
-        maxima_ = {now, max_hp(), max_action()};
-    }
+    if (!maxima_.fresh) maxima_ = {true, max_hp(), max_action()};
     const double hp_max = maxima_.hp;
     const double act_max = maxima_.action;
     s.player.hp = std::min(hp_max, s.player.hp + hp_max * 0.01 * dt);
