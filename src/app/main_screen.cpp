@@ -493,6 +493,10 @@ void MainScreen::close_modal() {
     _modals->close_modal();
 }
 
+void MainScreen::return_to(std::function<void()> opener) {
+    _modals->set_back(std::move(opener));
+}
+
 QWidget* MainScreen::modal() const {
     return _modals->modal();
 }
@@ -535,7 +539,10 @@ void MainScreen::_on_planet() {
 }
 
 void MainScreen::_on_menu() {
-    Menu::open(game, *this, [this] { _on_dev_menu(); });
+    Menu::open(game, *this, [this] {
+        _on_dev_menu();
+        return_to([this] { _on_menu(); });
+    });
     _modals->set_reopen([this] { _on_menu(); });
 }
 
@@ -557,7 +564,7 @@ QWidget* MainScreen::notice_column() const {
 void MainScreen::step_back(bool may_quit) {
     if (QWidget* open = modal()) {
         if (auto* view = qobject_cast<ModalView*>(open); view && view->go_back()) return;
-        close_modal();
+        _modals->go_back();
         return;
     }
     if (auto it = tab_nodes.find(current); it != tab_nodes.end() && it->second->go_back()) return;
@@ -660,6 +667,8 @@ void MainScreen::app_state_changed(Qt::ApplicationState state) {
     const Qt::ApplicationState before = _app_state;
     _app_state = state;
     _sound.set_active(state == Qt::ApplicationActive);
+    if ((state == Qt::ApplicationActive) != (before == Qt::ApplicationActive))
+        for (const auto& [id, tab] : tab_nodes) tab->set_in_front(state == Qt::ApplicationActive);
     if (state == Qt::ApplicationActive) {
         if (before != Qt::ApplicationActive && _was_away) {
             _was_away = false;

@@ -73,6 +73,7 @@ class MainScreen : public QWidget, public Shell {
     void open_space(const std::string& mission_id) override;
     void pick_planet() override { _on_planet(); }
     void close_modal() override;
+    void return_to(std::function<void()> opener) override;
     QWidget* modal() const override;
     void pick(const QString& title, const std::vector<PickOption>& options,
               std::function<void(const QVariant&)> action,
