@@ -331,15 +331,15 @@ TEST_F(HuntTabTest, ALostFightShowsTheLossUntilTheListShowsTheMedevacsHealth) {
     // The 1.1 s before the list: the fight's bar shows the loss.
     Label* text = health();
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->text(), QStringLiteral("Health 0 / %1").arg(max_hp));
+    EXPECT_EQ(text->text().toStdString(), "Health 0 / " + std::to_string(max_hp));
     auto* bar = text->parentWidget()->findChild<StatBar*>();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->value(), 0.0);
     ASSERT_TRUE(wait_until([&] { return tab->mode() == HuntTab::Mode::list; }));
     text = health();
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->text(),
-              QStringLiteral("Health %1 / %2").arg(static_cast<int>(medevac)).arg(max_hp));
+    EXPECT_EQ(text->text().toStdString(), "Health " + std::to_string(static_cast<int>(medevac)) +
+                                              " / " + std::to_string(max_hp));
 }
 
 TEST_F(HuntTabTest, AFightFrozenBehindOtherWindowsSaysPausedOverItsScene) {

@@ -370,13 +370,14 @@ TEST_P(Newcomer, TheComponentPickerNamesPropertiesAsTheCraftScreenDoes) {
     settle();
     const std::vector<RowButton*> rows = modal_rows(true);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows.front()->subtitle(), named.join(QStringLiteral(", ")));
+    EXPECT_EQ(rows.front()->subtitle().toStdString(),
+              named.join(QStringLiteral(", ")).toStdString());
     EXPECT_EQ(cut(), std::vector<std::string>{});
     look(QStringLiteral("component_picker"));
     // Behind the picker the slot waits empty, in the words of every other empty slot.
     slot_row = in_craft<RowButton>(QStringLiteral("slot_%1").arg(slot));
     ASSERT_NE(slot_row, nullptr);
-    EXPECT_EQ(slot_row->title(), QStringLiteral("(empty) tap to choose"));
+    EXPECT_EQ(slot_row->title().toStdString(), "(empty) tap to choose");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Newcomer,
