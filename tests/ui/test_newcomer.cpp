@@ -586,12 +586,16 @@ TEST_F(OneTap, TheGuideTicksOffThroughAScriptedFirstHour) {
     place("mineral");
     EXPECT_TRUE(next().contains(QStringLiteral("Power on the extractor")));
     s.harvesters.back().power = 50.0;
-    EXPECT_TRUE(next().contains(QStringLiteral("train a skill box")));
-
-    // A box trained, a first craft, a sale, a kill and a mission.
-    s.skills.push_back("art_eng_1");
     EXPECT_TRUE(next().contains(QStringLiteral("Craft a first item")));
+
+    // A first craft, whose XP trains a box, a sale, a kill and a mission.
     s.craft_xp = 40;
+    EXPECT_TRUE(next().contains(QStringLiteral("train a skill box")));
+    // Training spends the XP: the craft stays done.
+    s.skills.push_back("art_eng_1");
+    s.craft_xp = 0;
+    s.cxp.clear();
+    EXPECT_TRUE(step_done("craft"));
     EXPECT_TRUE(next().contains(QStringLiteral("sell something")));
     const Settlement* port = game->db.starport(s.planet);
     game->world.walk_to({port->x, port->y + 100});
