@@ -145,6 +145,9 @@ class MainScreen : public QWidget, public Shell {
 
   private:
     void _on_planet();
+    // Shares the top bar's width between the location and the levels line, for the column's
+    // width now.
+    void _fit_top_bar();
     void _on_menu();
     void _on_dev_menu();
     void _build_layers();

@@ -380,6 +380,35 @@ TEST_P(Newcomer, TheComponentPickerNamesPropertiesAsTheCraftScreenDoes) {
     EXPECT_EQ(slot_row->title().toStdString(), "(empty) tap to choose");
 }
 
+// ---------------------------------------------------------------- the top bar
+
+TEST_P(Newcomer, TheTopBarShowsTheLongestLocationWholeBesideTheDeveloperBadge) {
+    make_game();
+    // The spot of the planet whose reading is longest: far out, beside the longest town name.
+    Vec2 far{0, 0};
+    std::size_t most = 0;
+    for (double x = -6000; x <= 6000; x += 250)
+        for (double y = -6000; y <= 6000; y += 250) {
+            game->world.walk_to({x, y});
+            const std::size_t n = game->world.location_text().size();
+            if (n > most) {
+                most = n;
+                far = {x, y};
+            }
+        }
+    game->world.walk_to(far);
+    game->dev_set(DevKey::price_mult, 2.0);
+    game->set_time_scale(12);
+    make_screen(size(), false);
+    end_frame();
+    const QString where = screen->location_label()->text();
+    EXPECT_TRUE(qs(game->world.location_text()).endsWith(where)) << where.toStdString();
+    EXPECT_FALSE(screen->location_label()->elided()) << where.toStdString();
+    EXPECT_TRUE(screen->level_label()->text().endsWith(QStringLiteral("DEV")));
+    EXPECT_FALSE(screen->level_label()->elided());
+    look(QStringLiteral("top_bar_far_out"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, Newcomer,
                          ::testing::Values(WindowSize{540, 960}, WindowSize{720, 1280},
                                            WindowSize{1080, 1920}, WindowSize{1280, 800}));
