@@ -24,7 +24,7 @@ namespace {
 SpaceSim busiest_flight() {
     const DB& db = bench_db();
     Item ship;
-    ship.kind = "ship";
+    ship.kind = ItemKind::ship;
     SpaceSim sim(*db.mission("dreadnought"), ship, {}, 7);
     sim.set_hull(99999);
     ScriptedPilot pilot;

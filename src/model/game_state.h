@@ -17,6 +17,7 @@
 #include "model/attr_values.h"
 #include "model/craft_session.h"
 #include "model/dev_key.h"
+#include "model/kinds.h"
 
 using json = nlohmann::json;
 
@@ -52,7 +53,7 @@ struct Item {
     int count = 1;
     std::string schem;
     std::string name;
-    std::string kind;
+    ItemKindValue kind;
     std::map<std::string, double> props;
     double quality = 0.3;
     int value = 0;
@@ -99,7 +100,7 @@ struct Item {
     json extra = json::object();
 
     // An empty record stands for "no such item" (find_item of an unknown uid).
-    bool empty() const { return uid.empty() && name.empty() && kind.empty(); }
+    bool empty() const { return uid.empty() && name.empty() && kind == ItemKind::none; }
 };
 
 // A deployed harvester, in deployment order in "harvesters".
@@ -119,7 +120,7 @@ struct Harvester {
     double hopper = 0.0;
     double power = 0.0;
     double maint = 0.0;
-    std::string status;
+    HarvesterStatusValue status;
     json extra = json::object();
 
     // An empty record stands for "no such harvester" (find_harvester of an unknown uid).

@@ -221,9 +221,8 @@ int64_t Market::sale_price(const Item& it) const {
     return std::max<int64_t>(1, round_credits(price));
 }
 
-const std::string& Market::price_kind(const Item& it) {
-    static const std::string plain = "item";
-    return it.kind.empty() ? plain : it.kind;
+std::string Market::price_kind(const Item& it) {
+    return std::string(it.kind == ItemKind::none ? item_kind_name(ItemKind::item) : it.kind.name());
 }
 
 // ---- buying and selling ----
