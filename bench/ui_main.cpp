@@ -139,7 +139,7 @@ void settle(int ms = 400) {
 // CPU time the open window uses over the span with the frame loop running and nothing happening
 // but what each screen animates by itself, beside its limit: a bare window of the same size with
 // the same frame timer and nothing to draw, or, for the Survey map holding a survey, animating the
-// map's square at the map's own rate.
+// map's whole area at the map's own rate.
 // Arg 0..5: each tab on screen, as a new game shows it; 6: the Survey tab holding a survey, whose
 // map turns its sweep and pulses its peak and the player. Arg 1: 1 with the player's reduced
 // motion, under which the sky and the scope hold still.
@@ -160,8 +160,7 @@ void BM_IdleWindow(benchmark::State& state) {
     QRect square;
     if (which == 6 && survey) {
         survey->map()->installEventFilter(&map_paints);
-        square = survey->map()->square().toAlignedRect().translated(
-            survey->map()->mapTo(w.screen.get(), QPoint(0, 0)));
+        square = QRect(survey->map()->mapTo(w.screen.get(), QPoint(0, 0)), survey->map()->size());
     }
     const int redraws0 = w.screen->backdrop()->redraws();
     double sky_per_s = 0.0, map_per_s = 0.0, measured = 0.0;
