@@ -520,7 +520,9 @@ Item Crafting::finish_craft(const CraftSession& sess, bool make_blueprint) {
     const CraftSession done = *open;
     s.craft.reset();
     const Schematic& sc = db.schem(done.schem);
-    const Item added = game.items.add_item(_build_item(done.schem, done.values));
+    const Item made = _build_item(done.schem, done.values);
+    game.stats.crafted(done.schem, made.count);
+    const Item added = game.items.add_item(made);
     raise(GameEvent::craft_finished);
     add_craft_xp(db.schem_line(done.schem), sc.xp);
     if (make_blueprint) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/game_state.h"
+#include "model/stats.h"
 #include "model/subsystem.h"
 
 class Harvesting : public Subsystem {
@@ -170,7 +171,8 @@ class Harvesting : public Subsystem {
         double power_drain;
         double maint_drain;
         double cap;
-        bool powered;  // needs power
+        bool powered;         // needs power
+        StatSeries* made_to;  // the history of its deposit's class; nullptr when that is gone
     };
     std::vector<Link> links_;
     // Steps that follow each other with nothing but the clock in between (a run of ticks, the
@@ -181,7 +183,7 @@ class Harvesting : public Subsystem {
     void _link_all();
     // Runs n harvesters with their links over [t0, t0 + dt].
     static void _run(Harvester* hs, Link* links, std::size_t n, bool auto_pickup, double t0,
-                     double dt);
+                     double dt, const Stats::HarvestPass& pass);
 
     // The deposits' end times, gathered once per linking so that a pass over hundreds of
     // harvesters doesn't walk the spawn map for each: an open-addressed table keyed by the

@@ -79,6 +79,7 @@ void Market::roll_demand() {
         *demand = std::floor(x * 100.0 + 0.5) / 100.0;
     }
     s.demand_until = game.gt() + DEMAND_PERIOD;
+    game.stats.demand_rolled();
     announce(Change::market);
 }
 
@@ -273,12 +274,14 @@ Market::Quote Market::quote(const std::string& key, int n) const {
 
 void Market::_pay(int64_t cost) {
     s.credits = std::max<int64_t>(0, s.credits - cost);
+    game.stats.spent(Cause::purchases, cost);
     announce(Change::credits);
     raise(GameEvent::purchase);
 }
 
 void Market::_earn(int64_t credits) {
     s.credits = add_credits(s.credits, credits);
+    game.stats.earned(Cause::sales, credits);
     // Every sale goes through here: the first one ticks off the guide's step.
     game.guide.note_sale();
     announce(Change::credits);
