@@ -73,7 +73,7 @@ void BM_OpsRebuild(benchmark::State& state) {
     std::vector<double> real, limit;
     const int shown = cards_on_screen(scene.tab->scroll_area());
     // The limit shows on screen what the tab shows there.
-    plain.build(shown, 3, 5);
+    plain.build(shown, 5, 5);
     drain();
     if (shown < 2 || cards_on_screen(plain.scroll()) != shown) {
         state.SkipWithError("the limit does not show the cards the tab shows");
@@ -83,7 +83,7 @@ void BM_OpsRebuild(benchmark::State& state) {
         const double ms = longest_pass_ms([&] { scene.tab->refresh(); });
         real.push_back(ms);
         state.SetIterationTime(ms / 1000.0);
-        limit.push_back(longest_pass_ms([&] { plain.build(shown, 3, 5); }));
+        limit.push_back(longest_pass_ms([&] { plain.build(shown, 5, 5); }));
     }
     std::sort(real.begin(), real.end());
     std::sort(limit.begin(), limit.end());
