@@ -646,10 +646,11 @@ void MainScreen::closeEvent(QCloseEvent* e) {
 }
 
 void MainScreen::_rest_behind_view() {
-    // A full-screen view hides the tabs and the bars, and in a portrait window the sky too: what
-    // it hides is not painted while it is open (the Survey map's sweep, the stars' twinkle), and
-    // is painted once, whole, when it closes.
+    // An opaque full-screen view (a flight) hides the tabs and the bars, and in a portrait window
+    // the sky too: what it hides is not painted while it is open (the Survey map's sweep, the
+    // stars' twinkle), and is painted once, whole, when it closes.
     const auto* view = qobject_cast<ModalView*>(modal());
+    if (view && !view->opaque()) view = nullptr;
     const QRect over = view ? view->geometry() : QRect();
     _frame->setUpdatesEnabled(!over.contains(_frame->geometry()));
     _sky_hidden = view && over.contains(rect());
