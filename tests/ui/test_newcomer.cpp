@@ -313,7 +313,14 @@ TEST_P(Newcomer, TheArmorScreenDrawsEverySlotsIconBlueWhereAPieceIsWorn) {
     const Item pants = game->items.add_item(game->market.make_basic_gear("canvas_pants"));
     ASSERT_TRUE(game->gear.equip(pants.uid).ok());
     make_screen(size(), false);
-    dynamic_cast<HuntTab*>(screen->tab_nodes.at("hunt"))->list().open_armor();
+    auto* hunt = dynamic_cast<HuntTab*>(screen->tab_nodes.at("hunt"));
+    screen->show_tab("hunt");
+    settle();
+    // The Armor button stands in one column with the gear lines' Change buttons.
+    const int armor_width = hunt->findChild<Button*>(QStringLiteral("open_armor"))->width();
+    for (const char* name : {"change_weapon", "change_scanner", "change_vehicle"})
+        EXPECT_EQ(hunt->findChild<Button*>(QString::fromLatin1(name))->width(), armor_width);
+    hunt->list().open_armor();
     settle();
     int worn = 0;
     for (const std::string& slot : game->db.ARMOR_SLOTS) {
