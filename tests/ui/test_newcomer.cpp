@@ -621,8 +621,13 @@ TEST_F(OneTap, TheGuideTicksOffThroughAScriptedFirstHour) {
     EXPECT_TRUE(next().contains(QStringLiteral("Ore Extractor")));
     place("mineral");
     EXPECT_TRUE(next().contains(QStringLiteral("Power on the extractor")));
-    s.harvesters.back().power = 50.0;
+    ASSERT_TRUE(
+        game->harvesting.power_harvester(s.harvesters.back().uid, stack("energy", 20, 600), 20)
+            .ok());
     EXPECT_TRUE(next().contains(QStringLiteral("Craft a first item")));
+    // The power runs out: the step stays done.
+    s.harvesters.back().power = 0.0;
+    EXPECT_TRUE(step_done("power"));
 
     // A first craft, whose XP trains a box, a sale, a kill and a mission.
     s.craft_xp = 40;
