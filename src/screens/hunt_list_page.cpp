@@ -271,13 +271,12 @@ void HuntListPage::engage(const std::string& creature_id) {
     if (!c) return;
     const double hp = game.state().player.hp, max_hp = game.gear.max_hp();
     if (hp < 0.25 * max_hp) {
-        const std::string id = creature_id;
         _tab.shell().dialog(
             QStringLiteral("You're badly hurt"),
             qsf("Health is low (%d / %d). Rest a bit (Health regenerates over time) "
                 "or use a stimpack first.",
                 whole(hp), whole(max_hp)),
-            {{QStringLiteral("Fight anyway"), [this, id] { _tab.start_fight(id); }}});
+            {{QStringLiteral("Fight anyway"), [this, id = creature_id] { _tab.start_fight(id); }}});
         return;
     }
     _tab.start_fight(creature_id);
