@@ -12,6 +12,7 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSequentialAnimationGroup>
 #include <QTimer>
 #include <QWindow>
@@ -23,6 +24,7 @@
 #include "app/modal_host.h"
 #include "app/notices.h"
 #include "app/travel_picker.h"
+#include "app/window_place.h"
 #include "kit/access.h"
 #include "kit/backdrop.h"
 #include "kit/icon.h"
@@ -334,6 +336,7 @@ QWidget* MainScreen::_build_nav_bar() {
     for (const TabDef& def : TABS) {
         auto* b = new NavButton;
         b->setup(QString::fromUtf8(def.id), QString::fromUtf8(def.caption));
+        b->set_key_hint(QString::number(tab_buttons.size() + 1));
         const std::string id = def.id;
         connect(b, &QPushButton::clicked, this, [this, id] { show_tab(id); });
         UI::add(row, b, 1);
@@ -632,10 +635,82 @@ void MainScreen::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    if (e->key() == Qt::Key_F11) {
+        set_full_screen(!isFullScreen());
+        e->accept();
+        return;
+    }
+    if (_game_key(e->key(), e->modifiers())) {
+        e->accept();
+        return;
+    }
     QWidget::keyPressEvent(e);
 }
 
+QScrollArea* MainScreen::_scroll_for_keys() const {
+    // The list the focused control lies in, else the open modal's list, else the tab's.
+    for (QWidget* p = focusWidget(); p && p != this; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p); area && area->isVisible()) return area;
+    QWidget* scope = modal();
+    if (!scope) {
+        auto it = tab_nodes.find(current);
+        if (it == tab_nodes.end()) return nullptr;
+        if (QScrollArea* own = it->second->scroll_area(); own && own->isVisible()) return own;
+        scope = it->second;
+    }
+    for (QScrollArea* area : scope->findChildren<QScrollArea*>())
+        if (area->isVisible() && area->verticalScrollBar()->maximum() > 0) return area;
+    return nullptr;
+}
+
+bool MainScreen::_game_key(int key, Qt::KeyboardModifiers mods) {
+    if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return modal() && _modals->press_default();
+    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+        key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End) {
+        QScrollArea* area = _scroll_for_keys();
+        if (!area) return false;
+        QScrollBar* bar = area->verticalScrollBar();
+        const int line = UI::px(60), page = std::max(line, area->viewport()->height() - line);
+        const int by = key == Qt::Key_Up         ? -line
+                       : key == Qt::Key_Down     ? line
+                       : key == Qt::Key_PageUp   ? -page
+                       : key == Qt::Key_PageDown ? page
+                                                 : 0;
+        if (key == Qt::Key_Home)
+            bar->setValue(bar->minimum());
+        else if (key == Qt::Key_End)
+            bar->setValue(bar->maximum());
+        else
+            bar->setValue(bar->value() + by);
+        return true;
+    }
+    if (modal()) return false;
+    // The tab on screen comes first: a fight's actions take the number keys.
+    if (auto it = tab_nodes.find(current); it != tab_nodes.end() && it->second->key(key))
+        return true;
+    if (key >= Qt::Key_1 && key < Qt::Key_1 + int(TABS.size())) {
+        show_tab(TABS[size_t(key - Qt::Key_1)].id);
+        return true;
+    }
+    return false;
+}
+
+void MainScreen::set_full_screen(bool on) {
+    if (on == isFullScreen()) return;
+    // The maximised flag stays under full screen, so leaving it goes back to how the window was.
+    setWindowState(on ? windowState() | Qt::WindowFullScreen
+                      : windowState() & ~Qt::WindowFullScreen);
+    if (!isVisible()) return;
+    show();
+}
+
+void MainScreen::remember_place() {
+    game.set_window_place(WindowPlaces::capture(*this));
+}
+
 void MainScreen::closeEvent(QCloseEvent* e) {
+    remember_place();
     game.save_game();
     e->accept();
 }
@@ -670,6 +745,7 @@ void MainScreen::app_state_changed(Qt::ApplicationState state) {
     // Going to the background or losing focus: the player may not come back.
     if (before == Qt::ApplicationActive || !_was_away) {
         _was_away = true;
+        remember_place();
         game.save_game();
     }
 }

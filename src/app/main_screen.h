@@ -36,6 +36,7 @@ class NavButton;
 class Notices;
 class Panel;
 class QParallelAnimationGroup;
+class QScrollArea;
 class QVBoxLayout;
 class TabBase;
 
@@ -72,6 +73,8 @@ class MainScreen : public QWidget, public Shell {
     void open_map() override;
     void open_space(const std::string& mission_id) override;
     void pick_planet() override { _on_planet(); }
+    bool full_screen() const override { return isFullScreen(); }
+    void set_full_screen(bool on) override;
     void close_modal() override;
     QWidget* modal() const override;
     void pick(const QString& title, const std::vector<PickOption>& options,
@@ -92,6 +95,9 @@ class MainScreen : public QWidget, public Shell {
     // The application went to the background, lost focus or came back (the platform's state
     // signal, or a test standing in for it): leaving saves, coming back simulates the absence.
     void app_state_changed(Qt::ApplicationState state);
+
+    // Notes the window's place and state in the game, for the next start (window_place.h).
+    void remember_place();
 
     // Starts the display's frame loop; every frame advances the game and the open view.
 
@@ -143,6 +149,10 @@ class MainScreen : public QWidget, public Shell {
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
+    // The game's own keys (tabs, a dialog's main button, scrolling, a tab's keys); true when used.
+    bool _game_key(int key, Qt::KeyboardModifiers mods);
+    // The list the arrow and page keys scroll now.
+    QScrollArea* _scroll_for_keys() const;
     void _on_planet();
     void _on_menu();
     void _on_dev_menu();

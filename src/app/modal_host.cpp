@@ -96,6 +96,7 @@ int ModalHost::panel_bottom() const {
 
 QWidget* ModalHost::open_modal(const QString& title) {
     close_modal();
+    _default = nullptr;
     auto* layer = new ModalLayer(_window);
     layer->setGeometry(_window->rect());
     layer->column = _column.isValid() ? _column : _window->rect();
@@ -177,8 +178,16 @@ void ModalHost::open_view(ModalView* view) {
     _take_focus(view);
 }
 
+bool ModalHost::press_default() {
+    auto* b = qobject_cast<QAbstractButton*>(_default.data());
+    if (!b || !_modal || !_modal->isAncestorOf(b) || !b->isEnabled()) return false;
+    b->click();
+    return true;
+}
+
 void ModalHost::close_modal() {
     _reopen = nullptr;
+    _default = nullptr;
     if (!_modal) return;
     QWidget* m = _modal;
     _modal = nullptr;
@@ -285,6 +294,7 @@ QWidget* ModalHost::dialog(const QString& title, const QString& body,
         }
         dialog(title, body, buttons);
     });
+    _default = _modal ? _modal->findChild<QWidget*>(QStringLiteral("modal_close")) : nullptr;
     for (const Shell::DialogButton& b : buttons) {
         auto run = b.action;
         Button* button = UI::add(stack, UI::btn(b.caption, [this, run] {
@@ -292,6 +302,16 @@ QWidget* ModalHost::dialog(const QString& title, const QString& body,
                                      if (run) run();
                                  }));
         if (b.destructive) UI::accent(button, UI::RED);
+        // Enter never presses a button that loses something for good: that takes a look and a
+        // Tab to it.
+        if (&b == &buttons.front()) _default = b.destructive ? nullptr : button;
+    }
+    if (auto* d = qobject_cast<Button*>(_default.data()); d && !buttons.empty()) {
+        d->set_key_hint(QStringLiteral("Enter"));
+        // A keyboard player, put on the heading's Close, starts on the main button instead.
+        QWidget* f = _window->focusWidget();
+        if (f && f->objectName() == QStringLiteral("modal_close") && _modal->isAncestorOf(f))
+            d->setFocus(Qt::TabFocusReason);
     }
     return inner;
 }

@@ -39,6 +39,9 @@ class ModalHost {
     void rescale(const QRect& column);
     // The lower edge of the open panel's face in window coordinates, or -1 without a panel.
     int panel_bottom() const;
+    // Presses the open dialog's main button (its first, or Close when it has none): true when
+    // there was one.
+    bool press_default();
     // Called whenever a modal opens or closes.
     std::function<void()> on_change;
 
@@ -62,4 +65,6 @@ class ModalHost {
     bool _quiet = false;
     QPointer<QScrollArea> _scroll;
     double _scroll_scale = 1.0;
+    // The button Enter presses in the open dialog.
+    QPointer<QWidget> _default;
 };

@@ -29,6 +29,7 @@ class HuntTab : public TabBase {
     void tick() override;
     bool go_back() override;
     void frame(double delta) override;
+    bool key(int key) override;
 
     Mode mode() const { return _mode; }
     // A fight with a creature of this planet, when it is still there.

@@ -50,6 +50,9 @@ class TabBase : public QWidget {
     // Every displayed frame while the tab is the current one and the window is in front, with the
     // real seconds since the last frame: for what runs in real time (a fight).
     virtual void frame(double /*delta*/) {}
+    // A key the window did not need for itself, while this tab is shown and no modal is open:
+    // true when the tab used it (a fight's action keys).
+    virtual bool key(int /*key*/) { return false; }
 
     // Marks stale and rebuilds at once, visible or not (after a change of the tab's own view).
     void refresh();
