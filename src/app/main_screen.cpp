@@ -40,6 +40,7 @@
 #include "screens/market_tab.h"
 #include "screens/ops_tab.h"
 #include "screens/space/space_screen.h"
+#include "screens/stats_screen.h"
 #include "screens/stores_tab.h"
 #include "screens/survey_tab.h"
 #include "screens/tab_base.h"
@@ -748,4 +749,8 @@ void MainScreen::app_state_changed(Qt::ApplicationState state) {
         remember_place();
         game.save_game();
     }
+}
+
+void MainScreen::open_statistics() {
+    StatsScreen::open(game, *this);
 }

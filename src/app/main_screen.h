@@ -75,6 +75,7 @@ class MainScreen : public QWidget, public Shell {
     void pick_planet() override { _on_planet(); }
     bool full_screen() const override { return isFullScreen(); }
     void set_full_screen(bool on) override;
+    void open_statistics() override;
     void close_modal() override;
     QWidget* modal() const override;
     void pick(const QString& title, const std::vector<PickOption>& options,

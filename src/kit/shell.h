@@ -65,4 +65,6 @@ class Shell {
     // window that cannot is never full screen.
     virtual bool full_screen() const { return false; }
     virtual void set_full_screen(bool) {}
+    // The Statistics screen in the modal place. A window without one ignores it.
+    virtual void open_statistics() {}
 };

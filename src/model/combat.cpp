@@ -347,12 +347,12 @@ void Combat::_creature_attack() {
 
 bool Combat::can_stim() const {
     return on() && cd_[cd_stim] <= 0.0 && host_.vitals().hp < me_.max_hp &&
-           host_.consumable_count("medicine") > 0;
+           host_.consumable_count(ItemKind::medicine) > 0;
 }
 
 bool Combat::can_eat() const {
     return on() && cd_[cd_eat] <= 0.0 && host_.vitals().action < me_.max_action &&
-           host_.consumable_count("food") > 0;
+           host_.consumable_count(ItemKind::food) > 0;
 }
 
 bool Combat::can_flee() const {
@@ -361,7 +361,7 @@ bool Combat::can_flee() const {
 
 void Combat::use_stim() {
     if (!can_stim()) return;
-    const std::optional<Consumable> m = host_.best_consumable("medicine");
+    const std::optional<Consumable> m = host_.best_consumable(ItemKind::medicine);
     if (!m || !host_.take_consumable(m->uid)) return;
     PlayerVitals& v = host_.vitals();
     v.hp = std::min(me_.max_hp, v.hp + m->amount);
@@ -372,7 +372,7 @@ void Combat::use_stim() {
 
 void Combat::eat() {
     if (!can_eat()) return;
-    const std::optional<Consumable> f = host_.best_consumable("food");
+    const std::optional<Consumable> f = host_.best_consumable(ItemKind::food);
     if (!f || !host_.take_consumable(f->uid)) return;
     PlayerVitals& v = host_.vitals();
     v.action = std::min(me_.max_action, v.action + f->amount);

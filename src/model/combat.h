@@ -73,9 +73,9 @@ class CombatHost {
     virtual Fighter fighter() const = 0;
     // The player's live Health and Action, which the fight changes in place.
     virtual PlayerVitals& vitals() = 0;
-    // `kind` is "medicine" or "food". The strongest one held, or nothing.
-    virtual std::optional<Consumable> best_consumable(const std::string& kind) const = 0;
-    virtual int consumable_count(const std::string& kind) const = 0;
+    // `kind` is medicine or food. The strongest one held, or nothing.
+    virtual std::optional<Consumable> best_consumable(ItemKind kind) const = 0;
+    virtual int consumable_count(ItemKind kind) const = 0;
     // Takes one unit of the item; false when it is gone.
     virtual bool take_consumable(const std::string& uid) = 0;
     // A fight begins or ends (won, lost, fled or aborted): vitals stop or resume regenerating.

@@ -157,8 +157,9 @@ Result Dev::dev_service_harvesters() {
         h.maint = std::max(h.maint, SERVICE_SUPPLY);
         if (Harvesting::stopped_by_depletion(h)) continue;
         // The next tick puts the true status on a harvester that had stopped for want of supply.
-        if (!h.active || h.status == Harvesting::ST_NO_POWER || h.status == Harvesting::ST_NO_MAINT)
-            h.status = Harvesting::ST_OPERATING;
+        if (!h.active || h.status == HarvesterStatus::no_power ||
+            h.status == HarvesterStatus::no_maint)
+            h.status = HarvesterStatus::operating;
         h.active = true;
     }
     announce(Change::harvesters);

@@ -52,6 +52,7 @@ Game::Game(const DB& db_, GameOptions opts)
       hunting(*this),
       space(*this),
       dev(*this),
+      stats(*this),
       guide(*this),
       opts_(std::move(opts)),
       save_(opts_.save_path) {

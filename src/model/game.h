@@ -33,6 +33,7 @@
 #include "model/save_writer.h"
 #include "model/signal.h"
 #include "model/space.h"
+#include "model/stats.h"
 #include "model/world.h"
 
 // How a Game is made. The app passes the real save path and clock; tests pass a temporary folder,
@@ -83,6 +84,7 @@ class Game {
     Hunting hunting;
     Space space;
     Dev dev;
+    Stats stats;
     Guide guide;
 
     // ---- notices ----

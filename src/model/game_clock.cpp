@@ -74,6 +74,7 @@ void Game::advance(double dt) {
     gear.step(t0, dt);
     world.step(t0, dt);
     market.step(t0, dt);
+    stats.step(t0, dt);
 }
 
 namespace {
@@ -86,13 +87,20 @@ double hopper_total(const GameState& s) {
 
 // Why a harvester that was working when the player left has stopped, in the away report's words;
 // empty while it still works (or was switched off by the player).
-const char* stop_reason(const std::string& status) {
-    if (status == Harvesting::ST_NO_POWER) return "no power";
-    if (status == Harvesting::ST_NO_MAINT) return "no maintenance";
-    if (status == Harvesting::ST_FULL) return "hopper full";
-    if (status == Harvesting::ST_DEPLETED || status == Harvesting::ST_DEPLETED_PICKUP)
-        return "deposit ended";
-    return "";
+const char* stop_reason(HarvesterStatus status) {
+    switch (status) {
+        case HarvesterStatus::no_power:
+            return "no power";
+        case HarvesterStatus::no_maint:
+            return "no maintenance";
+        case HarvesterStatus::full:
+            return "hopper full";
+        case HarvesterStatus::depleted:
+        case HarvesterStatus::pickup:
+            return "deposit ended";
+        default:
+            return "";
+    }
 }
 
 }  // namespace
@@ -109,10 +117,10 @@ void Game::catch_up(bool report) {
     // What stood where when the player left, to tell what stopped since: each harvester's status
     // (one that was already stopped for the same reason is not news) and the live deposits the
     // harvesters stand on.
-    std::vector<std::pair<std::string, std::string>> was;       // uid, status
+    std::vector<std::pair<std::string, HarvesterStatus>> was;   // uid, status
     std::vector<std::pair<std::string, std::string>> deposits;  // id, "Name [Class]"
     for (const Harvester& h : s_.harvesters) {
-        if (h.active) was.emplace_back(h.uid, h.status);
+        if (h.active) was.emplace_back(h.uid, h.status.value());
         const ResourceSpawn* sp = world.find_spawn(h.spawn);
         if (!sp || !world.is_active(*sp)) continue;
         if (std::none_of(deposits.begin(), deposits.end(),
@@ -160,7 +168,7 @@ void Game::catch_up(bool report) {
         const auto before =
             std::find_if(was.begin(), was.end(), [&h](const auto& w) { return w.first == h.uid; });
         if (before == was.end()) continue;
-        const char* why = stop_reason(h.status);
+        const char* why = stop_reason(h.status.value());
         if (!*why || std::string(stop_reason(before->second)) == why) continue;
         const auto planet = db.PLANETS.find(h.planet);
         text +=
@@ -169,6 +177,7 @@ void Game::catch_up(bool report) {
     }
     text += ended;
 
+    if (report) stats.note_away(elapsed);
     if (report)
         pending_notes_.push_back(text);
     else

@@ -283,6 +283,14 @@ const KeyTable HARVESTER_KEYS{std::array{
     field<&Harvester::power>("power").in(0, MAX_CREDITS),
     field<&Harvester::maint>("maint").in(0, MAX_CREDITS),
     field<&Harvester::status>("status"),
+    KeyRow<Harvester>{"output", [](const Harvester& h, json& out) { put(out, h.output); },
+                      [](const json& v, Harvester& h, const char* what, const Range& range) {
+                          get(v, h.output, what, range);
+                      },
+                      [](const DomValue& v, Harvester& h, const char* what, const Range& range) {
+                          get(v, h.output, what, range);
+                      },
+                      [](const Harvester& h) { return saved(h.output); }},
 }};
 
 const KeyTable FACTORY_KEYS{std::array{
@@ -442,6 +450,7 @@ const KeyTable STATE_TABLE{std::array{
     field_if_set<&GameState::guide>("guide"),
     field_if_set<&GameState::dev>("dev").in(0, MAX_DEV_MULT),
     field_if_set<&GameState::craft>("craft"),
+    field_if_set<&GameState::stats>("stats"),
     field_if_set<&GameState::sound>("sound"),
     field_if_set<&GameState::view>("view"),
     field_if_set<&GameState::window>("window"),
@@ -451,7 +460,7 @@ const KeyTable STATE_TABLE{std::array{
 
 void put(json& out, const Item& it) {
     out = it.extra.is_object() ? it.extra : json::object();
-    write_rows(it, ITEM_KEYS, out, it.kind);
+    write_rows(it, ITEM_KEYS, out, it.kind.name());
 }
 template <class V>
 void get(const V& v, Item& it, const char*, const Range&) {

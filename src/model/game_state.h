@@ -17,6 +17,8 @@
 #include "model/attr_values.h"
 #include "model/craft_session.h"
 #include "model/dev_key.h"
+#include "model/kinds.h"
+#include "model/stats_record.h"
 
 using json = nlohmann::json;
 
@@ -52,7 +54,7 @@ struct Item {
     int count = 1;
     std::string schem;
     std::string name;
-    std::string kind;
+    ItemKindValue kind;
     std::map<std::string, double> props;
     double quality = 0.3;
     int value = 0;
@@ -99,7 +101,7 @@ struct Item {
     json extra = json::object();
 
     // An empty record stands for "no such item" (find_item of an unknown uid).
-    bool empty() const { return uid.empty() && name.empty() && kind.empty(); }
+    bool empty() const { return uid.empty() && name.empty() && kind == ItemKind::none; }
 };
 
 // A deployed harvester, in deployment order in "harvesters".
@@ -119,7 +121,9 @@ struct Harvester {
     double hopper = 0.0;
     double power = 0.0;
     double maint = 0.0;
-    std::string status;
+    HarvesterStatusValue status;
+    // Units it extracted in each of the last game hours (a ring, as Stats keeps them).
+    HourRing output{};
     json extra = json::object();
 
     // An empty record stands for "no such harvester" (find_harvester of an unknown uid).
@@ -272,6 +276,8 @@ struct GameState {
     std::optional<ViewSettings> view;
     // Absent until a window has been closed once.
     std::optional<WindowPlace> window;
+    // What was made, earned and spent over the last hours and days; empty in saves without it.
+    StatsHistory stats;
 
     // Top-level keys this version does not know; written back unchanged.
     json extra = json::object();

@@ -32,13 +32,13 @@ class Gear : public Subsystem {
     double gear_bonus(const std::string& key) const;
     std::string armor_bonus_text(const Item& it) const;
     // The item kinds a player wears or carries in an equip slot.
-    static bool wearable(const std::string& kind);
+    static bool wearable(ItemKind kind);
     Result equip(const std::string& uid);
     // Empties one of the ten equip slots; any other key is ignored.
     void unequip(const std::string& key);
     bool is_equipped(const std::string& uid) const;
-    std::vector<Item> consumables(const std::string& kind) const;
-    int consumable_count(const std::string& kind) const;
+    std::vector<Item> consumables(ItemKind kind) const;
+    int consumable_count(ItemKind kind) const;
     std::string weapon_dtype(const Item& w) const;
     std::vector<std::string> weapon_quals(const Item& w) const;
     Item scanner() const;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/game_state.h"
+#include "model/stats.h"
 #include "model/subsystem.h"
 
 class Harvesting : public Subsystem {
@@ -36,14 +37,6 @@ class Harvesting : public Subsystem {
         int price;  // what a vendor asks
     };
     static constexpr BasicHarvester BASIC_HARVESTER{4, 1500, 1500};
-    // The status texts a harvester shows, exactly as the player reads them.
-    static constexpr const char* ST_OPERATING = "Operating";
-    static constexpr const char* ST_NO_POWER = "No power";
-    static constexpr const char* ST_NO_MAINT = "Out of maintenance";
-    static constexpr const char* ST_FULL = "Hopper full";
-    static constexpr const char* ST_DEPLETED = "Resource depleted - reposition";
-    static constexpr const char* ST_DEPLETED_PICKUP = "Resource depleted - empty to pick up";
-    static constexpr const char* ST_OFF = "Off";
     struct HarvesterFilter {
         const char* key;
         const char* label;
@@ -169,26 +162,9 @@ class Harvesting : public Subsystem {
     HarvestStep harvest_step_;
     void _read_harvest_step();
 
-    // A harvester's status as the step compares it; the record keeps the text the player reads.
-    // `other` stands for a status not known yet, which the step reads by comparing the text.
-    enum class Status : uint8_t {
-        operating,
-        no_power,
-        no_maint,
-        full,
-        depleted,
-        pickup,
-        off,
-        other
-    };
-    static std::string_view status_text(Status st);
-    // True when `text` is the text of `st`.
-    static bool has_text(const std::string& text, Status st);
-
     // The hot part of one harvester for a step: its deposit's end resolved from the id once (minus
-    // infinity when the record is gone), its drains per game second and its status as a number,
-    // side by side with every other harvester's, so a pass over the list reads one small entry
-    // and the record's supplies.
+    // infinity when the record is gone) and its drains per game second, side by side with every
+    // other harvester's, so a pass over the list reads one small entry and the record's supplies.
     struct Link {
         double end;
         double rate;
@@ -196,7 +172,7 @@ class Harvesting : public Subsystem {
         double maint_drain;
         double cap;
         bool powered;  // needs power
-        Status status;
+        StatSeries* made_to;  // the history of its deposit's class; nullptr when that is gone
     };
     std::vector<Link> links_;
     // Steps that follow each other with nothing but the clock in between (a run of ticks, the
@@ -207,9 +183,7 @@ class Harvesting : public Subsystem {
     void _link_all();
     // Runs n harvesters with their links over [t0, t0 + dt].
     static void _run(Harvester* hs, Link* links, std::size_t n, bool auto_pickup, double t0,
-                     double dt);
-    // Writes the text of a status that changed (kept out of the pass: it is rare).
-    static void _set_status(Harvester& h, Link& l, Status st);
+                     double dt, const Stats::HarvestPass& pass);
 
     // The deposits' end times, gathered once per linking so that a pass over hundreds of
     // harvesters doesn't walk the spawn map for each: an open-addressed table keyed by the

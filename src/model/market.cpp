@@ -79,6 +79,7 @@ void Market::roll_demand() {
         *demand = std::floor(x * 100.0 + 0.5) / 100.0;
     }
     s.demand_until = game.gt() + DEMAND_PERIOD;
+    game.stats.demand_rolled();
     announce(Change::market);
 }
 
@@ -221,9 +222,8 @@ int64_t Market::sale_price(const Item& it) const {
     return std::max<int64_t>(1, round_credits(price));
 }
 
-const std::string& Market::price_kind(const Item& it) {
-    static const std::string plain = "item";
-    return it.kind.empty() ? plain : it.kind;
+std::string Market::price_kind(const Item& it) {
+    return std::string(it.kind == ItemKind::none ? item_kind_name(ItemKind::item) : it.kind.name());
 }
 
 // ---- buying and selling ----
@@ -274,12 +274,14 @@ Market::Quote Market::quote(const std::string& key, int n) const {
 
 void Market::_pay(int64_t cost) {
     s.credits = std::max<int64_t>(0, s.credits - cost);
+    game.stats.spent(Cause::purchases, cost);
     announce(Change::credits);
     raise(GameEvent::purchase);
 }
 
 void Market::_earn(int64_t credits) {
     s.credits = add_credits(s.credits, credits);
+    game.stats.earned(Cause::sales, credits);
     // Every sale goes through here: the first one ticks off the guide's step.
     game.guide.note_sale();
     announce(Change::credits);

@@ -70,7 +70,7 @@ class Market : public Subsystem {
     // What one unit sells for here; 0 when nobody here buys its kind.
     int64_t sale_price(const Item& it) const;
     // The kind prices go by: "item" for an item without one.
-    static const std::string& price_kind(const Item& it);
+    static std::string price_kind(const Item& it);
 
     // ---- buying ----
     // The shop key of a factory; harvesters are "harv_" and the tool; the rest is basic gear.

@@ -645,6 +645,7 @@ Result World::sample(const std::string& spawn_id) {
     units = std::clamp<int64_t>(units, 0, MAX_COUNT);
 
     const std::string name = sp->name;  // add_resource announces, and a listener may prune spawns
+    game.stats.collected(sp->cls, static_cast<double>(units));
     add_resource(spawn_id, static_cast<int>(units));
     raise(GameEvent::sample_taken);
     const std::string level_up = units > 0 ? game.add_xp("survey_xp", units) : std::string();
@@ -819,6 +820,7 @@ Result World::shuttle_to(const std::string& id) {
         return Result::refusal(strf("Not enough credits (fare %d cr).", fare));
     }
     s.credits -= fare;
+    game.stats.spent(Cause::fares, fare);
     set_pos(arrival_point(*dest));
     announce(Change::credits);
     announce(Change::location);
@@ -876,6 +878,7 @@ Result World::travel(const std::string& dest) {
         return Result::refusal(strf("Not enough credits (need %d).", cost));
     }
     s.credits -= cost;
+    game.stats.spent(Cause::fares, cost);
     s.planet = dest;
     s.pos[dest] = arrival_point(*port);
     s.last_survey = {};

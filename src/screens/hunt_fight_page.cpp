@@ -271,10 +271,10 @@ void HuntFightPage::_update() {
     _b_power->setEnabled(f.can_power());
     _b_aimed->setEnabled(f.can_aimed());
     auto cooling = [](double cd) { return cd > 0 ? qsf("\n%ds", int(std::ceil(cd))) : QString(); };
-    _b_stim->setText(qsf("Stimpack x%d", game.gear.consumable_count("medicine")) +
+    _b_stim->setText(qsf("Stimpack x%d", game.gear.consumable_count(ItemKind::medicine)) +
                      cooling(f.cooldown(Combat::cd_stim)));
     _b_stim->setEnabled(f.can_stim());
-    _b_eat->setText(qsf("Eat x%d", game.gear.consumable_count("food")) +
+    _b_eat->setText(qsf("Eat x%d", game.gear.consumable_count(ItemKind::food)) +
                     cooling(f.cooldown(Combat::cd_eat)));
     _b_eat->setEnabled(f.can_eat());
     _b_flee->setText(qsf("Flee\n%d%%", int(std::lround(f.flee_chance() * 100))));

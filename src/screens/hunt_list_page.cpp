@@ -138,11 +138,11 @@ void HuntListPage::_build_status(QWidget* parent) {
                   QStringLiteral("Change"), QStringLiteral("change_") + QString::fromLatin1(slot),
                   [this, s = std::string(slot)] { open_gear_picker(s); });
     }
-    Label* counts = UI::add(
-        card,
-        UI::lbl(qsf("Stimpacks x%d   Food x%d   Kills %d", game.gear.consumable_count("medicine"),
-                    game.gear.consumable_count("food"), game.state().kills),
-                UI::TINY, UI::DIM));
+    Label* counts =
+        UI::add(card, UI::lbl(qsf("Stimpacks x%d   Food x%d   Kills %d",
+                                  game.gear.consumable_count(ItemKind::medicine),
+                                  game.gear.consumable_count(ItemKind::food), game.state().kills),
+                              UI::TINY, UI::DIM));
     counts->setObjectName(QStringLiteral("status_counts"));
 }
 
@@ -284,7 +284,7 @@ void HuntListPage::open_gear_picker(const std::string& slot) {
     std::vector<PickOption> options;
     bool wearing = false;
     for (const Item& it : game.state().items) {
-        if (it.kind != slot) continue;
+        if (it.kind.name() != slot) continue;  // these slots bear the name of their kind
         const bool on = it.uid == worn;
         wearing = wearing || on;
         options.push_back({qsf("%s%s  Q%d\n", it.name.c_str(), on ? "  (equipped)" : "",
@@ -359,7 +359,8 @@ void HuntListPage::open_armor_picker(const std::string& slot) {
     const Item worn = game.gear.armor_piece(slot);
     std::vector<PickOption> options;
     for (const Item& it : game.state().items) {
-        if (it.kind != "armor" || (it.slot.empty() ? std::string("chest") : it.slot) != slot)
+        if (it.kind != ItemKind::armor ||
+            (it.slot.empty() ? std::string("chest") : it.slot) != slot)
             continue;
         const bool on = !worn.empty() && it.uid == worn.uid;
         options.push_back({qsf("%s%s  Q%d\n", it.name.c_str(), on ? "  (equipped)" : "",

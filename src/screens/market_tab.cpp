@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "kit/chart.h"
 #include "kit/game_look.h"
 #include "kit/shell.h"
 #include "kit/ui.h"
@@ -173,7 +174,7 @@ void MarketTab::_build_sell_items(QWidget* list) {
     std::map<std::string, bool> bought;
     _sell = new LazyColumn(UI::px(10));
     for (const Item& it : items) {
-        const std::string& kind = Market::price_kind(it);
+        const std::string kind = Market::price_kind(it);
         auto known = bought.find(kind);
         if (known == bought.end())
             known = bought.emplace(kind, game.market.vendor_buy_mult(kind) > 0.0).first;
@@ -190,8 +191,7 @@ QWidget* MarketTab::_make_item_card(const std::string& id, bool priced) {
     if (!found) return nullptr;
     const Item& it = *found;
     const QString uid = qs(it.uid);
-    Panel* card =
-        UI::card(nullptr, priced ? GameLook::kind_color(Market::price_kind(it)) : UI::CLEAR);
+    Panel* card = UI::card(nullptr, priced ? GameLook::kind_color(it.kind.value()) : UI::CLEAR);
     card->setObjectName(QStringLiteral("item_") + uid);
     const QString title =
         QStringLiteral("%1  x%2   Q%3%4")
@@ -449,7 +449,8 @@ void MarketTab::_build_buy(QWidget* list) {
     std::vector<std::string> armor;
     for (const std::string& key : stock) {
         auto row = db.BASIC_GEAR.find(key);
-        if (row != db.BASIC_GEAR.end() && row->second.item.kind == "armor") armor.push_back(key);
+        if (row != db.BASIC_GEAR.end() && row->second.item.kind == ItemKind::armor)
+            armor.push_back(key);
     }
     if (!armor.empty()) {
         Panel* card = UI::card(list, GameLook::ARMOR_BLUE);
@@ -471,17 +472,42 @@ void MarketTab::_build_buy(QWidget* list) {
 
 // ---------------------------------------------------------------- demand
 
+namespace {
+
+// How a schematic's demand moved over the last rolls: a sparkline, and "rising" or "falling" by
+// the last roll against the one before.
+void add_demand_trend(const Game& game, QWidget* row, const std::string& id) {
+    const std::vector<double> trend = game.stats.demand_trend(id, 12);
+    const int dir = game.stats.demand_direction(id);
+    auto* spark = UI::add(row, new Sparkline(QStringLiteral("Demand over the last rolls")));
+    spark->setObjectName(QStringLiteral("demand_trend_") + QString::fromStdString(id));
+    spark->setFixedWidth(UI::px(110));
+    spark->set_values(trend, dir > 0 ? UI::GREEN : dir < 0 ? UI::RED : UI::DIM);
+    Label* word = UI::add(row, UI::lbl(dir > 0   ? QStringLiteral("rising")
+                                       : dir < 0 ? QStringLiteral("falling")
+                                                 : QString(),
+                                       UI::TINY, dir > 0 ? UI::GREEN : UI::RED));
+    word->setObjectName(QStringLiteral("demand_dir_") + QString::fromStdString(id));
+    word->setMinimumWidth(UI::px(66));
+}
+
+}  // namespace
+
 void MarketTab::_build_demand(QWidget* list) {
     const double left = std::max(0.0, game.state().demand_until - game.gt());
     QWidget* head =
         UI::header(list, QStringLiteral("Galactic demand"),
                    QStringLiteral("shifts in %1").arg(qs(Game::fmt_time(game.real_seconds(left)))));
     head->setObjectName(QStringLiteral("demand_header"));
+    UI::header_action(head, QStringLiteral("Statistics"), [this] {
+        shell().open_statistics();
+    })->setObjectName(QStringLiteral("market_statistics"));
     const auto board = game.market.demand_board();
     for (const auto& [id, d] : board) {
         QWidget* row = UI::hbox(list, 10);
         row->setObjectName(QStringLiteral("demand_") + qs(id));
         UI::add(row, UI::expand(UI::lbl(qs(game.db.schem(id).name), UI::SMALL)), 1);
+        add_demand_trend(game, row, id);
         const QColor c = d >= 1.15 ? UI::GREEN : d < 0.9 ? UI::RED : UI::TEXT;
         Label* v = UI::add(row, UI::lbl(qs(strf("x%.2f", d)), UI::SMALL, c));
         v->setObjectName(QStringLiteral("demand_value_") + qs(id));

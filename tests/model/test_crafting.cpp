@@ -8,7 +8,7 @@ TEST_F(StatsTextTest, EachKindReadsItsOwnFields) {
     Game& g = start_game();
     auto make = [](const char* kind, auto fill) {
         Item it;
-        it.kind = kind;
+        it.kind = ItemKindValue::from_name(kind);
         fill(it);
         return it;
     };
@@ -77,5 +77,5 @@ TEST_F(StatsTextTest, EachKindReadsItsOwnFields) {
         {make("item", [](Item&) {}), ""},
     };
     for (const auto& [item, text] : cases)
-        EXPECT_EQ(g.crafting.item_stats_text(item), text) << item.kind;
+        EXPECT_EQ(g.crafting.item_stats_text(item), text) << item.kind.name();
 }

@@ -350,7 +350,7 @@ TEST_F(HuntTabTest, ASubduedCreatureStaysUprightAndOnlyAKillIsDrawnDead) {
     game->dev_set(DevKey::one_hit, true);
     Item baton;
     baton.name = "Shock Baton";
-    baton.kind = "weapon";
+    baton.kind = ItemKind::weapon;
     baton.wmin = 20;
     baton.wmax = 30;
     baton.speed = 1.5;
@@ -379,7 +379,7 @@ TEST_F(HuntTabTest, TheWeaponPickerNeverUnequipsAndTheVehiclePickerDoes) {
     make_game();
     Item rover;
     rover.name = "Dune Runner";
-    rover.kind = "vehicle";
+    rover.kind = ItemKind::vehicle;
     rover.speed_mult = 1.4;
     const std::string uid = game->items.add_item(rover).uid;
     open();
