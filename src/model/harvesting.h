@@ -171,7 +171,7 @@ class Harvesting : public Subsystem {
         double power_drain;
         double maint_drain;
         double cap;
-        bool powered;  // needs power
+        bool powered;         // needs power
         StatSeries* made_to;  // the history of its deposit's class; nullptr when that is gone
     };
     std::vector<Link> links_;

@@ -105,7 +105,7 @@ class StatsScreenTest : public UiFixture, public ::testing::WithParamInterface<W
             h.conc = 30.0 + 10.0 * n;
             h.power = 1e5;
             h.maint = 1e5;
-            h.status = "Operating";
+            h.status = HarvesterStatus::operating;
             state_of(g).harvesters.push_back(h);
         }
         const std::vector<std::string> st = {stack(g, "radioactive", 20000),
