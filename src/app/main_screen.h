@@ -37,6 +37,7 @@ class Notices;
 class Panel;
 class QParallelAnimationGroup;
 class QScrollArea;
+class QHBoxLayout;
 class QVBoxLayout;
 class TabBase;
 
@@ -175,6 +176,12 @@ class MainScreen : public QWidget, public Shell {
     Backdrop* _backdrop = nullptr;
     QWidget* _frame = nullptr;
     QVBoxLayout* _column = nullptr;
+    QHBoxLayout* _body = nullptr;
+    QVBoxLayout* _right = nullptr;
+    QWidget* _notice_room = nullptr;
+    // The navigation rail's width and the notices' strip on a wide window, in design units.
+    static constexpr int RAIL_WIDTH = 120;
+    static constexpr int NOTICE_ROOM = 96;
     QWidget* _top_bar = nullptr;
     QWidget* _nav_bar = nullptr;
     int _scale_changes = 0;

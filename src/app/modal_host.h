@@ -50,6 +50,8 @@ class ModalHost {
     // player who was walking the controls by keyboard lands on its first control, anyone else
     // leaves the focus with the window. Closing gives the focus back to where it was.
     void _take_focus(QWidget* modal);
+    // Where a full-screen view goes in the window.
+    QRect _view_rect() const;
     void _give_back_focus(QWidget* modal);
     // Remembers how to make a picker or a dialog again, keeping the place in its list.
     void _keep_place(QWidget* list, std::function<void()> make_again);
