@@ -122,6 +122,8 @@ void ModalHost::place(const QRect& column) {
 QRect ModalHost::_view_rect() const {
     const QRect c = _column.isValid() ? _column : _window->rect();
     if (!Metrics::wide()) return c;
+    if (auto* view = qobject_cast<ModalView*>(_modal.data()); view && view->lays_out_wide())
+        return c;
     // A full-screen view is laid out for a portrait column: on a wide window, the largest one
     // its scale allows, centred.
     const int w = std::min(c.width(), UI::px(Metrics::DESIGN_WIDTH));

@@ -232,7 +232,8 @@ bool Button::event(QEvent* e) {
 }
 
 void Button::_paint_key_hint(QPainter& p) {
-    if (_key_hint.isEmpty()) return;
+    // Keys are written on the wide layouts, a keyboard's windows; a phone's screen stays as it is.
+    if (_key_hint.isEmpty() || !Metrics::wide()) return;
     const QFont f = Fonts::bold_font(UI_KEY_SIZE);
     const QFontMetrics fm(f);
     const int pad = Metrics::px(6);

@@ -53,8 +53,9 @@ class Button : public QPushButton {
     virtual QString spoken_name() const { return {}; }
     virtual QString spoken_description() const { return {}; }
 
-    // The key that presses this button, shown as a small key cap in its top-left corner (empty:
-    // none). The screen that owns the button handles the key; the cap only tells the player.
+    // The key that presses this button, shown as a small key cap in its top-left corner on the
+    // wide layouts (empty: none). The screen that owns the button handles the key; the cap only
+    // tells the player.
     void set_key_hint(const QString& key);
     QString key_hint() const { return _key_hint; }
     // What a tooltip says over this button: its name when it shows only an icon, its whole

@@ -81,7 +81,7 @@ void NavButton::paintEvent(QPaintEvent*) {
         p.setPen(QPen(UI::TEAL, std::max(2.0, 3 * k)));
         p.drawRect(QRectF(2 * k, 2 * k, w - 4 * k, h - 4 * k));
     }
-    if (!_key.isEmpty()) {
+    if (!_key.isEmpty() && _rail) {
         p.setFont(UI::bold_font(UI::TINY - 3));
         p.setPen(UI::darkened(UI::DIM, 0.2));
         p.drawText(QRectF(8 * k, 6 * k, w, h), Qt::AlignLeft | Qt::AlignTop, _key);

@@ -22,7 +22,8 @@ class NavButton : public QPushButton {
     Icon* icon_widget() const { return _icon; }
     Label* label_widget() const { return _label; }
 
-    // The key that shows this tab, drawn small in the top-left corner (empty: none).
+    // The key that shows this tab, drawn small in the top-left corner of a rail's button (empty:
+    // none).
     void set_key_hint(const QString& key);
     QString key_hint() const { return _key; }
     // In a rail down the window's left edge the active bar runs down the button's left side

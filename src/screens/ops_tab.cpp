@@ -162,19 +162,26 @@ void OpsTab::build() {
     std::stable_partition(shown.begin(), shown.end(),
                           [&](const Harvester* h) { return h->planet == game.world.planet(); });
     _slots.reserve(shown.size());
+    // A wide window sets the cards side by side, as many as fit at a phone's width or more.
+    _columns = UI::wide() ? std::max(1, width() / UI::px(CARD_WIDTH)) : 1;
+    QWidget* row = list;
     for (const Harvester* h : shown) {
         // An empty slot is a bare widget of fixed height: no layout of its own for the list's
         // layout to ask about.
         Slot slot{new QWidget, h->uid, false};
+        if (_columns > 1 && _slots.size() % std::size_t(_columns) == 0) row = UI::hbox(list, 10);
         if (_slots.empty()) {
             // The first card is made at once: it gives every slot its height.
             _fill_slot(slot);
             _card_h = slot.w->sizeHint().height();
         }
         slot.w->setFixedHeight(_card_h);
-        UI::add(list, slot.w.data());
+        UI::add(row, slot.w.data(), 1);
         _slots.push_back(slot);
     }
+    // The last row's cards keep the width of the others.
+    for (std::size_t i = _slots.size(); _columns > 1 && i % std::size_t(_columns) != 0; ++i)
+        UI::add(row, new QWidget, 1);
 
     if (!hs.empty() && shown.empty()) {
         Label* none = UI::add(list, UI::lbl(QStringLiteral("No harvesters match these filters."),
@@ -418,7 +425,7 @@ int OpsTab::_fill_between(int lo, int hi, int budget) {
     for (std::size_t i = 0; i < _slots.size(); ++i) {
         Slot& slot = _slots[i];
         if (slot.filled || !slot.w) continue;
-        const int y = y0 + static_cast<int>(i) * step;
+        const int y = y0 + static_cast<int>(i / std::size_t(_columns)) * step;
         if (y + _card_h < lo || y > hi) continue;
         if (budget > 0) {
             _fill_slot(slot);

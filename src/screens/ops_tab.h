@@ -145,6 +145,9 @@ class OpsTab : public TabBase {
     // The list of every section, which tells when its cards have their places.
     QPointer<QWidget> _list;
     int _card_h = 0;
+    // Cards side by side in a row of the list, and the least width of one, in design units.
+    int _columns = 1;
+    static constexpr int CARD_WIDTH = 660;
     // The height of a factory card without and with a blueprint, and the width and scale they
     // were measured at: kept from build to build, as buying or loading a factory rebuilds.
     int _fcard_h[2] = {0, 0};
