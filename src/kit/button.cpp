@@ -252,6 +252,7 @@ void Button::_paint_key_hint(QPainter& p) {
 }
 
 void Button::paint_focus(QPainter& p) {
+    _paint_key_hint(p);
     if (!hasFocus()) return;
     BoxStyle ring = _faces[normal];
     ring.fill = Qt::transparent;
@@ -279,6 +280,5 @@ void Button::paintEvent(QPaintEvent*) {
         else
             pp.drawText(r, Qt::AlignCenter, Fonts::fit(font(), text(), r.width()));
     });
-    _paint_key_hint(p);
     paint_focus(p);
 }

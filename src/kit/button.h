@@ -74,7 +74,7 @@ class Button : public QPushButton {
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void paint_face(QPainter& p);
-    // The ring a button reached by the keyboard wears, over its face.
+    // The ring a button reached by the keyboard wears, over its face, and its key cap.
     void paint_focus(QPainter& p);
     QRect content_rect() const;
 
