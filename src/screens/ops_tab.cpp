@@ -176,7 +176,7 @@ void OpsTab::build() {
             _card_h = slot.w->sizeHint().height();
         }
         slot.w->setFixedHeight(_card_h);
-        UI::add(row, slot.w.data(), 1);
+        UI::add(row, slot.w.data(), _columns > 1 ? 1 : 0);
         _slots.push_back(slot);
     }
     // The last row's cards keep the width of the others.
