@@ -78,6 +78,7 @@ class MainScreen : public QWidget, public Shell {
     void set_full_screen(bool on) override;
     void open_statistics() override;
     void close_modal() override;
+    void return_to(std::function<void()> opener) override;
     QWidget* modal() const override;
     void pick(const QString& title, const std::vector<PickOption>& options,
               std::function<void(const QVariant&)> action,
@@ -156,6 +157,9 @@ class MainScreen : public QWidget, public Shell {
     // The list the arrow and page keys scroll now.
     QScrollArea* _scroll_for_keys() const;
     void _on_planet();
+    // Shares the top bar's width between the location and the levels line, for the column's
+    // width now.
+    void _fit_top_bar();
     void _on_menu();
     void _on_dev_menu();
     void _build_layers();

@@ -177,11 +177,13 @@ Result Dev::dev_advance(double hours) {
     if (!(hours > 0.0) || !(hours <= MAX_ADVANCE_HOURS)) return {};
     const double span = hours * 3600.0;
     hold_notices();
+    game.factories.hold_plan(true);
     for (double left = span; left > 0.0;) {
         const double dt = std::min(ADVANCE_STEP, left);
         game.advance(dt);
         left -= dt;
     }
+    game.factories.hold_plan(false);
     announce(Change::all);
     release_notices();
     return Result::done(strf("Advanced %s of game time.", Game::fmt_time(span).c_str()));

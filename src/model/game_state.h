@@ -69,7 +69,7 @@ struct Item {
     int wmax = 0;
     double speed = 0.0;
     double hit = 0.0;
-    std::string dtype;
+    DamageValue dtype;
     std::vector<std::string> quals;
     std::string wclass;
     // armor

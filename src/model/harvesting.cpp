@@ -728,11 +728,10 @@ Result Harvesting::service_all(double hours, const std::string& what) {
 
 void Harvesting::step(double t0, double dt) {
     if (s.harvesters.empty()) return;
-    const StateStamp now = game.state_stamp();
-    if (!(now == linked_at_) || links_.size() != s.harvesters.size()) {
+    if (!linked_ || links_.size() != s.harvesters.size()) {
         _begin_harvest_step();
         _link_all();
-        linked_at_ = now;
+        linked_ = true;
     }
     _run(s.harvesters.data(), links_.data(), links_.size(), harvest_step_.auto_pickup, t0, dt,
          game.stats.harvest_pass(t0, dt));

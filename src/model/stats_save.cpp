@@ -175,7 +175,7 @@ void get(const V& v, StatsHistory& st, const char* what, const Range&) {
             continue;
         }
         const auto f = std::find_if(FAMILIES.begin(), FAMILIES.end(),
-                                    [&](const Family& fam) { return key == fam.key; });
+                                    [&k = key](const Family& fam) { return k == fam.key; });
         if (f != FAMILIES.end())
             read_family(e, st.*(f->member), "stats");
         else

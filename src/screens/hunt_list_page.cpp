@@ -231,7 +231,7 @@ void HuntListPage::_build_creature(QWidget* parent, const Creature& c) {
         }
     }
     const Item w = game.gear.weapon();
-    const std::string my_type = game.gear.weapon_dtype(w);
+    const std::string my_type(game.gear.weapon_dtype(w).name());
     const double mine = game.db.resist(c.species, my_type);
     QStringList parts;
     if (!weak.isEmpty()) parts << QStringLiteral("Weak: ") + weak.join(QStringLiteral(", "));
@@ -381,4 +381,6 @@ void HuntListPage::open_armor_picker(const std::string& slot) {
             open_armor();
         },
         QStringLiteral("No %1 in stores. Craft some in Craft > Armor.").arg(lower));
+    // Closed without a choice, the picker goes back to the Armor screen it was opened from.
+    _tab.shell().return_to([this] { open_armor(); });
 }

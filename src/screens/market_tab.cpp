@@ -396,7 +396,7 @@ void MarketTab::_build_buy(QWidget* list) {
                         .arg(qs(g.item.name))
                         .arg(g.item.wmin)
                         .arg(g.item.wmax)
-                        .arg(qs(db.weapon_type_text(g.item.dtype, g.item.quals)))
+                        .arg(qs(db.weapon_type_text(g.item.dtype.name(), g.item.quals)))
                         .arg(cr(g.price)),
                     k, game.market.quote(k), [this, k] { _done(game.market.buy_gear(k)); });
         }

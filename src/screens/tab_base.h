@@ -53,6 +53,9 @@ class TabBase : public QWidget {
     // A key the window did not need for itself, while this tab is shown and no modal is open:
     // true when the tab used it (a fight's action keys).
     virtual bool key(int /*key*/) { return false; }
+    // The window came to the front, or went behind others or to the background: what runs in
+    // real time stands still meanwhile (it gets no frames) and may say so.
+    virtual void set_in_front(bool /*in_front*/) {}
 
     // Marks stale and rebuilds at once, visible or not (after a change of the tab's own view).
     void refresh();
