@@ -3,6 +3,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <climits>
 
 LazyColumn::LazyColumn(int spacing, QWidget* parent) : QWidget(parent), _spacing(spacing) {
     // The stack that holds the column gives it the height it asks for, no more and no less.
@@ -26,7 +27,13 @@ void LazyColumn::add(int kind, Maker make) {
         if (slot.w) h = slot.w->sizeHint().height();
     }
     slot.h = h;
-    _next_y += h + _spacing;
+    slot.col = static_cast<int>(_slots.size() % static_cast<std::size_t>(_columns));
+    if (slot.col == 0) {
+        _next_y += h + _spacing;
+    } else {
+        // Beside the row before it, on the same line.
+        slot.y = _slots.back().y;
+    }
     _slots.push_back(std::move(slot));
     if (_slots.back().w) _fill(_slots.back());
     // A column is usually filled before it joins its stack; one that is already in a stack tells
@@ -50,24 +57,48 @@ void LazyColumn::_queue_fill() {
     // one pass.
     QTimer::singleShot(0, this, [this] {
         _fill_queued = false;
-        fill_visible();
+        _fill_pass();
     });
 }
 
-void LazyColumn::fill_visible() {
-    QScrollArea* area = _area;
-    if (!area || !area->widget() || _slots.empty() || _filled == count()) return;
+int LazyColumn::_view_top_now() const {
     const int waiting = _view_top ? _view_top() : -1;
-    const int top = waiting >= 0 ? waiting : area->verticalScrollBar()->value();
-    const int view = area->viewport()->height();
+    return waiting >= 0 ? waiting : _area->verticalScrollBar()->value();
+}
+
+bool LazyColumn::_ready() const {
+    return _area && _area->widget() && !_slots.empty() && _filled < count();
+}
+
+void LazyColumn::fill_visible() {
+    if (!_ready()) return;
+    const int top = _view_top_now(), view = _area->viewport()->height();
     // A screen's worth above and below is ready before it scrolls into view.
-    const int lo = top - view, hi = top + 2 * view;
-    const int y0 = mapTo(area->widget(), QPoint(0, 0)).y();
+    _fill_between(top - view, top + 2 * view, INT_MAX);
+}
+
+void LazyColumn::_fill_pass() {
+    if (!_ready()) return;
+    const int top = _view_top_now(), view = _area->viewport()->height();
+    // What is on screen at once; the screen above and below a few rows a pass, so that no frame
+    // waits for a screenful of rows it does not show.
+    _fill_between(top, top + view, INT_MAX);
+    if (_fill_between(top - view, top + 2 * view, FILL_AHEAD) > 0) _queue_fill();
+}
+
+int LazyColumn::_fill_between(int lo, int hi, int budget) {
+    const int y0 = mapTo(_area->widget(), QPoint(0, 0)).y();
+    int left = 0;
     for (Slot& slot : _slots) {
         const int y = y0 + slot.y;
         if (y > hi) break;
-        if (!slot.filled && y + slot.h >= lo) _fill(slot);
+        if (slot.filled || y + slot.h < lo) continue;
+        if (budget-- > 0)
+            _fill(slot);
+        else
+            ++left;
     }
+    return left;
 }
 
 void LazyColumn::_fill(Slot& slot) {
@@ -79,14 +110,19 @@ void LazyColumn::_fill(Slot& slot) {
     // Nothing made is needed again: the maker's captures go with it.
     slot.make = nullptr;
     slot.w->setParent(this);
-    slot.w->setGeometry(0, slot.y, width(), slot.h);
+    slot.w->setGeometry(_place(slot));
     slot.w->show();
+}
+
+QRect LazyColumn::_place(const Slot& slot) const {
+    const int w = (width() - (_columns - 1) * _spacing) / _columns;
+    return {slot.col * (w + _spacing), slot.y, w, slot.h};
 }
 
 void LazyColumn::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     for (const Slot& slot : _slots)
-        if (slot.filled && slot.w) slot.w->resize(width(), slot.h);
+        if (slot.filled && slot.w) slot.w->setGeometry(_place(slot));
     // The list was laid out, and this may be the first time the column stands at its real place.
     _queue_fill();
 }

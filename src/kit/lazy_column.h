@@ -29,13 +29,19 @@ class LazyColumn : public QWidget {
     // of one height (a caption, a card with buttons, a card without); the first row of each kind
     // is made and placed at once, and its height is every later one's.
     void add(int kind, Maker make);
+    // Sets the rows side by side, n to a line of equal widths (before the first add); one by
+    // default.
+    void set_columns(int n) { _columns = n < 1 ? 1 : n; }
 
     // Makes rows as the list of `area` scrolls and as it is laid out; the column must lie inside
     // the area's list. `view_top`, when given, says where the view will stand if that is not
     // where the scroll bar is now (a rebuilt list about to go back to the reader's place), or -1.
     void follow(QScrollArea* area, std::function<int()> view_top = {});
-    // Makes every row that is on screen or within a screen of it, now.
+    // Makes every row that is on screen or within a screen of it, now. The rows follow the view
+    // by themselves in passes of the event loop: those on screen at once, the others within a
+    // screen FILL_AHEAD a pass.
     void fill_visible();
+    static constexpr int FILL_AHEAD = 3;
 
     // How many places the column has, and how many of their rows are made so far.
     int count() const { return static_cast<int>(_slots.size()); }
@@ -53,12 +59,19 @@ class LazyColumn : public QWidget {
         Maker make;
         int y = 0;
         int h = 0;
+        int col = 0;
         QPointer<QWidget> w;  // the row, once made
         bool filled = false;  // made and in its place
     };
 
     void _fill(Slot& slot);
     void _queue_fill();
+    void _fill_pass();
+    // Makes the rows that lie (in part) between lo and hi, in the area's list, at most `budget`
+    // of them; returns how many it left there.
+    int _fill_between(int lo, int hi, int budget);
+    int _view_top_now() const;
+    bool _ready() const;
     // The rows and the gaps between them.
     int _total_height() const;
 
@@ -66,6 +79,9 @@ class LazyColumn : public QWidget {
     // The height of each kind's rows, from the first of the kind made; 0 until then.
     std::vector<int> _heights;
     int _spacing = 0;
+    int _columns = 1;
+    // A row's place across the column: its left edge and width.
+    QRect _place(const Slot& slot) const;
     int _next_y = 0;
     int _filled = 0;
     QPointer<QScrollArea> _area;

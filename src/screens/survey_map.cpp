@@ -190,6 +190,8 @@ void SurveyMap::_frame() {
     // Every paint draws the map at its clock, so what the screen shows is the last frame's clock:
     // only what moves is drawn again, where the sweep and the pulses were and where they are now.
     // Everything else on the map is copied from the still pictures when a neighbour asks.
+    // Under a full-screen view nothing of the map is painted (the window stops its updates).
+    if (!updatesEnabled()) return;
     const double was = _clock;
     _clock = _since.elapsed() / 1000.0;
     update(_moving(was, _clock));

@@ -5,6 +5,7 @@
 
 #include <QScrollArea>
 
+#include "kit/lazy_column.h"
 #include "kit/nav_button.h"
 #include "kit/ui.h"
 #include "layout_checks.h"
@@ -168,3 +169,25 @@ TEST_P(WideWindow, TheMapAFightAFlightTheDeveloperMenuAndADialogFit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WideWindow, ::testing::ValuesIn(WIDE));
+
+namespace {
+// A row 40 pixels high.
+class Row40 : public QWidget {
+  public:
+    QSize sizeHint() const override { return {100, 40}; }
+};
+}  // namespace
+
+TEST(LazyColumnLines, RowsSideBySideShareALineAndItsWidth) {
+    LazyColumn column(10);
+    column.set_columns(2);
+    for (int i = 0; i < 3; ++i) column.add(0, [] { return new Row40; });
+    column.resize(410, column.sizeHint().height());
+    // Two lines of 40 and the gap between them.
+    EXPECT_EQ(column.sizeHint().height(), 90);
+    column.show();
+    QApplication::processEvents();
+    const auto rows = column.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_GE(rows.size(), 1);
+    EXPECT_EQ(rows.front()->geometry(), QRect(0, 0, 200, 40));
+}
