@@ -11,6 +11,7 @@
 #include "app/single_copy.h"
 #include "app/sound_output.h"
 #include "app/start_up.h"
+#include "app/window_place.h"
 #include "kit/app_icon.h"
 #include "model/game.h"
 
@@ -71,8 +72,8 @@ int main(int argc, char** argv) {
         screen.close();
         QCoreApplication::quit();
     });
-    screen.resize(size);
-    screen.show();
+    // Where the player left it, when a screen still shows that place.
+    WindowPlaces::show(screen, start.game().window_place(), size);
     screen.setFocus();
     screen.start_frame_loop();
     copy.listen([&screen] { bring_to_front(screen); });

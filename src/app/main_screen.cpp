@@ -12,6 +12,7 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSequentialAnimationGroup>
 #include <QTimer>
 #include <QWindow>
@@ -23,6 +24,7 @@
 #include "app/modal_host.h"
 #include "app/notices.h"
 #include "app/travel_picker.h"
+#include "app/window_place.h"
 #include "kit/access.h"
 #include "kit/backdrop.h"
 #include "kit/icon.h"
@@ -138,9 +140,17 @@ void MainScreen::_build_layers() {
 
     _frame = new QWidget(this);
     _column = new QVBoxLayout(_frame);
+    // Under the top bar: the tab area, with the navigation rail beside it on a wide window and,
+    // under it there, the strip the notices take.
+    _body = new QHBoxLayout;
+    _body->setContentsMargins(0, 0, 0, 0);
+    _right = new QVBoxLayout;
+    _right->setContentsMargins(0, 0, 0, 0);
     _tab_area = new TabArea(_frame);
     _tab_area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    _column->addWidget(_tab_area, 1);
+    _right->addWidget(_tab_area, 1);
+    _body->addLayout(_right, 1);
+    _column->addLayout(_body, 1);
     _build_chrome();
 
     for (const TabDef& def : TABS) {
@@ -163,6 +173,18 @@ void MainScreen::_build_layers() {
 QRect MainScreen::notice_strip() const {
     const QRect col = column();
     if (!_nav_bar) return {};
+    if (Metrics::wide() && _notice_room) {
+        // The strip under the tab, worked out from the margins as below.
+        const QMargins m = _margins();
+        const int left = m.left() + UI::px(RAIL_WIDTH) + _body->spacing();
+        const int top = height() - m.bottom() - UI::px(NOTICE_ROOM);
+        QRect strip(left, top, width() - left - m.right(), UI::px(NOTICE_ROOM));
+        if (auto* view = qobject_cast<ModalView*>(modal())) {
+            const QRect own = view->notice_area();
+            if (own.isValid()) return own.translated(view->pos());
+        }
+        return strip;
+    }
     // Under the tabs the notices lie over the navigation bar, which holds nothing that changes
     // and stays usable through them; a modal panel ends above it, so its margin is as clear.
     // Worked out from the margins rather than read from the bar, which a resize has not yet
@@ -192,23 +214,34 @@ QMargins MainScreen::_margins() const {
 void MainScreen::_build_chrome() {
     // The bars hold their sizes from when they were made: a change of scale makes them again
     // around the tab area, which stays (the tabs keep their state).
-    if (_top_bar) {
-        _column->removeWidget(_top_bar);
-        _top_bar->hide();
-        _top_bar->deleteLater();
-    }
-    if (_nav_bar) {
-        _column->removeWidget(_nav_bar);
-        _nav_bar->hide();
-        _nav_bar->deleteLater();
+    for (QWidget** bar : {&_top_bar, &_nav_bar, &_notice_room}) {
+        if (!*bar) continue;
+        _column->removeWidget(*bar);
+        _body->removeWidget(*bar);
+        _right->removeWidget(*bar);
+        (*bar)->hide();
+        (*bar)->deleteLater();
+        *bar = nullptr;
     }
     tab_buttons.clear();
     _column->setContentsMargins(_margins());
     _column->setSpacing(UI::px(10));
+    _body->setSpacing(UI::px(14));
+    _right->setSpacing(UI::px(10));
     _top_bar = _build_top_bar();
     _nav_bar = _build_nav_bar();
     _column->insertWidget(0, _top_bar);
-    _column->addWidget(_nav_bar);
+    if (Metrics::wide()) {
+        _body->insertWidget(0, _nav_bar);
+        // The notices' own strip, under the tab, as high as the navigation bar they lie over on
+        // a portrait window: they never cover what a tab shows.
+        _notice_room = new QWidget;
+        _notice_room->setFixedHeight(UI::px(NOTICE_ROOM));
+        _notice_room->setAttribute(Qt::WA_TransparentForMouseEvents);
+        _right->addWidget(_notice_room);
+    } else {
+        _column->addWidget(_nav_bar);
+    }
     for (auto& [tid, b] : tab_buttons) {
         if (tid == current) b->set_active(true);
     }
@@ -354,19 +387,26 @@ QWidget* MainScreen::_build_nav_bar() {
     auto* bar = new Panel;
     bar->setObjectName(QStringLiteral("nav_bar"));
     bar->set_box(UI::_box(UI::with_alpha(UI::PANEL, 0.95), UI::LINE, 14, 6, 1));
-    QWidget* row = UI::hbox(bar, 4);
+    const bool rail = Metrics::wide();
+    QWidget* row = rail ? UI::vbox(bar, 4) : UI::hbox(bar, 4);
+    if (rail) bar->setFixedWidth(UI::px(RAIL_WIDTH));
     for (const TabDef& def : TABS) {
         auto* b = new NavButton;
+        b->set_rail(rail);
         b->setup(QString::fromUtf8(def.id), QString::fromUtf8(def.caption));
+        b->set_key_hint(QString::number(tab_buttons.size() + 1));
         const std::string id = def.id;
         connect(b, &QPushButton::clicked, this, [this, id] { show_tab(id); });
-        UI::add(row, b, 1);
+        UI::add(row, b, rail ? 0 : 1);
         tab_buttons[id] = b;
     }
+    if (rail) static_cast<QBoxLayout*>(row->layout())->addStretch(1);
     return bar;
 }
 
 QRect MainScreen::column() const {
+    // A wide window shows the game across its whole width.
+    if (Metrics::wide()) return rect();
     return Metrics::column(size());
 }
 
@@ -375,7 +415,11 @@ void MainScreen::resizeEvent(QResizeEvent* e) {
     // A new width changes the scale; the tabs see their new size or scale and rebuild by
     // themselves at the end of the frame (tab_base.h).
     const double k = Metrics::fit_scale(size());
-    const bool rescaled = std::abs(k - Metrics::scale()) > 1e-6;
+    const bool reshaped = Metrics::is_wide(size()) != Metrics::wide();
+    const bool rescaled = reshaped || std::abs(k - Metrics::scale()) > 1e-6;
+    if (reshaped) Metrics::set_wide(Metrics::is_wide(size()));
+    // A new shape builds every tab again, as a new scale does.
+    if (reshaped && std::abs(k - Metrics::scale()) <= 1e-6) Metrics::remake();
     if (rescaled) _apply_scale(k);
     const QRect col = column();
     _backdrop->setGeometry(rect());
@@ -665,10 +709,82 @@ void MainScreen::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    if (e->key() == Qt::Key_F11) {
+        set_full_screen(!isFullScreen());
+        e->accept();
+        return;
+    }
+    if (_game_key(e->key(), e->modifiers())) {
+        e->accept();
+        return;
+    }
     QWidget::keyPressEvent(e);
 }
 
+QScrollArea* MainScreen::_scroll_for_keys() const {
+    // The list the focused control lies in, else the open modal's list, else the tab's.
+    for (QWidget* p = focusWidget(); p && p != this; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p); area && area->isVisible()) return area;
+    QWidget* scope = modal();
+    if (!scope) {
+        auto it = tab_nodes.find(current);
+        if (it == tab_nodes.end()) return nullptr;
+        if (QScrollArea* own = it->second->scroll_area(); own && own->isVisible()) return own;
+        scope = it->second;
+    }
+    for (QScrollArea* area : scope->findChildren<QScrollArea*>())
+        if (area->isVisible() && area->verticalScrollBar()->maximum() > 0) return area;
+    return nullptr;
+}
+
+bool MainScreen::_game_key(int key, Qt::KeyboardModifiers mods) {
+    if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return modal() && _modals->press_default();
+    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+        key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End) {
+        QScrollArea* area = _scroll_for_keys();
+        if (!area) return false;
+        QScrollBar* bar = area->verticalScrollBar();
+        const int line = UI::px(60), page = std::max(line, area->viewport()->height() - line);
+        const int by = key == Qt::Key_Up         ? -line
+                       : key == Qt::Key_Down     ? line
+                       : key == Qt::Key_PageUp   ? -page
+                       : key == Qt::Key_PageDown ? page
+                                                 : 0;
+        if (key == Qt::Key_Home)
+            bar->setValue(bar->minimum());
+        else if (key == Qt::Key_End)
+            bar->setValue(bar->maximum());
+        else
+            bar->setValue(bar->value() + by);
+        return true;
+    }
+    if (modal()) return false;
+    // The tab on screen comes first: a fight's actions take the number keys.
+    if (auto it = tab_nodes.find(current); it != tab_nodes.end() && it->second->key(key))
+        return true;
+    if (key >= Qt::Key_1 && key < Qt::Key_1 + int(TABS.size())) {
+        show_tab(TABS[size_t(key - Qt::Key_1)].id);
+        return true;
+    }
+    return false;
+}
+
+void MainScreen::set_full_screen(bool on) {
+    if (on == isFullScreen()) return;
+    // The maximised flag stays under full screen, so leaving it goes back to how the window was.
+    setWindowState(on ? windowState() | Qt::WindowFullScreen
+                      : windowState() & ~Qt::WindowFullScreen);
+    if (!isVisible()) return;
+    show();
+}
+
+void MainScreen::remember_place() {
+    game.set_window_place(WindowPlaces::capture(*this));
+}
+
 void MainScreen::closeEvent(QCloseEvent* e) {
+    remember_place();
     game.save_game();
     e->accept();
 }
@@ -717,6 +833,7 @@ void MainScreen::app_state_changed(Qt::ApplicationState state) {
     // Going to the background or losing focus: the player may not come back.
     if (before == Qt::ApplicationActive || !_was_away) {
         _was_away = true;
+        remember_place();
         game.save_game();
     }
 }

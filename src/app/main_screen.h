@@ -36,6 +36,8 @@ class NavButton;
 class Notices;
 class Panel;
 class QParallelAnimationGroup;
+class QScrollArea;
+class QHBoxLayout;
 class QVBoxLayout;
 class TabBase;
 
@@ -72,6 +74,8 @@ class MainScreen : public QWidget, public Shell {
     void open_map() override;
     void open_space(const std::string& mission_id) override;
     void pick_planet() override { _on_planet(); }
+    bool full_screen() const override { return isFullScreen(); }
+    void set_full_screen(bool on) override;
     void open_statistics() override;
     void close_modal() override;
     void return_to(std::function<void()> opener) override;
@@ -94,6 +98,9 @@ class MainScreen : public QWidget, public Shell {
     // The application went to the background, lost focus or came back (the platform's state
     // signal, or a test standing in for it): leaving saves, coming back simulates the absence.
     void app_state_changed(Qt::ApplicationState state);
+
+    // Notes the window's place and state in the game, for the next start (window_place.h).
+    void remember_place();
 
     // Starts the display's frame loop; every frame advances the game and the open view.
 
@@ -145,6 +152,10 @@ class MainScreen : public QWidget, public Shell {
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
+    // The game's own keys (tabs, a dialog's main button, scrolling, a tab's keys); true when used.
+    bool _game_key(int key, Qt::KeyboardModifiers mods);
+    // The list the arrow and page keys scroll now.
+    QScrollArea* _scroll_for_keys() const;
     void _on_planet();
     // Shares the top bar's width between the location and the levels line, for the column's
     // width now.
@@ -169,6 +180,12 @@ class MainScreen : public QWidget, public Shell {
     Backdrop* _backdrop = nullptr;
     QWidget* _frame = nullptr;
     QVBoxLayout* _column = nullptr;
+    QHBoxLayout* _body = nullptr;
+    QVBoxLayout* _right = nullptr;
+    QWidget* _notice_room = nullptr;
+    // The navigation rail's width and the notices' strip on a wide window, in design units.
+    static constexpr int RAIL_WIDTH = 120;
+    static constexpr int NOTICE_ROOM = 96;
     QWidget* _top_bar = nullptr;
     QWidget* _nav_bar = nullptr;
     int _scale_changes = 0;

@@ -107,7 +107,7 @@ void Menu::_fill(Game& game, Shell& shell, QWidget* stack, const std::function<v
     static_cast<QBoxLayout*>(row->layout())->setAlignment(toggle, Qt::AlignVCenter);
 
     _sound(game, UI::vbox(stack, 6));
-    _view_section(game, stack, [&game, &shell, guard, open_dev] {
+    _view_section(game, shell, stack, [&game, &shell, guard, open_dev] {
         // New colours make the whole menu again, which leaves this one hidden.
         if (!guard || !guard->isVisible()) return;
         UI::clear(guard);
@@ -260,9 +260,16 @@ void toggle_row(QWidget* stack, const QString& title, const QString& text, bool 
 
 }  // namespace
 
-void Menu::_view_section(Game& game, QWidget* stack, const std::function<void()>& refill) {
+void Menu::_view_section(Game& game, Shell& shell, QWidget* stack,
+                         const std::function<void()>& refill) {
     UI::spacer(stack, 6);
     UI::add(stack, UI::kicker(QStringLiteral("Display")));
+    toggle_row(stack, QStringLiteral("Fullscreen"),
+               QStringLiteral("The game fills the whole screen. F11 switches it too."),
+               shell.full_screen(), QStringLiteral("fullscreen_toggle"), [&shell, refill] {
+                   shell.set_full_screen(!shell.full_screen());
+                   refill();
+               });
     UI::add(stack, UI::lbl(QStringLiteral("Text size:"), UI::SMALL, UI::DIM, true));
     const ViewSettings now = game.view_settings();
     QWidget* sizes = UI::hbox(stack, 10);

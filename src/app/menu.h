@@ -33,6 +33,7 @@ class Menu {
                       const std::function<void()>& open_dev);
     // The sound's volumes and mute, in a section of its own that rebuilds itself in place.
     static void _sound(Game& game, QWidget* stack);
-    // How the game is shown: text size, reduced motion, the colour-blind palette.
-    static void _view_section(Game& game, QWidget* stack, const std::function<void()>& refill);
+    // How the game is shown: full screen, text size, reduced motion, the colour-blind palette.
+    static void _view_section(Game& game, Shell& shell, QWidget* stack,
+                              const std::function<void()>& refill);
 };

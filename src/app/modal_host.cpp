@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -31,9 +32,47 @@ class ModalLayer : public QWidget {
     static int shadow() { return UI::px(24); }
     QRect panel_rect() const {
         const int s = shadow();
-        const QRect c = column.isValid() ? column : rect();
+        QRect c = column.isValid() ? column : rect();
+        if (Metrics::wide()) {
+            // A panel on a wide window is as wide as a phone's and as tall as what it holds,
+            // centred: a few lines make a small panel, a long list the whole height.
+            const int w = std::min(c.width(), UI::px(PANEL_WIDE));
+            c = QRect(c.left() + (c.width() - w) / 2, c.top(), w, c.height());
+            const QRect full =
+                c.adjusted(UI::px(20) - s, UI::px(60) - s, s - UI::px(20), s - UI::px(60));
+            const int want = content_height(full.width() - 2 * s);
+            if (want <= 0 || want >= full.height() - 2 * s) return full;
+            const int h = want + 2 * s;
+            return {full.left(), c.top() + (c.height() - h) / 2, full.width(), h};
+        }
         return c.adjusted(UI::px(20) - s, UI::px(110) - s, s - UI::px(20), s - UI::px(110));
     }
+    // The panel's height at a width with its scrolling list shown whole, or 0 before it holds
+    // anything.
+    int content_height(int width) const {
+        if (!panel || !panel->layout()) return 0;
+        const QBoxLayout* box = static_cast<QBoxLayout*>(panel->layout());
+        const QMargins m = box->contentsMargins();
+        const int inner = width - m.left() - m.right();
+        int h = m.top() + m.bottom(), shown = 0;
+        for (int i = 0; i < box->count(); ++i) {
+            QLayoutItem* item = box->itemAt(i);
+            QWidget* w = item->widget();
+            if (w && w->isHidden()) continue;
+            if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget()) {
+                QWidget* list = area->widget();
+                if (list->layout()) list->layout()->activate();
+                h += list->hasHeightForWidth() ? list->heightForWidth(inner)
+                                               : list->sizeHint().height();
+            } else {
+                h += item->hasHeightForWidth() ? item->heightForWidth(inner)
+                                               : item->sizeHint().height();
+            }
+            ++shown;
+        }
+        return h + box->spacing() * std::max(0, shown - 1);
+    }
+    static constexpr int PANEL_WIDE = 780;
     void set_column(const QRect& c) {
         column = c;
         if (panel) panel->setGeometry(panel_rect());
@@ -55,6 +94,14 @@ class ModalLayer : public QWidget {
         QWidget::resizeEvent(e);
         if (panel) panel->setGeometry(panel_rect());
     }
+    // On a wide window the panel follows what it holds as the caller fills it.
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == panel && e->type() == QEvent::LayoutRequest && Metrics::wide())
+            QTimer::singleShot(0, this, [this] {
+                if (panel && !graphicsEffect()) panel->setGeometry(panel_rect());
+            });
+        return QWidget::eventFilter(watched, e);
+    }
 };
 
 }  // namespace
@@ -68,8 +115,19 @@ void ModalHost::place(const QRect& column) {
         layer->setGeometry(_window->rect());
         layer->set_column(column);
     } else {
-        _modal->setGeometry(column);
+        _modal->setGeometry(_view_rect());
     }
+}
+
+QRect ModalHost::_view_rect() const {
+    const QRect c = _column.isValid() ? _column : _window->rect();
+    if (!Metrics::wide()) return c;
+    if (auto* view = qobject_cast<ModalView*>(_modal.data()); view && view->lays_out_wide())
+        return c;
+    // A full-screen view is laid out for a portrait column: on a wide window, the largest one
+    // its scale allows, centred.
+    const int w = std::min(c.width(), UI::px(Metrics::DESIGN_WIDTH));
+    return {c.left() + (c.width() - w) / 2, c.top(), w, c.height()};
 }
 
 void ModalHost::set_reopen(std::function<void()> reopen) {
@@ -99,6 +157,7 @@ int ModalHost::panel_bottom() const {
 
 QWidget* ModalHost::open_modal(const QString& title) {
     close_modal();
+    _default = nullptr;
     auto* layer = new ModalLayer(_window);
     layer->setGeometry(_window->rect());
     layer->column = _column.isValid() ? _column : _window->rect();
@@ -111,6 +170,7 @@ QWidget* ModalHost::open_modal(const QString& title) {
     panel->layout()->setAlignment(Qt::AlignTop);
     layer->panel = panel;
     panel->setGeometry(layer->panel_rect());
+    panel->installEventFilter(layer);
 
     QWidget* head = UI::hbox(panel, 10);
     Label* t = UI::add(head, UI::lbl(title, 28, UI::ACCENT, true), 1);
@@ -151,7 +211,9 @@ QWidget* ModalHost::open_modal(const QString& title) {
     };
     auto* sc = new QPropertyAnimation(panel, "geometry");
     sc->setDuration(200);
-    sc->setStartValue(scaled(Motion::reduced() ? 1.0 : 0.96));
+    // A wide window's panel takes its height from what the caller puts in it after this: it
+    // only fades in.
+    sc->setStartValue(scaled(Motion::reduced() || Metrics::wide() ? 1.0 : 0.96));
     sc->setEndValue(to);
     QEasingCurve back(QEasingCurve::OutBack);
     back.setOvershoot(0.8);
@@ -173,11 +235,18 @@ void ModalHost::open_view(ModalView* view) {
     close_modal();
     view->setParent(_window);
     _modal = view;
-    view->setGeometry(_column.isValid() ? _column : _window->rect());
+    view->setGeometry(_view_rect());
     view->show();
     view->stackUnder(_under);
     if (on_change) on_change();
     _take_focus(view);
+}
+
+bool ModalHost::press_default() {
+    auto* b = qobject_cast<QAbstractButton*>(_default.data());
+    if (!b || !_modal || !_modal->isAncestorOf(b) || !b->isEnabled()) return false;
+    b->click();
+    return true;
 }
 
 void ModalHost::set_back(std::function<void()> back) {
@@ -195,6 +264,7 @@ void ModalHost::go_back() {
 
 void ModalHost::close_modal() {
     _reopen = nullptr;
+    _default = nullptr;
     _back = nullptr;
     if (!_modal) return;
     QWidget* m = _modal;
@@ -302,6 +372,7 @@ QWidget* ModalHost::dialog(const QString& title, const QString& body,
         }
         dialog(title, body, buttons);
     });
+    _default = _modal ? _modal->findChild<QWidget*>(QStringLiteral("modal_close")) : nullptr;
     for (const Shell::DialogButton& b : buttons) {
         auto run = b.action;
         Button* button = UI::add(stack, UI::btn(b.caption, [this, run] {
@@ -309,6 +380,16 @@ QWidget* ModalHost::dialog(const QString& title, const QString& body,
                                      if (run) run();
                                  }));
         if (b.destructive) UI::accent(button, UI::RED);
+        // Enter never presses a button that loses something for good: that takes a look and a
+        // Tab to it.
+        if (&b == &buttons.front()) _default = b.destructive ? nullptr : button;
+    }
+    if (auto* d = qobject_cast<Button*>(_default.data()); d && !buttons.empty()) {
+        d->set_key_hint(QStringLiteral("Enter"));
+        // A keyboard player, put on the heading's Close, starts on the main button instead.
+        QWidget* f = _window->focusWidget();
+        if (f && f->objectName() == QStringLiteral("modal_close") && _modal->isAncestorOf(f))
+            d->setFocus(Qt::TabFocusReason);
     }
     return inner;
 }

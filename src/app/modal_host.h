@@ -43,6 +43,9 @@ class ModalHost {
     void rescale(const QRect& column);
     // The lower edge of the open panel's face in window coordinates, or -1 without a panel.
     int panel_bottom() const;
+    // Presses the open dialog's main button (its first, or Close when it has none): true when
+    // there was one.
+    bool press_default();
     // Called whenever a modal opens or closes.
     std::function<void()> on_change;
 
@@ -51,6 +54,8 @@ class ModalHost {
     // player who was walking the controls by keyboard lands on its first control, anyone else
     // leaves the focus with the window. Closing gives the focus back to where it was.
     void _take_focus(QWidget* modal);
+    // Where a full-screen view goes in the window.
+    QRect _view_rect() const;
     void _give_back_focus(QWidget* modal);
     // Remembers how to make a picker or a dialog again, keeping the place in its list.
     void _keep_place(QWidget* list, std::function<void()> make_again);
@@ -67,4 +72,6 @@ class ModalHost {
     bool _quiet = false;
     QPointer<QScrollArea> _scroll;
     double _scroll_scale = 1.0;
+    // The button Enter presses in the open dialog.
+    QPointer<QWidget> _default;
 };

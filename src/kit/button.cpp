@@ -1,10 +1,12 @@
 #include "kit/button.h"
 
 #include <QEnterEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QResizeEvent>
+#include <QToolTip>
 #include <algorithm>
 
 #include "kit/fonts.h"
@@ -12,6 +14,9 @@
 #include "kit/palette.h"
 
 namespace {
+
+// The caption size of a key cap, under the smallest print the screens use.
+constexpr int UI_KEY_SIZE = 15;
 
 BoxStyle key_face(const QColor& fill, const QColor& border, bool pressed) {
     BoxStyle b = Faces::_box(fill, border, 9, 14, 1);
@@ -200,7 +205,54 @@ void Button::keyPressEvent(QKeyEvent* e) {
     }
 }
 
+void Button::set_key_hint(const QString& key) {
+    if (key == _key_hint) return;
+    _key_hint = key;
+    update();
+}
+
+QString Button::tip() const {
+    if (text().isEmpty()) return accessibleName();
+    if (elided()) return text();
+    return {};
+}
+
+bool Button::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        const QString t = tip();
+        auto* he = static_cast<QHelpEvent*>(e);
+        if (t.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(he->globalPos(), t, this);
+        e->accept();
+        return true;
+    }
+    return QPushButton::event(e);
+}
+
+void Button::_paint_key_hint(QPainter& p) {
+    // Keys are written on the wide layouts, a keyboard's windows; a phone's screen stays as it is.
+    if (_key_hint.isEmpty() || !Metrics::wide()) return;
+    const QFont f = Fonts::bold_font(UI_KEY_SIZE);
+    const QFontMetrics fm(f);
+    const int pad = Metrics::px(6);
+    const int h = fm.height() + Metrics::px(2);
+    const int w = std::max(h, fm.horizontalAdvance(_key_hint) + 2 * pad);
+    const QRect cap(Metrics::px(8), Metrics::px(6), w, h);
+    BoxStyle box;
+    box.fill = Palette::BG;
+    box.border = isEnabled() ? Palette::DIM : Palette::LINE;
+    box.corner = Metrics::px(4);
+    box.borders(1, 1, 1, std::max(1, Metrics::px(2)));
+    Faces::paint_box(p, QRectF(cap), box);
+    p.setFont(f);
+    p.setPen(isEnabled() ? Palette::TEXT : Palette::DIM);
+    p.drawText(cap, Qt::AlignCenter, _key_hint);
+}
+
 void Button::paint_focus(QPainter& p) {
+    _paint_key_hint(p);
     if (!hasFocus()) return;
     BoxStyle ring = _faces[normal];
     ring.fill = Qt::transparent;

@@ -53,10 +53,20 @@ class Button : public QPushButton {
     virtual QString spoken_name() const { return {}; }
     virtual QString spoken_description() const { return {}; }
 
+    // The key that presses this button, shown as a small key cap in its top-left corner on the
+    // wide layouts (empty: none). The screen that owns the button handles the key; the cap only
+    // tells the player.
+    void set_key_hint(const QString& key);
+    QString key_hint() const { return _key_hint; }
+    // What a tooltip says over this button: its name when it shows only an icon, its whole
+    // caption when the caption is cut, nothing otherwise.
+    virtual QString tip() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
   protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
@@ -64,7 +74,7 @@ class Button : public QPushButton {
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void paint_face(QPainter& p);
-    // The ring a button reached by the keyboard wears, over its face.
+    // The ring a button reached by the keyboard wears, over its face, and its key cap.
     void paint_focus(QPainter& p);
     QRect content_rect() const;
 
@@ -79,4 +89,6 @@ class Button : public QPushButton {
     // The height a wrapping caption needs at a width.
     int _wrapped_height(int width) const;
     std::optional<bool> _chosen;
+    QString _key_hint;
+    void _paint_key_hint(QPainter& p);
 };

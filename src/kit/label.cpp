@@ -3,8 +3,10 @@
 #include <QAccessible>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QTextLayout>
+#include <QToolTip>
 #include <algorithm>
 
 #include "kit/fonts.h"
@@ -134,6 +136,18 @@ bool Label::elided() const {
     for (const QString& l : _text.split(u'\n'))
         if (Fonts::fit(font(), l, width()) != l) return true;
     return false;
+}
+
+bool Label::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        if (elided())
+            QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), _text, this);
+        else
+            QToolTip::hideText();
+        e->accept();
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 void Label::paintEvent(QPaintEvent*) {

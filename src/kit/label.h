@@ -35,6 +35,8 @@ class Label : public QWidget {
     int heightForWidth(int w) const override;
 
   protected:
+    // A label cut with an ellipsis shows its whole text as a tooltip.
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void changeEvent(QEvent* e) override;
 

@@ -27,7 +27,13 @@ void LazyColumn::add(int kind, Maker make) {
         if (slot.w) h = slot.w->sizeHint().height();
     }
     slot.h = h;
-    _next_y += h + _spacing;
+    slot.col = static_cast<int>(_slots.size() % static_cast<std::size_t>(_columns));
+    if (slot.col == 0) {
+        _next_y += h + _spacing;
+    } else {
+        // Beside the row before it, on the same line.
+        slot.y = _slots.back().y;
+    }
     _slots.push_back(std::move(slot));
     if (_slots.back().w) _fill(_slots.back());
     // A column is usually filled before it joins its stack; one that is already in a stack tells
@@ -104,14 +110,19 @@ void LazyColumn::_fill(Slot& slot) {
     // Nothing made is needed again: the maker's captures go with it.
     slot.make = nullptr;
     slot.w->setParent(this);
-    slot.w->setGeometry(0, slot.y, width(), slot.h);
+    slot.w->setGeometry(_place(slot));
     slot.w->show();
+}
+
+QRect LazyColumn::_place(const Slot& slot) const {
+    const int w = (width() - (_columns - 1) * _spacing) / _columns;
+    return {slot.col * (w + _spacing), slot.y, w, slot.h};
 }
 
 void LazyColumn::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     for (const Slot& slot : _slots)
-        if (slot.filled && slot.w) slot.w->resize(width(), slot.h);
+        if (slot.filled && slot.w) slot.w->setGeometry(_place(slot));
     // The list was laid out, and this may be the first time the column stands at its real place.
     _queue_fill();
 }

@@ -29,6 +29,9 @@ class LazyColumn : public QWidget {
     // of one height (a caption, a card with buttons, a card without); the first row of each kind
     // is made and placed at once, and its height is every later one's.
     void add(int kind, Maker make);
+    // Sets the rows side by side, n to a line of equal widths (before the first add); one by
+    // default.
+    void set_columns(int n) { _columns = n < 1 ? 1 : n; }
 
     // Makes rows as the list of `area` scrolls and as it is laid out; the column must lie inside
     // the area's list. `view_top`, when given, says where the view will stand if that is not
@@ -56,6 +59,7 @@ class LazyColumn : public QWidget {
         Maker make;
         int y = 0;
         int h = 0;
+        int col = 0;
         QPointer<QWidget> w;  // the row, once made
         bool filled = false;  // made and in its place
     };
@@ -75,6 +79,9 @@ class LazyColumn : public QWidget {
     // The height of each kind's rows, from the first of the kind made; 0 until then.
     std::vector<int> _heights;
     int _spacing = 0;
+    int _columns = 1;
+    // A row's place across the column: its left edge and width.
+    QRect _place(const Slot& slot) const;
     int _next_y = 0;
     int _filled = 0;
     QPointer<QScrollArea> _area;

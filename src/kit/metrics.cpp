@@ -53,7 +53,14 @@ QRect Metrics::column(QSize window) {
     return {(w - cw) / 2, 0, cw, h};
 }
 
+bool Metrics::is_wide(QSize window) {
+    return window.width() >= WIDE_MIN_WIDTH && window.height() > 0 &&
+           window.width() >= WIDE_ASPECT * window.height();
+}
+
 double Metrics::fit_scale(QSize window) {
+    if (is_wide(window))
+        return std::clamp(double(window.height()) / WIDE_HEIGHT, MIN_SCALE, MAX_SCALE);
     const QRect c = column(window);
     if (c.width() <= 0) return 1.0;
     return std::clamp(double(c.width()) / DESIGN_WIDTH, MIN_SCALE, MAX_SCALE);

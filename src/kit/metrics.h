@@ -66,8 +66,22 @@ class Metrics {
     // least as tall as the design surface's proportions ask, else a column as wide as the
     // window's height allows, centred, with the sky on either side.
     static QRect column(QSize window);
-    // The scale for a window of this size: its column's width / 720, within the bounds.
+    // The scale for a window of this size: its column's width / 720 (a wide window: its height /
+    // WIDE_HEIGHT), within the bounds.
     static double fit_scale(QSize window);
+
+    // A window this much wider than tall, and at least this wide, gets the wide layouts: the
+    // navigation as a rail down the left edge, and master and detail side by side. Its scale
+    // comes from its height, WIDE_HEIGHT design units tall, so that body text is 16 pixels on a
+    // 1280 x 800 window and grows with a taller one.
+    static constexpr double WIDE_ASPECT = 1.2;
+    static constexpr int WIDE_MIN_WIDTH = 960;
+    static constexpr int WIDE_HEIGHT = 1200;
+    static bool is_wide(QSize window);
+    // Whether the window shows the wide layouts now (set by the window with its scale; screens
+    // read it as they build, and a change builds them again as a change of scale does).
+    static bool wide() { return _wide; }
+    static void set_wide(bool on) { _wide = on; }
 
     // Calls fn (in owner's thread, while owner lives) after every change of scale.
     static void on_scale(QObject* owner, std::function<void()> fn);
@@ -75,4 +89,5 @@ class Metrics {
   private:
     static inline double _scale = 1.0;
     static inline double _text_scale = 1.0;
+    static inline bool _wide = false;
 };

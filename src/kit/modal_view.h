@@ -15,6 +15,9 @@ class ModalView : public QWidget {
     // Where the window's notices may lie over the view, in the view's coordinates, clear of its
     // headings, buttons and gauges; an invalid rectangle leaves the choice to the window.
     virtual QRect notice_area() const { return {}; }
+    // True for a view with a layout of its own for a wide window, which then gives it the whole
+    // window; any other keeps to a portrait column in its middle.
+    virtual bool lays_out_wide() const { return false; }
     // True when the view paints every pixel of its area opaquely (the flight's sky): what lies
     // behind it then need not be painted while it is open. A view that lets the screen behind
     // show through keeps the default.

@@ -11,6 +11,7 @@
 NavButton::NavButton(QWidget* parent) : QPushButton(parent) {
     setFocusPolicy(Qt::TabFocus);
     setFlat(true);
+    setAttribute(Qt::WA_Hover);
     setMinimumHeight(UI::px(84));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* l = new QVBoxLayout(this);
@@ -55,6 +56,16 @@ void NavButton::set_active(bool on) {
     update();
 }
 
+void NavButton::set_key_hint(const QString& key) {
+    _key = key;
+    update();
+}
+
+void NavButton::set_rail(bool on) {
+    _rail = on;
+    update();
+}
+
 QSize NavButton::sizeHint() const {
     return {UI::px(96), UI::px(84)};
 }
@@ -70,9 +81,24 @@ void NavButton::paintEvent(QPaintEvent*) {
         p.setPen(QPen(UI::TEAL, std::max(2.0, 3 * k)));
         p.drawRect(QRectF(2 * k, 2 * k, w - 4 * k, h - 4 * k));
     }
+    if (!_key.isEmpty() && _rail) {
+        p.setFont(UI::bold_font(UI::TINY - 3));
+        p.setPen(UI::darkened(UI::DIM, 0.2));
+        p.drawText(QRectF(8 * k, 6 * k, w, h), Qt::AlignLeft | Qt::AlignTop, _key);
+    }
+    // The pointer over a tab that is not shown lights it faintly: a press there goes somewhere.
+    if (!_active && underMouse() && isEnabled())
+        p.fillRect(QRectF(4 * k, 2 * k, w - 8 * k, h - 4 * k), UI::with_alpha(UI::TEXT, 0.05));
     if (!_active) return;
     p.fillRect(QRectF(4 * k, 2 * k, w - 8 * k, h - 4 * k),
                UI::with_alpha(UI::ACCENT, 0.08 * _glow));
+    if (_rail) {
+        const double bh = std::max(0.0, (h - 30 * k) * _glow);
+        const double y = (h - bh) / 2;
+        p.fillRect(QRectF(0, y, 3 * k, bh), UI::ACCENT);
+        p.fillRect(QRectF(3 * k, y, 6 * k, bh), UI::with_alpha(UI::ACCENT, 0.18));
+        return;
+    }
     const double bw = std::max(0.0, (w - 30 * k) * _glow);
     const double x = (w - bw) / 2;
     p.fillRect(QRectF(x, 0, bw, 3 * k), UI::ACCENT);

@@ -22,6 +22,14 @@ class NavButton : public QPushButton {
     Icon* icon_widget() const { return _icon; }
     Label* label_widget() const { return _label; }
 
+    // The key that shows this tab, drawn small in the top-left corner of a rail's button (empty:
+    // none).
+    void set_key_hint(const QString& key);
+    QString key_hint() const { return _key; }
+    // In a rail down the window's left edge the active bar runs down the button's left side
+    // instead of across its top.
+    void set_rail(bool on);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -34,5 +42,7 @@ class NavButton : public QPushButton {
     Label* _label = nullptr;
     bool _active = false;
     double _glow = 0;
+    QString _key;
+    bool _rail = false;
     QVariantAnimation* _anim = nullptr;
 };

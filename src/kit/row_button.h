@@ -21,6 +21,10 @@ class RowButton : public Button {
     QSize minimumSizeHint() const override;
     // True when a line is cut (a single word wider than the row).
     bool elided() const;
+    // A row cut short shows its whole text.
+    QString tip() const override {
+        return elided() ? (_title + u'\n' + _subtitle).trimmed() : QString();
+    }
 
   protected:
     void paintEvent(QPaintEvent*) override;

@@ -65,6 +65,10 @@ class Shell {
     virtual void open_space(const std::string& mission_id) = 0;
     // The planet picker that starts a starship flight. A window without one ignores it.
     virtual void pick_planet() {}
+    // Whether the window fills the whole screen, and the switch for it (F11, the menu's row). A
+    // window that cannot is never full screen.
+    virtual bool full_screen() const { return false; }
+    virtual void set_full_screen(bool) {}
     // The Statistics screen in the modal place. A window without one ignores it.
     virtual void open_statistics() {}
 };

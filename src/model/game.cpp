@@ -320,10 +320,13 @@ void Game::reset_game() {
     save_.remove_backup();
     pending_notes_.clear();
     world.reset_spawn_check();
-    // How the player needs the game shown is not part of the game they leave behind.
+    // How the player needs the game shown, and where its window stands, are not part of the game
+    // they leave behind.
     const std::optional<ViewSettings> view = s_.view;
+    const std::optional<WindowPlace> window = s_.window;
     new_game();
     s_.view = view;
+    s_.window = window;
 }
 
 // ---- player settings ---------------------------------------------------------------------------

@@ -128,6 +128,10 @@ class Game {
     // size in its range and an unknown palette as the standard one, and announces "settings".
     ViewSettings view_settings() const;
     void set_view_settings(ViewSettings v);
+    // Where the window was when the player last left; nothing before the first time. Setting it
+    // announces nothing: no screen shows it, and the next save keeps it.
+    const std::optional<WindowPlace>& window_place() const { return s_.window; }
+    void set_window_place(const WindowPlace& place) { s_.window = place; }
     double dev_f(DevKey key) const;
     bool dev_on(DevKey key) const;
     void dev_set(DevKey key, DevValue value);

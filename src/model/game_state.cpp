@@ -402,6 +402,17 @@ const KeyTable VIEW_KEYS{std::array{
     field<&ViewSettings::palette>("palette"),
 }};
 
+// A window larger than any screen, or placed far beyond one, is not a place worth keeping.
+constexpr double FAR_PIXELS = 1e6;
+const KeyTable WINDOW_KEYS{std::array{
+    field<&WindowPlace::x>("x").in(-FAR_PIXELS, FAR_PIXELS, OutOfRange::reset),
+    field<&WindowPlace::y>("y").in(-FAR_PIXELS, FAR_PIXELS, OutOfRange::reset),
+    field<&WindowPlace::width>("width").in(0, FAR_PIXELS, OutOfRange::reset),
+    field<&WindowPlace::height>("height").in(0, FAR_PIXELS, OutOfRange::reset),
+    field<&WindowPlace::maximized>("maximized"),
+    field<&WindowPlace::fullscreen>("fullscreen"),
+}};
+
 // The whole state, in the order the save file writes it.
 const KeyTable STATE_TABLE{std::array{
     field<&GameState::version>("version").in(INT_MIN, INT_MAX),
@@ -442,6 +453,7 @@ const KeyTable STATE_TABLE{std::array{
     field_if_set<&GameState::stats>("stats"),
     field_if_set<&GameState::sound>("sound"),
     field_if_set<&GameState::view>("view"),
+    field_if_set<&GameState::window>("window"),
 }};
 
 }  // namespace
@@ -567,6 +579,14 @@ template <class V>
 void get(const V& v, ViewSettings& vs, const char*, const Range&) {
     read_rows(need_object(v, "view"), vs, VIEW_KEYS, nullptr);
     if (vs.palette != "standard" && vs.palette != "contrast") vs.palette = "standard";
+}
+
+void put(json& out, const WindowPlace& wp) {
+    write_rows(wp, WINDOW_KEYS, out);
+}
+template <class V>
+void get(const V& v, WindowPlace& wp, const char*, const Range&) {
+    read_rows(need_object(v, "window"), wp, WINDOW_KEYS, nullptr);
 }
 
 }  // namespace save

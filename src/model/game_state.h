@@ -193,6 +193,19 @@ struct ViewSettings {
     bool operator==(const ViewSettings&) const = default;
 };
 
+// Where the game's window was and how it was shown when the player last left: its place and size
+// in screen pixels (of its normal, neither maximised nor fullscreen, state) and whether it filled
+// the screen. A save without it opens the window at its default place.
+struct WindowPlace {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool maximized = false;
+    bool fullscreen = false;
+    bool operator==(const WindowPlace&) const = default;
+};
+
 struct SpaceProgress {
     int pilot_xp = 0;
     std::vector<std::string> cleared;
@@ -262,6 +275,8 @@ struct GameState {
     std::optional<SoundSettings> sound;
     // Absent until the player first changes how the game is shown.
     std::optional<ViewSettings> view;
+    // Absent until a window has been closed once.
+    std::optional<WindowPlace> window;
     // What was made, earned and spent over the last hours and days; empty in saves without it.
     StatsHistory stats;
 

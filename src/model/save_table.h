@@ -151,6 +151,9 @@ void get(const V& v, SoundSettings& out, const char* what, const Range& range);
 void put(json& out, const ViewSettings& v);
 template <class V>
 void get(const V& v, ViewSettings& out, const char* what, const Range& range);
+void put(json& out, const WindowPlace& v);
+template <class V>
+void get(const V& v, WindowPlace& out, const char* what, const Range& range);
 void put(json& out, const std::array<double, 4>& v);
 template <class V>
 void get(const V& v, std::array<double, 4>& out, const char* what, const Range& range);

@@ -1,6 +1,7 @@
 #include "screens/hunt_fight_page.h"
 
 #include <QBoxLayout>
+#include <QKeySequence>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -218,11 +219,30 @@ void HuntFightPage::build() {
     _b_stim->setObjectName(QStringLiteral("stim"));
     _b_eat->setObjectName(QStringLiteral("eat"));
     _b_flee->setObjectName(QStringLiteral("flee"));
+    for (const auto& [b, k] : action_keys()) b->set_key_hint(QKeySequence(k).toString());
     HuntWidgets::even_row(&tab, {_b_power, _b_aimed});
     HuntWidgets::even_row(&tab, {_b_stim, _b_eat, _b_flee});
 
     _fill_log();
     _update();
+}
+
+std::array<std::pair<Button*, int>, 5> HuntFightPage::action_keys() const {
+    return {{{_b_power, Qt::Key_1},
+             {_b_aimed, Qt::Key_2},
+             {_b_stim, Qt::Key_3},
+             {_b_eat, Qt::Key_4},
+             {_b_flee, Qt::Key_F}}};
+}
+
+bool HuntFightPage::key(int key) {
+    for (const auto& [b, k] : action_keys()) {
+        if (k != key || !b) continue;
+        // A key held through the fight's end, or an action not ready, does nothing.
+        if (b->isEnabled() && b->isVisible()) b->click();
+        return true;
+    }
+    return false;
 }
 
 void HuntFightPage::set_in_front(bool in_front) {

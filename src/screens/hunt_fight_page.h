@@ -9,9 +9,11 @@
 
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "kit/ui.h"
 #include "model/combat.h"
@@ -49,6 +51,9 @@ class HuntFightPage {
     void set_in_front(bool in_front);
 
     void build();
+    // The action keys of a fight (1 Power Strike, 2 Aimed Shot, 3 Stimpack, 4 Eat, F Flee), as
+    // their buttons show them: true when the key is one of them, pressed or not.
+    bool key(int key);
     void forget_widgets();
 
     // For the tests.
@@ -63,6 +68,8 @@ class HuntFightPage {
     Label* paused_sign() const { return _paused; }
 
   private:
+    // Each action's button with its key.
+    std::array<std::pair<Button*, int>, 5> action_keys() const;
     void _update();
     void _show_paused();
     void _fill_log();

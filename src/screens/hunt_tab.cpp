@@ -43,6 +43,10 @@ void HuntTab::frame(double delta) {
     if (_mode == Mode::fight) _fight.frame(delta);
 }
 
+bool HuntTab::key(int key) {
+    return _mode == Mode::fight && _fight.key(key);
+}
+
 bool HuntTab::go_back() {
     if (_mode == Mode::fight) {
         toast(QStringLiteral("Use Flee to escape the fight."));

@@ -87,6 +87,23 @@ void MapScreen::_build_sized() {
     col->setSpacing(UI::px(10));
     delete _head;
     delete _holder;
+    // On a wide window the map and its column stand side by side under the heading.
+    col->removeWidget(_map);
+    if (_row) {
+        _map->setParent(this);
+        delete _row;
+        _row = nullptr;
+    }
+    if (Metrics::wide()) {
+        _row = new QWidget;
+        auto* rl = new QHBoxLayout(_row);
+        rl->setContentsMargins(0, 0, 0, 0);
+        rl->setSpacing(UI::px(20));
+        rl->addWidget(_map, 0, Qt::AlignTop);
+        col->addWidget(_row, 1);
+    } else {
+        col->insertWidget(0, _map);
+    }
 
     _head = UI::hbox(nullptr, 10);
     col->insertWidget(0, _head);
@@ -106,7 +123,10 @@ void MapScreen::_build_sized() {
     _holder = new QWidget;
     auto* hl = new QVBoxLayout(_holder);
     hl->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(_holder, 1);
+    if (_row)
+        static_cast<QBoxLayout*>(_row->layout())->addWidget(_holder, 1);
+    else
+        col->addWidget(_holder, 1);
     _column = UI::scroll(_holder);
     _column->setObjectName(QStringLiteral("map_column"));
     _fit_map();
@@ -130,6 +150,15 @@ void MapScreen::_fit_map() {
     const QMargins m = layout()->contentsMargins();
     const int side = width() - m.left() - m.right();
     const int head = _head->sizeHint().height() + layout()->spacing() * 2;
+    if (_row) {
+        // Beside the column: as tall as the screen leaves under the heading, at most 3/5 of the
+        // width.
+        const int sq = std::max(0, std::min(height() - m.top() - m.bottom() - head, side * 3 / 5));
+        _map->setFixedSize(sq, sq);
+        return;
+    }
+    _map->setMinimumWidth(0);
+    _map->setMaximumWidth(QWIDGETSIZE_MAX);
     const int room = height() - m.top() - m.bottom() - head - UI::px(400);
     const int want = std::min(side, std::max(UI::px(660), room));
     _map->setFixedHeight(std::max(0, want));

@@ -41,6 +41,8 @@ class MapScreen : public ModalView {
     // The lower half of the map square, above its scale bar: terrain, never the header, the
     // "N" or the cards and buttons under the map.
     QRect notice_area() const override;
+    // On a wide window the map stands beside its column.
+    bool lays_out_wide() const override { return true; }
 
     PlanetMap* map() const { return _map; }
     // The stack of the information column, for the tests.
@@ -89,6 +91,8 @@ class MapScreen : public ModalView {
     Label* _title = nullptr;
     PlanetMap* _map = nullptr;
     QWidget* _holder = nullptr;
+    // The row of the map and its column on a wide window; null on a portrait one.
+    QWidget* _row = nullptr;
     QWidget* _column = nullptr;
     QPointer<StatBar> _trek_bar;
 

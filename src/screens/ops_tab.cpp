@@ -166,6 +166,8 @@ void OpsTab::build() {
         // Every harvester card has one height: the first is made at once and gives the others
         // theirs, and a card is made only when it comes near the screen.
         _harvester_rows = new LazyColumn(UI::px(10));
+        // A wide window sets the cards side by side, as many as fit at a phone's width or more.
+        if (UI::wide()) _harvester_rows->set_columns(std::max(1, width() / UI::px(CARD_WIDTH)));
         for (const Harvester* h : shown) {
             const std::string uid = h->uid;
             _harvester_rows->add(0, [this, uid] { return _make_card(uid); });

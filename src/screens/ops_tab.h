@@ -146,6 +146,9 @@ class OpsTab : public TabBase {
     std::vector<Slot> _fslots;
     // The list of every section, which tells when its cards have their places.
     QPointer<QWidget> _list;
+    // The least width of a harvester card where a wide window sets them side by side, in design
+    // units.
+    static constexpr int CARD_WIDTH = 660;
     // The height of a factory card without and with a blueprint, and the width and scale they
     // were measured at: kept from build to build, as buying or loading a factory rebuilds.
     int _fcard_h[2] = {0, 0};

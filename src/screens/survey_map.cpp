@@ -142,6 +142,10 @@ QRectF SurveyMap::square() const {
     return {(width() - side) / 2.0, (height() - side) / 2.0, side, side};
 }
 
+int SurveyMap::reading_px() const {
+    return std::max(UI::px(11), static_cast<int>(cell_side() * 0.3));
+}
+
 QPointF SurveyMap::to_map(Vec2 w) const {
     const QRectF sq = square();
     if (!has_survey() || _survey.range <= 0) return sq.center();
@@ -607,7 +611,7 @@ void SurveyMap::_paint_grid(QPainter& p, const QRectF& sq) {
     // Readings under the sampling floor of 8 % fade so the eye goes to ground worth walking to.
     // The map's own texts are sized by its cells, already in pixels.
     QFont f = UI::bold_font();
-    f.setPixelSize(std::max(UI::px(11), static_cast<int>(c * 0.3)));
+    f.setPixelSize(reading_px());
     p.setFont(f);
     for (int j = 0; j < N; ++j) {
         for (int i = 0; i < N; ++i) {

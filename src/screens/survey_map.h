@@ -53,6 +53,8 @@ class SurveyMap : public QWidget, public SkyVeil {
     // The drawn square: its side is the smaller of the width and height, centred.
     QRectF square() const;
     double cell_side() const { return square().width() / N; }
+    // The pixel size the cells' readings are written at.
+    int reading_px() const;
     // World metres to widget pixels and back, through the survey's grid geometry.
     QPointF to_map(Vec2 w) const;
     Vec2 to_world(QPointF p) const;

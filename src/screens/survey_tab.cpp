@@ -128,10 +128,23 @@ void SurveyTab::build() {
     const bool compact = height() > 0 && units_h < 760;
     const int row_h = compact ? UI::BUTTON_SLIM : UI::BUTTON_PAGE;
 
-    _guide = nullptr;
-    if (GuideCard::wanted(game)) _guide = UI::add(this, new GuideCard(game, shell()));
+    // A wide window puts the list, the range and the actions beside the map, which takes the
+    // tab's height; a portrait one stacks them, sharing the height (_share_height).
+    const bool wide = UI::wide();
+    QWidget* left = this;
+    QWidget* right = this;
+    if (wide) {
+        QWidget* row = UI::hbox(this, 24);
+        static_cast<QBoxLayout*>(layout())->setStretchFactor(row, 1);
+        left = UI::expand(UI::vbox(row, 10));
+        right = UI::vbox(row, 10);
+        static_cast<QBoxLayout*>(row->layout())->setStretchFactor(left, 1);
+    }
 
-    QWidget* tools = UI::hbox(this, narrow ? 4 : 6);
+    _guide = nullptr;
+    if (GuideCard::wanted(game)) _guide = UI::add(left, new GuideCard(game, shell()));
+
+    QWidget* tools = UI::hbox(left, narrow ? 4 : 6);
     for (const std::string& t : db.TOOL_ORDER) {
         auto it = db.TOOLS.find(t);
         if (it == db.TOOLS.end()) continue;
@@ -149,12 +162,13 @@ void SurveyTab::build() {
         UI::add(tools, UI::expand(b), 1);
     }
 
-    _count = UI::add(this, UI::kicker({}));
+    _count = UI::add(left, UI::kicker({}));
     _count->setObjectName(QStringLiteral("deposit_count"));
-    _list = make_scroll(this);
+    _list = make_scroll(left);
     if (QScrollArea* area = scroll_area()) {
-        // The list and the map share what the other parts leave (_share_height).
-        static_cast<QBoxLayout*>(layout())->setStretchFactor(area, 0);
+        // The list and the map share what the other parts leave (_share_height); beside the
+        // map the list takes what the column leaves.
+        static_cast<QBoxLayout*>(left->layout())->setStretchFactor(area, wide ? 1 : 0);
         // A list that holds more than it shows says so with a bar that can be seen.
         area->verticalScrollBar()->setStyleSheet(
             QStringLiteral(
@@ -172,11 +186,11 @@ void SurveyTab::build() {
     }
     _fill_rows();
 
-    _selection = UI::add(this, UI::lbl({}, UI::SMALL, UI::TEXT, true));
+    _selection = UI::add(left, UI::lbl({}, UI::SMALL, UI::TEXT, true));
     _selection->setObjectName(QStringLiteral("selection_line"));
     _fill_selection();
 
-    QWidget* rrow = UI::hbox(this, 8);
+    QWidget* rrow = UI::hbox(left, 8);
     UI::add(rrow, UI::lbl(QStringLiteral("Range"), UI::SMALL, UI::DIM));
     for (int r : ranges) {
         Button* b = UI::btn(
@@ -191,11 +205,11 @@ void SurveyTab::build() {
         QString line = QStringLiteral("Scanner: ") + qs(scanner.name);
         const std::string stats = game.crafting.item_stats_text(scanner);
         if (!stats.empty()) line += QString::fromUtf8("  \xC2\xB7  ") + qs(stats);
-        Label* l = UI::add(this, UI::lbl(line, UI::TINY, UI::CYAN, true));
+        Label* l = UI::add(left, UI::lbl(line, UI::TINY, UI::CYAN, true));
         l->setObjectName(QStringLiteral("scanner_line"));
     }
 
-    _map = UI::add(this, new SurveyMap, 0);
+    _map = UI::add(right, new SurveyMap, 0);
     _map->setObjectName(QStringLiteral("survey_map"));
     _map->set_tool_color(GameLook::tool_color(db, _tool));
     connect(_map, &SurveyMap::cell_tapped, this, [this](QPointF w) { walk_to({w.x(), w.y()}); });
@@ -209,13 +223,13 @@ void SurveyTab::build() {
     }
     _fill_markers();
 
-    _position = UI::add(this, UI::lbl({}, UI::SMALL, UI::TEXT, true));
+    _position = UI::add(right, UI::lbl({}, UI::SMALL, UI::TEXT, true));
     _position->setObjectName(QStringLiteral("position_line"));
     // The line keeps the room of its tallest reading, so its first line stays put.
     _position->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     _fill_position();
 
-    QWidget* actions = UI::hbox(this, 10);
+    QWidget* actions = UI::hbox(left, 10);
     _sample_btn = UI::add(
         actions,
         UI::btn(
@@ -232,7 +246,7 @@ void SurveyTab::build() {
     UI::expand(_place_btn);
     _fill_buttons();
 
-    QWidget* log = UI::vbox(this, 2);
+    QWidget* log = UI::vbox(left, 2);
     for (auto& l : _log_lines) {
         l = UI::add(log, UI::lbl({}, UI::TINY, UI::DIM));
         l->setMinimumHeight(UI::px(22));
@@ -252,6 +266,18 @@ void SurveyTab::_share_height() {
     auto* box = static_cast<QBoxLayout*>(layout());
     const int w = width(), h = height();
     if (!_map || !area || w <= 0 || h <= 0) return;
+    if (UI::wide()) {
+        // Beside the list: the square map as tall as the tab leaves over the position line, and
+        // never more than half the width.
+        const int line = _position->heightForWidth(std::max(1, w / 2));
+        const int side = std::clamp(h - line - UI::px(10), 0, w / 2);
+        _map->setMinimumSize(0, 0);
+        _map->setFixedSize(side, side);
+        _position->setFixedWidth(side);
+        area->setMinimumHeight(0);
+        area->setMaximumHeight(QWIDGETSIZE_MAX);
+        return;
+    }
     // Everything but the list and the map takes the height it needs at this width.
     int fixed = 0, parts = 0;
     for (int i = 0; i < box->count(); ++i) {

@@ -50,6 +50,9 @@ class TabBase : public QWidget {
     // Every displayed frame while the tab is the current one and the window is in front, with the
     // real seconds since the last frame: for what runs in real time (a fight).
     virtual void frame(double /*delta*/) {}
+    // A key the window did not need for itself, while this tab is shown and no modal is open:
+    // true when the tab used it (a fight's action keys).
+    virtual bool key(int /*key*/) { return false; }
     // The window came to the front, or went behind others or to the background: what runs in
     // real time stands still meanwhile (it gets no frames) and may say so.
     virtual void set_in_front(bool /*in_front*/) {}

@@ -105,3 +105,33 @@ TEST_F(ViewSettingsTest, StartingOverKeepsHowTheGameIsShown) {
     EXPECT_EQ(state_of(g).credits, 3000);
     EXPECT_EQ(g.view_settings(), v);
 }
+
+TEST_F(ViewSettingsTest, TheWindowsPlaceIsKeptReadBackAndSurvivesStartingOver) {
+    {
+        Game& g = start_game();
+        EXPECT_FALSE(g.window_place().has_value());
+        ASSERT_TRUE(g.save_game());
+        EXPECT_FALSE(json::parse(read(save_path())).contains("window"));
+        g.set_window_place({120, 80, 1280, 800, true, false});
+        ASSERT_TRUE(g.save_game());
+    }
+    const json saved = json::parse(read(save_path()));
+    EXPECT_EQ(saved["window"]["width"], 1280);
+    EXPECT_EQ(saved["window"]["maximized"], true);
+    Game& g = start_game();
+    ASSERT_TRUE(g.window_place().has_value());
+    EXPECT_EQ(*g.window_place(), (WindowPlace{120, 80, 1280, 800, true, false}));
+    g.reset_game();
+    EXPECT_EQ(*g.window_place(), (WindowPlace{120, 80, 1280, 800, true, false}));
+    ASSERT_TRUE(g.save_game());
+
+    // A size no screen could have is forgotten, the rest of the place kept.
+    json j = json::parse(read(save_path()));
+    j["window"]["height"] = -5;
+    j["window"]["x"] = 4e9;
+    write(save_path(), j.dump());
+    const std::optional<WindowPlace> back = start_game().window_place();
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, (WindowPlace{0, 80, 1280, 0, true, false}));
+    EXPECT_TRUE(starting(dir, "ferrovane_save.json.bad-").empty());
+}

@@ -107,9 +107,12 @@ TEST_F(WindowFit, TheScaleAndColumnFollowTheWindow) {
         {{540, 960}, 0.75, {0, 0, 540, 960}},
         {{1080, 1920}, 1.5, {0, 0, 1080, 1920}},
         {{585, 1040}, 585.0 / 720, {0, 0, 585, 1040}},
-        // Landscape: a column as wide as the height allows, centred; the scale keeps to its floor.
-        {{1280, 800}, Metrics::MIN_SCALE, {415, 0, 450, 800}},
-        {{1920, 1080}, 607.0 / 720, {656, 0, 607, 1080}},
+        // Landscape but too narrow for the wide layouts: a column as wide as the height allows,
+        // centred; the scale keeps to its floor.
+        {{900, 800}, Metrics::MIN_SCALE, {225, 0, 450, 800}},
+        // Wide: the whole window, at a scale from its height.
+        {{1280, 800}, 800.0 / Metrics::WIDE_HEIGHT, {0, 0, 1280, 800}},
+        {{1920, 1080}, 1080.0 / Metrics::WIDE_HEIGHT, {0, 0, 1920, 1080}},
         // A very large portrait window stops growing its text at the ceiling.
         {{2160, 3840}, Metrics::MAX_SCALE, {0, 0, 2160, 3840}},
     };

@@ -67,6 +67,8 @@ class UiFixture : public GameFixture {
         screen.reset();
         end_frame();
         Metrics::set_scale(1.0);
+        // The next test's window chooses its own layout.
+        Metrics::set_wide(false);
         // The player's view settings are the window's for the whole program: the next test
         // starts from the standard ones.
         Metrics::set_text_scale(1.0);
