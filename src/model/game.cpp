@@ -254,6 +254,7 @@ void Game::_saved(const std::string& error) {
 
 void Game::save_in_background() {
     s_.last_real = now();
+    stats.settle();
     writer_.submit(s_);
 }
 
@@ -261,6 +262,7 @@ bool Game::save_game() {
     writer_.wait();
     _log_background_failures();
     s_.last_real = now();
+    stats.settle();
     std::string text;
     try {
         text = save_text(s_);
