@@ -280,7 +280,7 @@ void Harvesting::_run(Harvester* hs, Link* links, std::size_t n, bool auto_picku
         Harvester& h = hs[i];
         Link& l = links[i];
         if constexpr (R == Record::settle) pass.open(h.output);
-        [[maybe_unused]] double got = 0.0, ran = 0.0;
+        [[maybe_unused]] double made_rate = 0.0, ran = 0.0;
         // Read into locals once: the records' and links' numbers could alias for all the
         // compiler knows, and would be read again after every store.
         const double end = l.end;
@@ -315,7 +315,7 @@ void Harvesting::_run(Harvester* hs, Link* links, std::size_t n, bool auto_picku
             if constexpr (R == Record::gather) {
                 h.unrecorded += rate * t;
             } else if constexpr (R == Record::settle) {
-                got = rate * t;
+                made_rate = rate;
                 ran = t;
             }
             h.hopper = hopper;
@@ -333,7 +333,8 @@ void Harvesting::_run(Harvester* hs, Link* links, std::size_t n, bool auto_picku
             else
                 st = Status::operating;
         }
-        if constexpr (R == Record::settle) pass.close(h.output, l.made_to, h.unrecorded, got, ran);
+        if constexpr (R == Record::settle)
+            pass.close(h.output, l.made_to, h.unrecorded, made_rate, ran);
         // Only a change writes the text, so a steady harvester never touches its string.
         if (st != l.status) _set_status(h, l, st);
     }

@@ -289,8 +289,6 @@ Stats::HarvestPass Stats::harvest_pass(double t0, double dt) {
             _close_hour(p, h);
             p.mode_ = HarvestPass::Mode::roll;
             p.split_ = next - t0;
-            p.dt_ = dt;
-            p.share_ = p.split_ / dt;
             unrecorded_hour_ = h + 1;
             return p;
         }
@@ -302,8 +300,6 @@ Stats::HarvestPass Stats::harvest_pass(double t0, double dt) {
             _close_hour(p, gathered);
             p.mode_ = HarvestPass::Mode::roll;
             p.split_ = 0.0;
-            p.dt_ = dt;
-            p.share_ = 0.0;
             unrecorded_hour_ = h;
             return p;
         }

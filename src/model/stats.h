@@ -9,6 +9,7 @@
 // play. Recording in a step allocates nothing and looks nothing up by name: the series of a class
 // or a schematic is found once and kept.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -79,24 +80,25 @@ class Stats : public Subsystem {
         bool gathers() const { return mode_ == Mode::gather; }
         // Before a harvester runs in a pass that does not gather: its ring's new slots.
         void open(HourRing& out) const {
+            if (clear_n_ == 1) {
+                out[clear_slot_] = 0.0;
+                return;
+            }
             for (int i = 0, k = clear_slot_; i < clear_n_; ++i, k = k + 1 == STAT_HOURS ? 0 : k + 1)
                 out[k] = 0.0;
         }
-        // After it ran: what it made, `got` units over the first `t` seconds of the step.
-        void close(HourRing& out, StatSeries* series, double& unrecorded, double got,
+        // After it ran: it made `rate` units a second over the first `t` seconds of the step.
+        void close(HourRing& out, StatSeries* series, double& unrecorded, double rate,
                    double t) const {
             if (mode_ == Mode::roll) {
-                // Most harvesters run the whole step: their share is the step's.
-                const double first = t >= dt_      ? got * share_
-                                     : t <= split_ ? got
-                                                   : got * (split_ / t);
+                const double first = rate * std::min(t, split_);
                 put(out, series, unrecorded + first);
-                unrecorded = got - first;
+                unrecorded = rate * t - first;
                 return;
             }
             put(out, series, unrecorded);
             unrecorded = 0.0;
-            if (got > 0.0) stats_->_spread(&out, series, got, t0_, t0_ + t);
+            if (rate * t > 0.0) stats_->_spread(&out, series, rate * t, t0_, t0_ + t);
         }
 
       private:
@@ -120,8 +122,6 @@ class Stats : public Subsystem {
         bool close_d_ = false;
         int hs_ = 0;
         int ds_ = 0;
-        double dt_ = 0.0;
-        double share_ = 0.0;  // split_ / dt_
         // The harvesters' ring slots that are new: clear_n_ of them from clear_slot_ on.
         int clear_slot_ = 0;
         int clear_n_ = 0;
