@@ -88,7 +88,7 @@ inline void make_large_state(Game& g, int scale = 1) {
             default:
                 it.name = "Alloy Plate " + std::to_string(i);
                 it.schem = "alloy_plate";
-                it.kind = "component";
+                it.kind = ItemKind::component;
                 it.props = {{"hardness", 0.1 * static_cast<double>(rnd() % 900)},
                             {"mass", 0.37 * static_cast<double>(rnd() % 100)},
                             {"temper", 0.5}};
@@ -117,7 +117,7 @@ inline void make_large_state(Game& g, int scale = 1) {
         h.hopper = static_cast<double>(rnd() % 400) / 3.0;
         h.power = 20000.0;
         h.maint = 20000.0;
-        h.status = Harvesting::ST_OPERATING;
+        h.status = HarvesterStatus::operating;
         s.harvesters.push_back(std::move(h));
     }
 }
@@ -161,7 +161,7 @@ inline Harvester basic_harvester_on(Game& g, const std::string& planet, const st
     h.y = sp.blobs.front()[1];
     h.spawn = sp.id;
     h.conc = conc;
-    h.status = Harvesting::ST_OPERATING;
+    h.status = HarvesterStatus::operating;
     return h;
 }
 
@@ -189,7 +189,7 @@ inline void add_harvester_network(Game& g, int n, int hopper_cap, double supplie
         h.conc = 20.0 + static_cast<double>(rnd() % 70);
         h.power = supplies;
         h.maint = supplies;
-        h.status = "Operating";
+        h.status = HarvesterStatus::operating;
         hs.push_back(std::move(h));
     }
     auto& list = state_of(g).harvesters;

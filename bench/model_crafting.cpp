@@ -10,6 +10,8 @@
 #include <string>
 
 #include "bench_fixture.h"
+#include "plain_factories.h"
+#include "plain_harvesters.h"
 
 namespace {
 
@@ -113,6 +115,64 @@ void BM_CatchUpThreeDaysWith50FactoriesAnd500Harvesters(benchmark::State& st) {
 }
 // The same absence at normal speed makes a hundredth of the items; the cost should not differ.
 BENCHMARK(BM_CatchUpThreeDaysWith50FactoriesAnd500Harvesters)
+    ->Arg(100)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The limit: the same 300 steps of harvesters and factories on plain arrays (plain_harvesters.h,
+// plain_factories.h). Before timing, one run of it is compared with the game's own catch-up from
+// the same state: the same hoppers, factories, stocks and component entries, or the benchmark
+// stops.
+void BM_CatchUpThreeDaysWith50FactoriesAnd500HarvestersLimit(benchmark::State& st) {
+    const double mult = static_cast<double>(st.range(0));
+    CraftingGame b(mult);
+    Game& g = *b.game;
+    const PlainNetwork net0 = plain_network(b.start);
+    const PlainFactories fac0 = plain_factories(g.db, b.start, mult);
+    if (!fac0.fits) {
+        st.SkipWithError("a factory or blueprint no longer fits the plain records");
+        return;
+    }
+    const double t0 = b.start.game_time;
+    const double step = Game::MAX_OFFLINE_REAL / 300.0;
+    PlainNetwork net = net0;
+    PlainFactories fac = fac0;
+    auto run = [&] {
+        for (int i = 0; i < 300; ++i) {
+            plain_step(net, t0 + i * step, step);
+            fac.step(step);
+        }
+    };
+    state_of(g) = b.start;
+    state_of(g).last_real = b.clock - Game::MAX_OFFLINE_REAL;
+    const int64_t made_before = g.factories.made_total();
+    g.catch_up(false);
+    run();
+    const double game_units = hoppers(state_of(g)) - hoppers(b.start);
+    const double plain_units = plain_hoppers(net) - plain_hoppers(net0);
+    if (g.catch_up_steps() != 300 || !same_factories(state_of(g), fac) ||
+        fac.made != g.factories.made_total() - made_before ||
+        std::abs(game_units - plain_units) > 1e-9 * std::max(1.0, game_units)) {
+        st.SkipWithError("the plain steps did other work than the game's catch-up");
+        return;
+    }
+    for (auto _ : st) {
+        st.PauseTiming();
+        net = net0;
+        fac = fac0;
+        st.ResumeTiming();
+        run();
+        benchmark::DoNotOptimize(net.list.data());
+        benchmark::DoNotOptimize(fac.list.data());
+        benchmark::ClobberMemory();
+    }
+    int running = 0;
+    for (const auto& f : fac.list) running += f.active;
+    st.SetLabel("factory_mult " + std::to_string(st.range(0)) + ", 300 steps, " +
+                std::to_string(fac.made) + " items made, " + std::to_string(running) +
+                " factories still running");
+}
+BENCHMARK(BM_CatchUpThreeDaysWith50FactoriesAnd500HarvestersLimit)
     ->Arg(100)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);

@@ -24,8 +24,8 @@ struct BenchHost : CombatHost {
     Corpse corpse;
     Fighter fighter() const override { return f; }
     PlayerVitals& vitals() override { return v; }
-    std::optional<Consumable> best_consumable(const std::string&) const override { return {}; }
-    int consumable_count(const std::string&) const override { return 0; }
+    std::optional<Consumable> best_consumable(ItemKind) const override { return {}; }
+    int consumable_count(ItemKind) const override { return 0; }
     bool take_consumable(const std::string&) override { return false; }
     void fight_started(Combat&) override {}
     void fight_ended(Combat&) override {}

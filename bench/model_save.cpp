@@ -41,7 +41,8 @@ BENCHMARK(BM_SaveLargeState)
     ->Arg(1)
     ->Arg(3)
     ->Arg(10)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The game thread's share of an autosave: the copy of the state handed to the writer. The write
 // itself runs on the writer's thread and is waited for outside the timing.
@@ -75,23 +76,34 @@ BENCHMARK(BM_SaveLargeStateText)
     ->Arg(10)
     ->Unit(benchmark::kMillisecond);
 
-// The limit: the same bytes to a temporary file, synced and renamed over the save.
+// The limit: the same bytes to a temporary file, synced and renamed over a file beside the save.
+// Checked once before timing: the file it leaves holds the very bytes the game's save wrote.
+bool raw_write(const std::string& text, const std::string& tmp, const std::string& path) {
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return done == text.size() && synced && std::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
 void BM_SaveLimitRawWrite(benchmark::State& st) {
     LargeGame b(static_cast<int>(st.range(0)));
     const std::string path = b.game->save_path() + ".raw";
     const std::string tmp = path + ".tmp";
-    for (auto _ : st) {
-        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        std::size_t done = 0;
-        while (done < b.text.size()) {
-            const ssize_t n = ::write(fd, b.text.data() + done, b.text.size() - done);
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-        }
-        ::fsync(fd);
-        ::close(fd);
-        std::rename(tmp.c_str(), path.c_str());
+    b.game->save_game();
+    const std::optional<std::string> saved = SaveFile::read_text(b.game->save_path());
+    if (!saved || *saved != b.text || !raw_write(b.text, tmp, path) ||
+        SaveFile::read_text(path) != saved) {
+        st.SkipWithError("the raw write did not leave the bytes the game saves");
+        return;
     }
+    for (auto _ : st) benchmark::DoNotOptimize(raw_write(b.text, tmp, path));
     label(st, b);
 }
 BENCHMARK(BM_SaveLimitRawWrite)
@@ -99,7 +111,8 @@ BENCHMARK(BM_SaveLimitRawWrite)
     ->Arg(1)
     ->Arg(3)
     ->Arg(10)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // ---- loading ------------------------------------------------------------------------------------
 
@@ -144,6 +157,31 @@ void BM_LoadLargeStateFromTextSimdjson(benchmark::State& st) {
     label(st, b);
 }
 BENCHMARK(BM_LoadLargeStateFromTextSimdjson)
+    ->ArgName("scale")
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
+
+// The limit of the load: simdjson's parse alone of the bytes the load reads, checked once to take
+// the whole file as one object.
+void BM_LoadLimitParseOnly(benchmark::State& st) {
+    LargeGame b(static_cast<int>(st.range(0)));
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (SaveFile::read_text(b.game->save_path()) != b.text || parser.parse(b.text).get(root) ||
+        root.type() != simdjson::dom::element_type::OBJECT) {
+        st.SkipWithError("simdjson did not parse the saved file");
+        return;
+    }
+    for (auto _ : st) {
+        simdjson::dom::element e;
+        benchmark::DoNotOptimize(parser.parse(b.text).get(e));
+        benchmark::DoNotOptimize(e);
+    }
+    label(st, b);
+}
+BENCHMARK(BM_LoadLimitParseOnly)
     ->ArgName("scale")
     ->Arg(1)
     ->Arg(3)

@@ -44,11 +44,11 @@ struct CraftScene : BenchGame {
             state().inventory[sp.id] = 40 + (n++ % 3) * 30;
         }
         for (const std::string& id : d.SCHEMATIC_ORDER) {
-            if (d.schem(id).kind != "component") continue;
+            if (d.schem(id).kind != ItemKind::component) continue;
             Item it;
             it.schem = id;
             it.name = d.schem(id).name;
-            it.kind = "component";
+            it.kind = ItemKind::component;
             it.quality = 0.6;
             it.count = 4;
             game->items.add_item(it, false);

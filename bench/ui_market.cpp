@@ -38,7 +38,7 @@ struct TradeScene : BenchGame {
         for (int i = 0; i < items; ++i) {
             Item it = g().market.make_basic_gear(i % 3 ? "carbine" : "field_cap");
             it.name = "Crate " + std::to_string(i);
-            it.kind = kinds[i % 10];
+            it.kind = ItemKindValue::from_name(kinds[i % 10]);
             it.schem = "alloy_plate";
             it.stack_key.clear();
             it.count = 1 + i % 4;

@@ -20,7 +20,7 @@ namespace {
 SpaceSim busiest_flight() {
     const DB& db = bench_db();
     Item ship;
-    ship.kind = "ship";
+    ship.kind = ItemKind::ship;
     SpaceSim sim(*db.mission("dreadnought"), ship, {}, 7);
     sim.set_hull(99999);
     ScriptedPilot pilot;
@@ -76,7 +76,7 @@ void BM_SpaceFlightCpu(benchmark::State& state) {
     double flown = 0.0;
     for (auto _ : state) {
         Item ship;
-        ship.kind = "ship";
+        ship.kind = ItemKind::ship;
         SpaceSim sim(*db.mission("patrol"), ship, {}, 7);
         view.set_sim(&sim);
         ScriptedPilot pilot;

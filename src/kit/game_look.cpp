@@ -24,17 +24,17 @@ QColor GameLook::attr_color(int v) {
     return quality_color(v / 1000.0);
 }
 
-QColor GameLook::kind_color(const std::string& kind) {
-    if (kind == "component") return Palette::TEAL;
-    if (kind == "weapon") return Palette::RED;
-    if (kind == "armor") return ARMOR_BLUE;
-    if (kind == "medicine") return Palette::GREEN;
-    if (kind == "food") return FOOD_ORANGE;
-    if (kind == "harvester") return Palette::ACCENT;
-    if (kind == "scanner") return Palette::CYAN;
-    if (kind == "vehicle") return Palette::VIOLET;
-    if (kind == "ship") return Palette::CYAN;
-    if (kind == "ordnance") return Palette::ORANGE;
+QColor GameLook::kind_color(ItemKind kind) {
+    if (kind == ItemKind::component) return Palette::TEAL;
+    if (kind == ItemKind::weapon) return Palette::RED;
+    if (kind == ItemKind::armor) return ARMOR_BLUE;
+    if (kind == ItemKind::medicine) return Palette::GREEN;
+    if (kind == ItemKind::food) return FOOD_ORANGE;
+    if (kind == ItemKind::harvester) return Palette::ACCENT;
+    if (kind == ItemKind::scanner) return Palette::CYAN;
+    if (kind == ItemKind::vehicle) return Palette::VIOLET;
+    if (kind == ItemKind::ship) return Palette::CYAN;
+    if (kind == ItemKind::ordnance) return Palette::ORANGE;
     return Palette::DIM;
 }
 
@@ -65,28 +65,27 @@ std::pair<QString, QColor> GameLook::material_icon(const DB& db, const std::stri
     return {QStringLiteral("ore"), Palette::DIM};
 }
 
-QString GameLook::item_icon_for(const DB& db, const std::string& schematic_id,
-                                const std::string& kind, const std::string& weapon_cls,
-                                const std::string& armor_slot) {
-    if (kind.empty()) return QStringLiteral("stores");
-    if (kind == "weapon") return QString::fromStdString(weapon_cls.empty() ? "blade" : weapon_cls);
-    if (kind == "armor") {
+QString GameLook::item_icon_for(const DB& db, const std::string& schematic_id, ItemKind kind,
+                                const std::string& weapon_cls, const std::string& armor_slot) {
+    if (kind == ItemKind::weapon)
+        return QString::fromStdString(weapon_cls.empty() ? "blade" : weapon_cls);
+    if (kind == ItemKind::armor) {
         const auto it = db.ARMOR_SLOT_INFO.find(armor_slot.empty() ? "chest" : armor_slot);
         if (it != db.ARMOR_SLOT_INFO.end()) return QString::fromStdString(it->second.icon);
         return QStringLiteral("armor");
     }
-    if (kind == "medicine") return QStringLiteral("cross");
-    if (kind == "food") return QStringLiteral("bowl");
-    if (kind == "component") {
+    if (kind == ItemKind::medicine) return QStringLiteral("cross");
+    if (kind == ItemKind::food) return QStringLiteral("bowl");
+    if (kind == ItemKind::component) {
         const bool chip = schematic_id == "circuit_board" || schematic_id == "focusing_lens" ||
                           schematic_id == "power_cell";
         return chip ? QStringLiteral("chip") : QStringLiteral("gear");
     }
-    if (kind == "harvester") return QStringLiteral("drill");
-    if (kind == "scanner") return QStringLiteral("survey");
-    if (kind == "vehicle") return QStringLiteral("bike");
-    if (kind == "ship") return QStringLiteral("ship");
-    if (kind == "ordnance") return QStringLiteral("torpedo");
+    if (kind == ItemKind::harvester) return QStringLiteral("drill");
+    if (kind == ItemKind::scanner) return QStringLiteral("survey");
+    if (kind == ItemKind::vehicle) return QStringLiteral("bike");
+    if (kind == ItemKind::ship) return QStringLiteral("ship");
+    if (kind == ItemKind::ordnance) return QStringLiteral("torpedo");
     return QStringLiteral("stores");
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "model/kinds.h"
+
 class DB;
 
 class GameLook {
@@ -27,15 +29,15 @@ class GameLook {
     static QColor quality_color(double q);
     // A resource attribute from 1 to 1000, on the quality bands.
     static QColor attr_color(int v);
-    static QColor kind_color(const std::string& kind);
+    static QColor kind_color(ItemKind kind);
     // The colour of a harvesting tool from its table; dim for a tool the tables do not know.
     static QColor tool_color(const DB& db, const std::string& tool);
     // The icon and colour of a resource class, by the first family it belongs to.
     static std::pair<QString, QColor> material_icon(const DB& db, const std::string& cls);
     // The icon of an item, from what its schematic makes: its kind, and for weapons the weapon
-    // class, for armour the slot. An empty kind means the schematic is not in the catalogue.
-    static QString item_icon_for(const DB& db, const std::string& schematic_id,
-                                 const std::string& kind, const std::string& weapon_cls = {},
+    // class, for armour the slot. No kind means the schematic is not in the catalogue.
+    static QString item_icon_for(const DB& db, const std::string& schematic_id, ItemKind kind,
+                                 const std::string& weapon_cls = {},
                                  const std::string& armor_slot = {});
     // Where the Craft screen teaches a schematic, as the player sees it there: the profession and
     // the box ("Artisan: Engineering IV"); "Craft" when no box unlocks it.

@@ -35,7 +35,7 @@ struct CombatWeapon {
     int wmax = 10;
     double speed = 1.8;  // real seconds between automatic attacks
     double hit = 0.0;
-    std::string dtype = "blunt";
+    DamageValue dtype = Damage::blunt;
     bool reach = false;
     bool spread = false;
     bool precise = false;
@@ -73,9 +73,9 @@ class CombatHost {
     virtual Fighter fighter() const = 0;
     // The player's live Health and Action, which the fight changes in place.
     virtual PlayerVitals& vitals() = 0;
-    // `kind` is "medicine" or "food". The strongest one held, or nothing.
-    virtual std::optional<Consumable> best_consumable(const std::string& kind) const = 0;
-    virtual int consumable_count(const std::string& kind) const = 0;
+    // `kind` is medicine or food. The strongest one held, or nothing.
+    virtual std::optional<Consumable> best_consumable(ItemKind kind) const = 0;
+    virtual int consumable_count(ItemKind kind) const = 0;
     // Takes one unit of the item; false when it is gone.
     virtual bool take_consumable(const std::string& uid) = 0;
     // A fight begins or ends (won, lost, fled or aborted): vitals stop or resume regenerating.
@@ -155,7 +155,7 @@ class Combat {
     double creature_hit_chance() const;
     double crit_chance() const;
     // The species' multiplier on damage of a type.
-    double resist_mult(const std::string& dtype) const;
+    double resist_mult(std::string_view dtype) const;
 
     CombatState state() const { return state_; }
     bool on() const { return state_ == CombatState::fight; }
@@ -186,7 +186,6 @@ class Combat {
     Signal<CombatState> finished;
 
   private:
-    enum class Dmg : uint8_t { slashing, blunt, piercing, burn, freeze, acid, stun, other };
     struct Dot {
         double dps;
         double left;
@@ -211,7 +210,7 @@ class Combat {
     Creature c_;
     CreatureStats st_;
     Fighter me_;
-    Dmg dtype_ = Dmg::blunt;
+    Damage dtype_ = Damage::blunt;
     double resist_ = 1.0;  // the species' multiplier for the weapon's type
     double interval_ = 1.8;
     int wlo_ = 5, whi_ = 10;

@@ -393,21 +393,21 @@ Item Crafting::derived_stats(const std::string& id,
     Item d;
     d.kind = sc.kind;
     auto v = [&](const char* key) { return value_of(values, key); };
-    if (sc.kind == "harvester") {
+    if (sc.kind == ItemKind::harvester) {
         d.tool = sc.tool;
         d.ber = 3 + iround(9.0 * v("rate")) + static_cast<int>(perk("mech") / 2.0);
         d.hopper_cap = 1000 + iround(5000.0 * v("hopper"));
-    } else if (sc.kind == "weapon") {
+    } else if (sc.kind == ItemKind::weapon) {
         const WeaponBlock w = sc.weapon.value_or(WeaponBlock{});
         const double m = (0.6 + 0.8 * v("dmg")) * (1.0 + perk("wdmg") / 100.0);
         d.wmin = iround(w.min * m);
         d.wmax = iround(w.max * m);
         d.speed = w.speed;
         d.hit = snap(0.25 * v("acc"), 0.001);
-        d.dtype = w.dtype.empty() ? "slashing" : w.dtype;
+        d.dtype = DamageValue::from_name(w.dtype.empty() ? "slashing" : w.dtype);
         d.quals = w.quals;
         d.wclass = w.cls.empty() ? "blade" : w.cls;
-    } else if (sc.kind == "armor") {
+    } else if (sc.kind == ItemKind::armor) {
         const ArmorBlock a = sc.armor.value_or(ArmorBlock{});
         d.slot = db.armor_slot(id);
         auto info = db.ARMOR_SLOT_INFO.find(d.slot);
@@ -424,17 +424,17 @@ Item Crafting::derived_stats(const std::string& id,
             if (key == "dmg") d.b_dmg = snap(bv, 0.001);
             if (key == "stride") d.b_stride = snap(bv, 0.001);
         }
-    } else if (sc.kind == "medicine") {
+    } else if (sc.kind == ItemKind::medicine) {
         const double h = sc.heal_base.value_or(80.0);
         d.heal = iround((h + h * 3.2 * v("pot")) * (1.0 + perk("potency") / 100.0));
-    } else if (sc.kind == "food") {
+    } else if (sc.kind == ItemKind::food) {
         const double r = sc.restore_base.value_or(60.0);
         d.restore = iround((r + r * 3.6 * v("nut")) * (1.0 + perk("potency") / 100.0));
-    } else if (sc.kind == "scanner") {
+    } else if (sc.kind == ItemKind::scanner) {
         const double b = sc.scanner ? sc.scanner->bonus : 0.0;
         d.prec = snap(clampd(b + v("prec") + 0.03 * perk("mech"), 0.0, 1.3), 0.001);
         d.reach = snap(clampd(b + v("reach"), 0.0, 1.2), 0.001);
-    } else if (sc.kind == "ship") {
+    } else if (sc.kind == ItemKind::ship) {
         const ShipBlock sh = sc.ship.value_or(ShipBlock{});
         const double k = 1.0 + perk("ship") / 100.0;
         d.hull = iround(sh.hull * (0.7 + 0.8 * v("hull")) * k);
@@ -443,9 +443,9 @@ Item Crafting::derived_stats(const std::string& id,
         d.rof = sh.rof;
         d.agility = snap(sh.agility * (0.8 + 0.5 * v("agility")), 0.01);
         d.twin = sh.twin;
-    } else if (sc.kind == "ordnance") {
+    } else if (sc.kind == ItemKind::ordnance) {
         d.bomb = iround((30.0 + 60.0 * v("pot")) * (1.0 + perk("ship") / 100.0));
-    } else if (sc.kind == "vehicle") {
+    } else if (sc.kind == ItemKind::vehicle) {
         const VehicleBlock vb = sc.vehicle.value_or(VehicleBlock{});
         d.speed_mult = snap((vb.base + vb.span * v("speed")) * (1.0 + 0.04 * perk("mech")), 0.01);
     }
@@ -464,25 +464,26 @@ Item Crafting::_build_item(const std::string& id,
     it.quality = snap(q, 0.0001);
     it.value = item_value_for(id, q);
     it.count = sc.yield;
-    if (sc.kind == "food" || sc.kind == "medicine") it.count += static_cast<int>(perk("yield_dom"));
+    if (sc.kind == ItemKind::food || sc.kind == ItemKind::medicine)
+        it.count += static_cast<int>(perk("yield_dom"));
     return it;
 }
 
 std::string Crafting::item_stats_text(const Item& it) const {
-    const std::string& k = it.kind;
-    if (k == "harvester") {
+    const ItemKind k = it.kind.value();
+    if (k == ItemKind::harvester) {
         auto tool = db.TOOLS.find(it.tool);
         const std::string name = tool == db.TOOLS.end() ? it.tool : tool->second.name;
         return strf("%s  BER %d  Hopper %d", name.c_str(), it.ber, it.hopper_cap);
     }
-    if (k == "weapon") {
+    if (k == ItemKind::weapon) {
         const double dps = it.speed > 0.0 ? (it.wmin + it.wmax) / 2.0 / it.speed : 0.0;
         return strf("Dmg %d-%d  Speed %.1fs  Acc +%d%%  (%.1f dps)", it.wmin, it.wmax, it.speed,
                     pct(it.hit), dps) +
                "  \xC2\xB7  " +
-               db.weapon_type_text(game.gear.weapon_dtype(it), game.gear.weapon_quals(it));
+               db.weapon_type_text(game.gear.weapon_dtype(it).name(), game.gear.weapon_quals(it));
     }
-    if (k == "armor") {
+    if (k == ItemKind::armor) {
         auto slot = db.ARMOR_SLOT_INFO.find(it.slot.empty() ? "chest" : it.slot);
         if (slot == db.ARMOR_SLOT_INFO.end()) slot = db.ARMOR_SLOT_INFO.find("chest");
         const std::string kind_name =
@@ -493,9 +494,9 @@ std::string Crafting::item_stats_text(const Item& it) const {
         if (!bonus.empty()) text += "  " + bonus;
         return text;
     }
-    if (k == "medicine") return strf("Heals %d Health", it.heal);
-    if (k == "food") return strf("Restores %d Action", it.restore);
-    if (k == "scanner") {
+    if (k == ItemKind::medicine) return strf("Heals %d Health", it.heal);
+    if (k == ItemKind::food) return strf("Restores %d Action", it.restore);
+    if (k == ItemKind::scanner) {
         std::string text = strf("Sample yield +%d%%  \xC2\xB7  success +%d%%",
                                 static_cast<int>(round_int(60.0 * it.prec)),
                                 static_cast<int>(round_int(15.0 * it.prec)));
@@ -503,11 +504,11 @@ std::string Crafting::item_stats_text(const Item& it) const {
         if (n > 0) text += strf("  \xC2\xB7  +%d survey range%s", n, n > 1 ? "s" : "");
         return text;
     }
-    if (k == "vehicle") return strf("Trek speed x%.1f", it.speed_mult);
-    if (k == "ship")
+    if (k == ItemKind::vehicle) return strf("Trek speed x%.1f", it.speed_mult);
+    if (k == ItemKind::ship)
         return strf("Hull %d  Shield %d  Cannon %.0f%s  Handling %d%%", it.hull, it.shield,
                     it.laser, it.twin ? " x2" : "", pct(it.agility));
-    if (k == "ordnance") return strf("Smart bomb: %d blast damage", it.bomb);
+    if (k == ItemKind::ordnance) return strf("Smart bomb: %d blast damage", it.bomb);
     return "";
 }
 

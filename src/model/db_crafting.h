@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/kinds.h"
+
 // Attribute weights as an ordered list, the order the crafting screen shows them in.
 using AttrWeights = std::vector<std::pair<std::string, double>>;
 
@@ -74,7 +76,7 @@ struct Schematic {
     std::string id;
     std::string name;
     int level = 1;
-    std::string kind;
+    ItemKind kind = ItemKind::none;
     std::string line;  // given only where the kind does not decide the XP line
     int xp = 0;
     int value = 0;

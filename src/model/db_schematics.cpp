@@ -26,6 +26,12 @@ namespace {
     throw std::logic_error("schematic table: bad " + std::string(what) + ": " + std::string(text));
 }
 
+ItemKind kind_named(std::string_view name) {
+    const auto k = enum_from_name<ItemKind>(ITEM_KIND_NAMES, name);
+    if (!k) bad_row("kind", name);
+    return *k;
+}
+
 std::string_view trim(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -491,7 +497,7 @@ void DB::_init_schematics() {
         Schematic s{.id = r.id,
                     .name = r.name,
                     .level = r.level,
-                    .kind = r.kind,
+                    .kind = kind_named(r.kind),
                     .xp = r.xp,
                     .value = r.value,
                     .complexity = r.cx};
@@ -513,7 +519,7 @@ void DB::_init_schematics() {
         Schematic s{.id = "harv_" + tool,
                     .name = t.harvester,
                     .level = 4,
-                    .kind = "harvester",
+                    .kind = ItemKind::harvester,
                     .xp = 120,
                     .value = 600,
                     .complexity = 6,
@@ -545,7 +551,7 @@ void DB::_init_schematics() {
             Schematic s{.id = std::string(set.id) + "_" + slot,
                         .name = piece->second,
                         .level = set.level,
-                        .kind = "armor",
+                        .kind = ItemKind::armor,
                         .slot = slot};
             for (SchematicSlot m : materials) {
                 if (m.is_res())
@@ -589,7 +595,7 @@ void DB::_init_schematics() {
         Schematic s{.id = r.id,
                     .name = r.name,
                     .level = r.level,
-                    .kind = "weapon",
+                    .kind = ItemKind::weapon,
                     .xp = r.xp,
                     .value = r.value,
                     .complexity = r.cx,
@@ -625,9 +631,9 @@ const Schematic& DB::schem(const std::string& id) const {
     return it == SCHEMATICS.end() ? none : it->second;
 }
 
-std::string DB::weapon_type_text(const std::string& dtype,
+std::string DB::weapon_type_text(std::string_view dtype,
                                  const std::vector<std::string>& quals) const {
-    auto dt = DAMAGE_TYPES.find(dtype);
+    auto dt = DAMAGE_TYPES.find(std::string(dtype));
     std::string text = dt == DAMAGE_TYPES.end() ? "Blunt" : dt->second.name;
     std::string names;
     for (const auto& q : quals) {
@@ -656,8 +662,18 @@ std::string DB::armor_slot(const std::string& id) const {
 std::string DB::schem_line(const std::string& id) const {
     const Schematic& s = schem(id);
     if (!s.line.empty()) return s.line;
-    if (s.kind == "weapon" || s.kind == "armor") return "outfitting";
-    if (s.kind == "food" || s.kind == "medicine") return "domestic";
-    if (s.kind == "harvester" || s.kind == "scanner" || s.kind == "vehicle") return "fieldtech";
-    return "engineering";
+    switch (s.kind) {
+        case ItemKind::weapon:
+        case ItemKind::armor:
+            return "outfitting";
+        case ItemKind::food:
+        case ItemKind::medicine:
+            return "domestic";
+        case ItemKind::harvester:
+        case ItemKind::scanner:
+        case ItemKind::vehicle:
+            return "fieldtech";
+        default:
+            return "engineering";
+    }
 }

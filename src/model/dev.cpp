@@ -157,8 +157,9 @@ Result Dev::dev_service_harvesters() {
         h.maint = std::max(h.maint, SERVICE_SUPPLY);
         if (Harvesting::stopped_by_depletion(h)) continue;
         // The next tick puts the true status on a harvester that had stopped for want of supply.
-        if (!h.active || h.status == Harvesting::ST_NO_POWER || h.status == Harvesting::ST_NO_MAINT)
-            h.status = Harvesting::ST_OPERATING;
+        if (!h.active || h.status == HarvesterStatus::no_power ||
+            h.status == HarvesterStatus::no_maint)
+            h.status = HarvesterStatus::operating;
         h.active = true;
     }
     announce(Change::harvesters);
@@ -176,11 +177,13 @@ Result Dev::dev_advance(double hours) {
     if (!(hours > 0.0) || !(hours <= MAX_ADVANCE_HOURS)) return {};
     const double span = hours * 3600.0;
     hold_notices();
+    game.factories.hold_plan(true);
     for (double left = span; left > 0.0;) {
         const double dt = std::min(ADVANCE_STEP, left);
         game.advance(dt);
         left -= dt;
     }
+    game.factories.hold_plan(false);
     announce(Change::all);
     release_notices();
     return Result::done(strf("Advanced %s of game time.", Game::fmt_time(span).c_str()));

@@ -14,14 +14,13 @@ void Factories::step(double, double dt) {
     if (s.factories.empty()) return;
     const double mult = game.dev_f(DevKey::factory_mult);
     mult_ = mult > 0.0 ? mult : 1.0;
-    if (bp_at_.size() < s.factories.size()) {
-        bp_at_.resize(s.factories.size(), SIZE_MAX);
-        schem_of_.resize(s.factories.size(), nullptr);
-        out_at_.resize(s.factories.size(), SIZE_MAX);
-    }
+    // Between ticks of the running game the player may change anything; through a run of steps
+    // held together only the factories themselves do, and they keep the plan up to date.
+    if (!planned_ || !holding_) _plan();
     bool changed = false;
     for (std::size_t i = 0; i < s.factories.size(); ++i)
         changed = _process_factory(i, dt) || changed;
+    if (!holding_) planned_ = false;
     if (changed && !game.quiet()) {
         announce(Change::inventory);
         announce(Change::items);
@@ -42,40 +41,180 @@ void Factories::_stop(Factory& f, std::string status, bool keep_progress) {
     f.status = std::move(status);
 }
 
-const Blueprint* Factories::_blueprint_of(std::size_t i) {
-    const std::string& id = s.factories[i].bp;
-    std::size_t& at = bp_at_[i];
-    if (at < s.blueprints.size() && s.blueprints[at].id == id) return &s.blueprints[at];
-    const Blueprint* bp = game.crafting.find_blueprint(id);
-    at = bp ? static_cast<std::size_t>(bp - s.blueprints.data()) : SIZE_MAX;
-    return bp;
+void Factories::_plan() {
+    planned_ = true;
+    lines_.assign(s.factories.size(), _Line{});
+    needs_.clear();
+    for (_Group& g : groups_) {
+        g.picks.clear();
+        g.have = 0;
+    }
+    std::size_t groups = 0;
+    auto group_of = [&](const std::string& schem) {
+        for (std::size_t k = 0; k < groups; ++k)
+            if (*groups_[k].schem == schem) return k;
+        if (groups == groups_.size()) groups_.emplace_back();
+        groups_[groups].schem = &schem;
+        return groups++;
+    };
+    for (std::size_t i = 0; i < s.factories.size(); ++i) {
+        const Factory& f = s.factories[i];
+        _Line& line = lines_[i];
+        if (!f.active) continue;
+        // Factories on one blueprint share what was resolved for the first of them.
+        bool shared = false;
+        for (std::size_t k = 0; k < i && !shared; ++k)
+            if (lines_[k].bp && s.factories[k].bp == f.bp) {
+                line = lines_[k];
+                shared = true;
+            }
+        if (shared) continue;
+        line.bp = game.crafting.find_blueprint(f.bp);
+        if (!line.bp) continue;
+        const Blueprint& bp = *line.bp;
+        line.sc = &db.schem(bp.schem);
+        // The choices gathered as Crafting::_take_runs gathers them: one need for each stack or
+        // schematic, with the quantities of every choice that names it.
+        line.needs_from = needs_.size();
+        for (const BlueprintChoice& c : bp.choices) {
+            if (c.qty <= 0) continue;
+            _Need n;
+            n.res = c.type == "res";
+            if (n.res) {
+                n.stack = s.inventory.find(c.spawn);
+                if (n.stack == s.inventory.end()) {
+                    line.stack_missing = true;
+                    break;
+                }
+            } else {
+                n.group = group_of(c.schem);
+            }
+            auto same = std::find_if(needs_.begin() + static_cast<long>(line.needs_from),
+                                     needs_.end(), [&](const _Need& o) {
+                                         return o.res == n.res &&
+                                                (n.res ? o.stack == n.stack : o.group == n.group);
+                                     });
+            if (same != needs_.end())
+                same->qty += c.qty;
+            else
+                needs_.push_back((n.qty = c.qty, n));
+        }
+        line.needs_to = needs_.size();
+    }
+    groups_.resize(groups);
+    for (_Line& line : lines_)
+        if (line.bp)
+            for (std::size_t k = 0; k < groups; ++k)
+                if (*groups_[k].schem == line.bp->item.schem) line.out_group = k;
+    // One walk of the items finds every output entry (the first of its key, as adding an item
+    // would find it) and every component entry.
+    for (std::size_t k = 0; k < s.items.size(); ++k) {
+        const Item& it = s.items[k];
+        if (!it.stack_key.empty())
+            for (_Line& line : lines_)
+                if (line.bp && line.out_at == SIZE_MAX && line.bp->item.stack_key == it.stack_key)
+                    line.out_at = k;
+        for (_Group& g : groups_)
+            if (*g.schem == it.schem) {
+                g.picks.push_back(k);
+                g.have += it.count;
+                break;
+            }
+    }
+    for (_Group& g : groups_)
+        std::sort(g.picks.begin(), g.picks.end(),
+                  [&](std::size_t a, std::size_t b) { return _takes_first(a, b); });
 }
 
-Item* Factories::_output_of(std::size_t i, const std::string& bp_id) {
-    std::size_t& at = out_at_[i];
-    if (at < s.items.size() && s.items[at].stack_key == bp_id) return &s.items[at];
-    // The first entry of the key is the one output joins, as adding an item would find it.
+bool Factories::_takes_first(std::size_t a, std::size_t b) const {
+    if (s.items[a].quality != s.items[b].quality) return s.items[a].quality < s.items[b].quality;
+    return a > b;
+}
+
+void Factories::_forget_emptied() {
+    // The places of the entries that go, in order; every later place moves down past them.
+    gone_.clear();
     for (std::size_t k = 0; k < s.items.size(); ++k)
-        if (s.items[k].stack_key == bp_id) {
-            at = k;
-            return &s.items[k];
+        if (s.items[k].count <= 0) gone_.push_back(k);
+    std::erase_if(s.items, [](const Item& x) { return x.count <= 0; });
+    auto moved = [&](std::size_t at) {
+        const auto it = std::lower_bound(gone_.begin(), gone_.end(), at);
+        if (it != gone_.end() && *it == at) return SIZE_MAX;
+        return at - static_cast<std::size_t>(it - gone_.begin());
+    };
+    for (_Group& g : groups_) {
+        std::size_t n = 0;
+        for (const std::size_t at : g.picks)
+            if (const std::size_t now = moved(at); now != SIZE_MAX) g.picks[n++] = now;
+        g.picks.resize(n);
+    }
+    for (_Line& line : lines_)
+        if (line.out_at != SIZE_MAX) line.out_at = moved(line.out_at);
+}
+
+void Factories::_output_added(const Blueprint* bp) {
+    // add_item put the new entry last.
+    const std::size_t at = s.items.size() - 1;
+    for (_Line& line : lines_) {
+        if (line.bp != bp) continue;
+        line.out_at = at;
+        if (line.out_group == SIZE_MAX) continue;
+        _Group& g = groups_[line.out_group];
+        if (std::find(g.picks.begin(), g.picks.end(), at) != g.picks.end()) continue;
+        g.picks.insert(
+            std::upper_bound(g.picks.begin(), g.picks.end(), at,
+                             [&](std::size_t a, std::size_t b) { return _takes_first(a, b); }),
+            at);
+        g.have += s.items[at].count;
+    }
+}
+
+int64_t Factories::_take_runs(const _Line& line, int64_t want) {
+    if (want < 1 || line.stack_missing) return 0;
+    const auto first = needs_.begin() + static_cast<long>(line.needs_from);
+    const auto last = needs_.begin() + static_cast<long>(line.needs_to);
+    int64_t runs = want;
+    for (auto n = first; n != last; ++n)
+        runs = std::min(runs, (n->res ? n->stack->second : groups_[n->group].have) / n->qty);
+    if (runs <= 0) return 0;
+    bool emptied = false;
+    for (auto n = first; n != last; ++n) {
+        int64_t take = n->qty * runs;
+        if (n->res) {
+            n->stack->second -= static_cast<int>(take);
+            if (n->stack->second <= 0) {
+                // Every line that takes from the stack finds it missing from now on.
+                const auto gone = n->stack;
+                for (_Line& other : lines_)
+                    for (std::size_t k = other.needs_from; k < other.needs_to; ++k)
+                        if (needs_[k].res && needs_[k].stack == gone) other.stack_missing = true;
+                s.inventory.erase(gone);
+            }
+            continue;
         }
-    at = SIZE_MAX;
-    return nullptr;
+        _Group& g = groups_[n->group];
+        g.have -= take;
+        for (auto at = g.picks.begin(); at != g.picks.end() && take > 0; ++at) {
+            Item& held = s.items[*at];
+            const int part = static_cast<int>(std::min<int64_t>(take, held.count));
+            held.count -= part;
+            take -= part;
+            emptied = emptied || held.count <= 0;
+        }
+    }
+    if (emptied) _forget_emptied();
+    return runs;
 }
 
 bool Factories::_process_factory(std::size_t i, double dt) {
     Factory& f = s.factories[i];
     if (!f.active) return false;
-    const Blueprint* bp = _blueprint_of(i);
+    const Blueprint* bp = lines_[i].bp;
     if (!bp) {
         _stop(f, ST_IDLE, true);
         return true;
     }
-    // The schematic found last step, unless the blueprint in that place is another one now.
-    const Schematic*& cached = schem_of_[i];
-    if (!cached || cached->id != bp->schem) cached = &db.schem(bp->schem);
-    const Schematic& sc = *cached;
+    const Schematic& sc = *lines_[i].sc;
     const double need = sc.empty() ? 0.0 : 120.0 * sc.complexity / mult_;
     if (need <= 0.0) {
         // A blueprint of a schematic this version does not know is kept, but builds nothing.
@@ -97,28 +236,32 @@ bool Factories::_process_factory(std::size_t i, double dt) {
     // The entry the copies join holds at most what a load keeps: runs it has no room for wait,
     // and their materials stay in the stores.
     const int64_t per_run = std::max(1, bp->item.count);
-    const Item* entry = bp->item.stack_key.empty() ? nullptr : _output_of(i, bp->item.stack_key);
+    const std::size_t out_at = lines_[i].out_at;
     bool no_room = false;
-    if (due > 0 && entry) {
-        const int64_t room = (MAX_COUNT - std::min(entry->count, MAX_COUNT)) / per_run;
+    if (due > 0 && out_at != SIZE_MAX) {
+        const Item& entry = s.items[out_at];
+        const int64_t room = (MAX_COUNT - std::min(entry.count, MAX_COUNT)) / per_run;
         no_room = room < due;
         due = std::min(due, room);
     }
     int64_t made = 0;
     if (due > 0) {
-        made = game.crafting._take_runs(*bp, due);
+        made = _take_runs(lines_[i], due);
         if (made > 0) {
             const int64_t count = per_run * made;
             made_total_ = sat_add<int64_t>(made_total_, count);
-            // Every copy joins the blueprint's one entry; only the first makes it. Looked up
-            // again: taking the materials may have removed items before it.
-            Item* held = bp->item.stack_key.empty() ? nullptr : _output_of(i, bp->item.stack_key);
-            if (held) {
-                held->count = add_count(held->count, count);
+            // Every copy joins the blueprint's one entry; only the first makes it.
+            const _Line& line = lines_[i];
+            if (line.out_at != SIZE_MAX) {
+                Item& held = s.items[line.out_at];
+                const int was = held.count;
+                held.count = add_count(held.count, count);
+                if (line.out_group != SIZE_MAX) groups_[line.out_group].have += held.count - was;
             } else {
                 Item out = bp->item;
                 out.count = add_count(0, count);
                 game.items.add_item(out, false);
+                _output_added(bp);
             }
             f.runs -= static_cast<int>(made);
             f.progress -= static_cast<double>(made) * need;

@@ -61,6 +61,13 @@ Game::Game(const DB& db_, GameOptions opts)
 
 Subsystem::Subsystem(Game& g) : game(g), db(g.db), s(g.s_), rng(g.rng_) {}
 
+void Game::forget_kept() {
+    harvesting.forget_links();
+    stats.forget_series();
+    gear.forget_maxima();
+    market.forget_demand_slots();
+}
+
 void Subsystem::announce(Change kind) const {
     game.announce(kind);
 }
@@ -139,6 +146,7 @@ void Game::new_game() {
     for (const char* k : NEW_GAME_KEYS) missing_.erase(k);
     s_ = std::move(fresh);
     ++generation_;
+    forget_kept();
     hunting.state_replaced();
 
     _migrate();
@@ -296,6 +304,7 @@ bool Game::load_game() {
                  "nothing was lost.",
                  renamed, renamed == 1 ? "record" : "records"));
     ++generation_;
+    forget_kept();
     hunting.state_replaced();
     world.reset_spawn_check();
     _migrate();

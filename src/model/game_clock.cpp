@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -87,13 +89,20 @@ double hopper_total(const GameState& s) {
 
 // Why a harvester that was working when the player left has stopped, in the away report's words;
 // empty while it still works (or was switched off by the player).
-const char* stop_reason(const std::string& status) {
-    if (status == Harvesting::ST_NO_POWER) return "no power";
-    if (status == Harvesting::ST_NO_MAINT) return "no maintenance";
-    if (status == Harvesting::ST_FULL) return "hopper full";
-    if (status == Harvesting::ST_DEPLETED || status == Harvesting::ST_DEPLETED_PICKUP)
-        return "deposit ended";
-    return "";
+const char* stop_reason(HarvesterStatus status) {
+    switch (status) {
+        case HarvesterStatus::no_power:
+            return "no power";
+        case HarvesterStatus::no_maint:
+            return "no maintenance";
+        case HarvesterStatus::full:
+            return "hopper full";
+        case HarvesterStatus::depleted:
+        case HarvesterStatus::pickup:
+            return "deposit ended";
+        default:
+            return "";
+    }
 }
 
 }  // namespace
@@ -110,20 +119,22 @@ void Game::catch_up(bool report) {
     // What stood where when the player left, to tell what stopped since: each harvester's status
     // (one that was already stopped for the same reason is not news) and the live deposits the
     // harvesters stand on.
-    std::vector<std::pair<std::string, std::string>> was;       // uid, status
+    std::vector<std::pair<std::string, HarvesterStatus>> was;   // uid, status
     std::vector<std::pair<std::string, std::string>> deposits;  // id, "Name [Class]"
+    std::unordered_set<std::string_view> seen;
     for (const Harvester& h : s_.harvesters) {
-        if (h.active) was.emplace_back(h.uid, h.status);
+        if (h.active) was.emplace_back(h.uid, h.status.value());
+        if (seen.count(h.spawn)) continue;
         const ResourceSpawn* sp = world.find_spawn(h.spawn);
         if (!sp || !world.is_active(*sp)) continue;
-        if (std::none_of(deposits.begin(), deposits.end(),
-                         [&](const auto& d) { return d.first == h.spawn; }))
-            deposits.emplace_back(h.spawn, sp->name + " [" + db.class_name_of(sp->cls) + "]");
+        seen.insert(h.spawn);
+        deposits.emplace_back(h.spawn, sp->name + " [" + db.class_name_of(sp->cls) + "]");
     }
 
     const double step = std::max(600.0, elapsed / 300.0);
     const auto started = std::chrono::steady_clock::now();
     quiet_ = true;
+    factories.hold_plan(true);
     double remaining = elapsed;
     catch_up_steps_ = 0;
     catch_up_step_ = step;
@@ -134,6 +145,7 @@ void Game::catch_up(bool report) {
         ++catch_up_steps_;
     }
     quiet_ = false;
+    factories.hold_plan(false);
     std::string ended;
     for (const auto& [id, name] : deposits) {
         const ResourceSpawn* sp = world.find_spawn(id);
@@ -157,11 +169,17 @@ void Game::catch_up(bool report) {
     if (grown > 0.5) text += " Harvesters collected " + std::to_string(cut(grown)) + " units.";
     const int64_t made = factories.made_total() - made_before;
     if (made > 0) text += " Factories produced " + std::to_string(made) + " items.";
+    // The absence keeps the harvesters in their order, so each one's status before is the next
+    // of `was`; the search is only for a list that changed.
+    auto next = was.begin();
     for (const Harvester& h : s_.harvesters) {
-        const auto before =
-            std::find_if(was.begin(), was.end(), [&h](const auto& w) { return w.first == h.uid; });
+        auto before = next != was.end() && next->first == h.uid
+                          ? next
+                          : std::find_if(was.begin(), was.end(),
+                                         [&h](const auto& w) { return w.first == h.uid; });
         if (before == was.end()) continue;
-        const char* why = stop_reason(h.status);
+        next = before + 1;
+        const char* why = stop_reason(h.status.value());
         if (!*why || std::string(stop_reason(before->second)) == why) continue;
         const auto planet = db.PLANETS.find(h.planet);
         text +=

@@ -448,7 +448,7 @@ const KeyTable STATE_TABLE{std::array{
 
 void put(json& out, const Item& it) {
     out = it.extra.is_object() ? it.extra : json::object();
-    write_rows(it, ITEM_KEYS, out, it.kind);
+    write_rows(it, ITEM_KEYS, out, it.kind.name());
 }
 template <class V>
 void get(const V& v, Item& it, const char*, const Range&) {

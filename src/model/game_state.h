@@ -17,6 +17,7 @@
 #include "model/attr_values.h"
 #include "model/craft_session.h"
 #include "model/dev_key.h"
+#include "model/kinds.h"
 #include "model/stats_record.h"
 
 using json = nlohmann::json;
@@ -53,7 +54,7 @@ struct Item {
     int count = 1;
     std::string schem;
     std::string name;
-    std::string kind;
+    ItemKindValue kind;
     std::map<std::string, double> props;
     double quality = 0.3;
     int value = 0;
@@ -68,7 +69,7 @@ struct Item {
     int wmax = 0;
     double speed = 0.0;
     double hit = 0.0;
-    std::string dtype;
+    DamageValue dtype;
     std::vector<std::string> quals;
     std::string wclass;
     // armor
@@ -100,7 +101,7 @@ struct Item {
     json extra = json::object();
 
     // An empty record stands for "no such item" (find_item of an unknown uid).
-    bool empty() const { return uid.empty() && name.empty() && kind.empty(); }
+    bool empty() const { return uid.empty() && name.empty() && kind == ItemKind::none; }
 };
 
 // A deployed harvester, in deployment order in "harvesters".
@@ -127,7 +128,7 @@ struct Harvester {
     // Units it extracted in each of the last game hours (a ring, as Stats keeps them). Beside
     // the supplies, which the same passes touch.
     HourRing output{};
-    std::string status;
+    HarvesterStatusValue status;
     json extra = json::object();
 
     // An empty record stands for "no such harvester" (find_harvester of an unknown uid).

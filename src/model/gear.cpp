@@ -23,7 +23,7 @@ bool is_equip_key(const std::string& key) {
 Item make_fists() {
     Item it;
     it.name = "Bare Hands";
-    it.kind = "weapon";
+    it.kind = ItemKind::weapon;
     it.wmin = 5;
     it.wmax = 10;
     it.speed = 1.8;
@@ -134,16 +134,18 @@ std::string Gear::armor_bonus_text(const Item& it) const {
     }
 }
 
-bool Gear::wearable(const std::string& kind) {
-    static constexpr std::string_view KINDS[] = {"weapon", "armor", "scanner", "vehicle", "ship"};
-    return std::find(std::begin(KINDS), std::end(KINDS), kind) != std::end(KINDS);
+bool Gear::wearable(ItemKind kind) {
+    return kind == ItemKind::weapon || kind == ItemKind::armor || kind == ItemKind::scanner ||
+           kind == ItemKind::vehicle || kind == ItemKind::ship;
 }
 
 Result Gear::equip(const std::string& uid) {
     const Item it = game.items.find_item(uid);
     if (it.empty()) return {};
-    if (!wearable(it.kind)) return Result::refusal("That can't be equipped.");
-    const std::string key = it.kind == "armor" ? armor_key(it.slot) : it.kind;
+    if (!wearable(it.kind.value())) return Result::refusal("That can't be equipped.");
+    // Every other wearable kind has the equip slot of its name.
+    const std::string key =
+        it.kind == ItemKind::armor ? armor_key(it.slot) : std::string(it.kind.name());
     s.equip[key] = uid;
     announce(Change::equip);
     return Result::done("Equipped " + it.name + ".");
@@ -162,29 +164,29 @@ bool Gear::is_equipped(const std::string& uid) const {
                        [&](const auto& e) { return e.second == uid; });
 }
 
-std::vector<Item> Gear::consumables(const std::string& kind) const {
+std::vector<Item> Gear::consumables(ItemKind kind) const {
     std::vector<Item> out;
     for (const auto& it : s.items)
         if (it.kind == kind) out.push_back(it);
-    const bool medicine = kind == "medicine";
+    const bool medicine = kind == ItemKind::medicine;
     std::stable_sort(out.begin(), out.end(), [medicine](const Item& a, const Item& b) {
         return medicine ? a.heal > b.heal : a.restore > b.restore;
     });
     return out;
 }
 
-int Gear::consumable_count(const std::string& kind) const {
+int Gear::consumable_count(ItemKind kind) const {
     int n = 0;
     for (const auto& it : s.items)
         if (it.kind == kind) n += it.count;
     return n;
 }
 
-std::string Gear::weapon_dtype(const Item& w) const {
-    if (!w.dtype.empty()) return w.dtype;
+DamageValue Gear::weapon_dtype(const Item& w) const {
+    if (w.dtype != Damage::none) return w.dtype;
     // Crafted weapons that predate the field take their schematic's damage type once the
     // catalogue is in; until then everything but bare hands cuts.
-    return _is_fists(w) ? "blunt" : "slashing";
+    return _is_fists(w) ? Damage::blunt : Damage::slashing;
 }
 
 std::vector<std::string> Gear::weapon_quals(const Item& w) const {
@@ -223,7 +225,7 @@ Item Gear::vehicle() const {
 
 Item Gear::ship() const {
     const Item* sh = _worn("ship");
-    return sh && sh->kind == "ship" ? *sh : Item{};
+    return sh && sh->kind == ItemKind::ship ? *sh : Item{};
 }
 
 double Gear::vehicle_mult() const {
@@ -235,9 +237,7 @@ double Gear::vehicle_mult() const {
 
 void Gear::step(double, double dt) {
     if (game.hunting.in_combat()) return;
-    if (const StateStamp now = game.state_stamp(); !(now == maxima_.at)) {
-        maxima_ = {now, max_hp(), max_action()};
-    }
+    if (!maxima_.fresh) maxima_ = {true, max_hp(), max_action()};
     const double hp_max = maxima_.hp;
     const double act_max = maxima_.action;
     s.player.hp = std::min(hp_max, s.player.hp + hp_max * 0.01 * dt);

@@ -14,6 +14,8 @@ class Gear : public Subsystem {
 
     // The clock's part: health and action regenerate, except during a fight.
     void step(double t0, double dt);
+    // The maxima are read again at the next step (Game::forget_kept).
+    void forget_maxima() { maxima_.fresh = false; }
 
     // Bare hands: the weapon when none is worn.
     static const Item FISTS;
@@ -32,14 +34,14 @@ class Gear : public Subsystem {
     double gear_bonus(const std::string& key) const;
     std::string armor_bonus_text(const Item& it) const;
     // The item kinds a player wears or carries in an equip slot.
-    static bool wearable(const std::string& kind);
+    static bool wearable(ItemKind kind);
     Result equip(const std::string& uid);
     // Empties one of the ten equip slots; any other key is ignored.
     void unequip(const std::string& key);
     bool is_equipped(const std::string& uid) const;
-    std::vector<Item> consumables(const std::string& kind) const;
-    int consumable_count(const std::string& kind) const;
-    std::string weapon_dtype(const Item& w) const;
+    std::vector<Item> consumables(ItemKind kind) const;
+    int consumable_count(ItemKind kind) const;
+    DamageValue weapon_dtype(const Item& w) const;
     std::vector<std::string> weapon_quals(const Item& w) const;
     Item scanner() const;
     double scanner_precision() const;
@@ -56,10 +58,10 @@ class Gear : public Subsystem {
     const Item* _worn(const std::string& key) const;
     static bool _is_fists(const Item& w);
 
-    // The maxima the step regenerates towards, read from the worn gear and the hunter level only
-    // when the state stamp has moved since: nothing but a notice or a new state changes them.
+    // The maxima the step regenerates towards, read from the worn gear and the hunter level again
+    // only after forget_maxima: nothing but a notice or a new state changes them.
     struct Maxima {
-        StateStamp at;
+        bool fresh = false;
         double hp = 0.0;
         double action = 0.0;
     };

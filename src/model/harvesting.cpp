@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <string_view>
@@ -35,7 +34,7 @@ Item Harvesting::make_basic_harvester(const std::string& tool) const {
     Item it;
     it.name = "Basic " + t->second.harvester;
     it.schem = "";
-    it.kind = "harvester";
+    it.kind = ItemKind::harvester;
     it.tool = tool;
     it.ber = BASIC_HARVESTER.ber;
     it.hopper_cap = BASIC_HARVESTER.hopper_cap;
@@ -48,7 +47,7 @@ Item Harvesting::make_basic_harvester(const std::string& tool) const {
 std::vector<Item> Harvesting::harvester_items(const std::string& tool) const {
     std::vector<Item> out;
     for (const auto& it : s.items)
-        if (it.kind == "harvester" && (tool.empty() || it.tool == tool)) out.push_back(it);
+        if (it.kind == ItemKind::harvester && (tool.empty() || it.tool == tool)) out.push_back(it);
     return out;
 }
 
@@ -101,7 +100,8 @@ bool Harvesting::auto_pickup_due(const Harvester& h) const {
 
 Result Harvesting::deploy_harvester(const std::string& item_uid, const std::string& spawn_id) {
     const Item item = game.items.find_item(item_uid);
-    if (item.empty() || item.kind != "harvester") return Result::refusal("No harvester selected.");
+    if (item.empty() || item.kind != ItemKind::harvester)
+        return Result::refusal("No harvester selected.");
     const ResourceSpawn* sp = game.world.find_spawn(spawn_id);
     if (!sp || !game.world.is_active(*sp))
         return Result::refusal("That resource is no longer in spawn.");
@@ -139,9 +139,7 @@ Result Harvesting::deploy_harvester(const std::string& item_uid, const std::stri
     h.hopper = 0.0;
     h.power = 0.0;
     h.maint = STARTER_MAINT;
-    // Room for the longest status, so no tick ever has to grow the string.
-    h.status.reserve(40);
-    h.status = needs_power(h) ? ST_NO_POWER : ST_OPERATING;
+    h.status = needs_power(h) ? HarvesterStatus::no_power : HarvesterStatus::operating;
     const double rate = harvester_rate(h);
     s.harvesters.push_back(std::move(h));
     announce(Change::harvesters);
@@ -161,41 +159,10 @@ void Harvesting::_read_harvest_step() {
     harvest_step_.auto_pickup = game.setting("auto_pickup");
 }
 
-namespace {
-
-// The texts of Harvesting::Status in its order; `other` has none.
-constexpr std::string_view STATUS_TEXTS[] = {
-    Harvesting::ST_OPERATING, Harvesting::ST_NO_POWER, Harvesting::ST_NO_MAINT,
-    Harvesting::ST_FULL,      Harvesting::ST_DEPLETED, Harvesting::ST_DEPLETED_PICKUP,
-    Harvesting::ST_OFF,       std::string_view(),
-};
-
-}  // namespace
-
-std::string_view Harvesting::status_text(Status st) {
-    return STATUS_TEXTS[static_cast<std::size_t>(st)];
-}
-
 bool Harvesting::stopped_by_depletion(const Harvester& h) {
-    // By the words both depleted statuses open with, so a text of an older version that opens the
-    // same way counts too.
-    return h.status.starts_with("Resource depleted");
-}
-
-bool Harvesting::has_text(const std::string& text, Status st) {
-    const std::string_view want = status_text(st);
-    const std::size_t n = want.size();
-    if (text.size() != n) return false;
-    // Most texts are 8 to 16 bytes long: two overlapping words compare them.
-    if (n >= 8 && n <= 16) {
-        uint64_t a0, a1, b0, b1;
-        std::memcpy(&a0, text.data(), 8);
-        std::memcpy(&a1, text.data() + n - 8, 8);
-        std::memcpy(&b0, want.data(), 8);
-        std::memcpy(&b1, want.data() + n - 8, 8);
-        return a0 == b0 && a1 == b1;
-    }
-    return std::memcmp(text.data(), want.data(), n) == 0;
+    // A status of an older version that opens as both depleted texts do counts too.
+    return h.status == HarvesterStatus::depleted || h.status == HarvesterStatus::pickup ||
+           (h.status == HarvesterStatus::other && h.status.name().starts_with("Resource depleted"));
 }
 
 namespace {
@@ -260,8 +227,6 @@ Harvesting::Link Harvesting::_link(const Harvester& h) const {
     l.maint_drain = ber * harvest_step_.maint;
     l.cap = h.hopper_cap;
     l.powered = needs_power(h);
-    // Read from the text only when a step needs it: see _run.
-    l.status = Status::other;
     const ResourceSpawn* sp = game.world.find_spawn(h.spawn);
     l.made_to = sp ? game.stats.class_series(sp->cls) : nullptr;
     return l;
@@ -285,12 +250,14 @@ void Harvesting::_run(Harvester* hs, Link* links, std::size_t n, bool auto_picku
         // compiler knows, and would be read again after every store.
         const double end = l.end;
         const bool depleted = t0 >= end;
-        Status st;
+        HarvesterStatus st;
         if (!h.active) {
-            st = !depleted ? Status::off : auto_pickup ? Status::pickup : Status::depleted;
+            st = !depleted     ? HarvesterStatus::off
+                 : auto_pickup ? HarvesterStatus::pickup
+                               : HarvesterStatus::depleted;
         } else if (depleted) {
             h.active = false;
-            st = Status::depleted;
+            st = HarvesterStatus::depleted;
         } else {
             const double rate = l.rate, power_drain = l.power_drain, maint_drain = l.maint_drain;
             const double cap = l.cap;
@@ -323,27 +290,21 @@ void Harvesting::_run(Harvester* hs, Link* links, std::size_t n, bool auto_picku
             h.maint = maint;
 
             if (hopper >= cap - 0.01)
-                st = Status::full;
+                st = HarvesterStatus::full;
             else if (powered && power <= 0.001)
-                st = Status::no_power;
+                st = HarvesterStatus::no_power;
             else if (maint <= 0.001)
-                st = Status::no_maint;
+                st = HarvesterStatus::no_maint;
             else if (t0 + dt >= end)
-                st = Status::depleted;  // still on: the next step switches it off
+                st = HarvesterStatus::depleted;  // still on: the next step switches it off
             else
-                st = Status::operating;
+                st = HarvesterStatus::operating;
         }
         if constexpr (R == Record::settle)
             pass.close(h.output, l.made_to, h.unrecorded, made_rate, ran);
-        // Only a change writes the text, so a steady harvester never touches its string.
-        if (st != l.status) _set_status(h, l, st);
+        // Only a change writes, so a steady harvester's record is only read.
+        if (h.status != st) h.status = st;
     }
-}
-
-void Harvesting::_set_status(Harvester& h, Link& l, Status st) {
-    // A link that does not know the status yet compares the text once.
-    if (l.status != Status::other || !has_text(h.status, st)) h.status.assign(status_text(st));
-    l.status = st;
 }
 
 void Harvesting::_process_harvester(Harvester& h, double t0, double dt) {
@@ -430,7 +391,7 @@ void Harvesting::toggle_harvester(const std::string& uid) {
     if (!h) return;
     h->active = !h->active;
     // The next tick puts the true status on a harvester that was switched on.
-    h->status = h->active ? ST_OPERATING : ST_OFF;
+    h->status = h->active ? HarvesterStatus::operating : HarvesterStatus::off;
     announce(Change::harvesters);
 }
 
@@ -509,7 +470,7 @@ std::vector<std::string> Harvesting::harvester_flags(const Harvester& h) const {
         flags.push_back("depleted");
     else if (!h.active)
         flags.push_back("off");
-    else if (h.status == ST_OPERATING)
+    else if (h.status == HarvesterStatus::operating)
         flags.push_back("operating");
     if (!depleted) {
         const HoursLeft left = harvester_hours_left(h);
@@ -719,7 +680,8 @@ Harvesting::ServiceDone Harvesting::_apply_service(const ServiceReach& r,
             ++done.serviced;
             raise(GameEvent::stack_deposited);
             // The next tick sets the true status.
-            if (h->status == ST_NO_POWER || h->status == ST_NO_MAINT) h->status = ST_OPERATING;
+            if (h->status == HarvesterStatus::no_power || h->status == HarvesterStatus::no_maint)
+                h->status = HarvesterStatus::operating;
         }
     }
 
@@ -783,11 +745,10 @@ Result Harvesting::service_all(double hours, const std::string& what) {
 
 void Harvesting::step(double t0, double dt) {
     if (s.harvesters.empty()) return;
-    const StateStamp now = game.state_stamp();
-    if (!(now == linked_at_) || links_.size() != s.harvesters.size()) {
+    if (!linked_ || links_.size() != s.harvesters.size()) {
         _begin_harvest_step();
         _link_all();
-        linked_at_ = now;
+        linked_ = true;
     }
     _run_pass(s.harvesters.data(), links_.data(), links_.size(), t0, dt);
 }

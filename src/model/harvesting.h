@@ -22,6 +22,9 @@ class Harvesting : public Subsystem {
     // The clock's part: every harvester runs over the same span from the same start time, so the
     // order of the list changes nothing and one long step equals many short ones.
     void step(double t0, double dt);
+    // Every harvester is linked afresh at the next step: its deposit's end, its drains, the
+    // multipliers (Game::forget_kept, and whatever changes those without a notice).
+    void forget_links() { linked_ = false; }
 
     // Units per game hour = BER x concentration / 100 x HARVEST_MULT.
     static constexpr double HARVEST_MULT = 15.0;
@@ -37,14 +40,6 @@ class Harvesting : public Subsystem {
         int price;  // what a vendor asks
     };
     static constexpr BasicHarvester BASIC_HARVESTER{4, 1500, 1500};
-    // The status texts a harvester shows, exactly as the player reads them.
-    static constexpr const char* ST_OPERATING = "Operating";
-    static constexpr const char* ST_NO_POWER = "No power";
-    static constexpr const char* ST_NO_MAINT = "Out of maintenance";
-    static constexpr const char* ST_FULL = "Hopper full";
-    static constexpr const char* ST_DEPLETED = "Resource depleted - reposition";
-    static constexpr const char* ST_DEPLETED_PICKUP = "Resource depleted - empty to pick up";
-    static constexpr const char* ST_OFF = "Off";
     struct HarvesterFilter {
         const char* key;
         const char* label;
@@ -170,41 +165,22 @@ class Harvesting : public Subsystem {
     HarvestStep harvest_step_;
     void _read_harvest_step();
 
-    // A harvester's status as the step compares it; the record keeps the text the player reads.
-    // `other` stands for a status not known yet, which the step reads by comparing the text.
-    enum class Status : uint8_t {
-        operating,
-        no_power,
-        no_maint,
-        full,
-        depleted,
-        pickup,
-        off,
-        other
-    };
-    static std::string_view status_text(Status st);
-    // True when `text` is the text of `st`.
-    static bool has_text(const std::string& text, Status st);
-
     // The hot part of one harvester for a step: its deposit's end resolved from the id once (minus
-    // infinity when the record is gone), its drains per game second and its status as a number,
-    // side by side with every other harvester's, so a pass over the list reads one small entry
-    // and the record's supplies.
+    // infinity when the record is gone) and its drains per game second, side by side with every
+    // other harvester's, so a pass over the list reads one small entry and the record's supplies.
     struct Link {
         double end;
         double rate;
         double power_drain;
         double maint_drain;
         double cap;
-        bool powered;  // needs power
-        Status status;
+        bool powered;         // needs power
         StatSeries* made_to;  // the history of its deposit's class; nullptr when that is gone
     };
     std::vector<Link> links_;
     // Steps that follow each other with nothing but the clock in between (a run of ticks, the
-    // steps of a catch-up) share the links made at the first of them: they hold until the game's
-    // state stamp moves from where they were made.
-    StateStamp linked_at_;
+    // steps of a catch-up) share the links made at the first of them, until forget_links.
+    bool linked_ = false;
     Link _link(const Harvester& h) const;
     void _link_all();
     // Runs n harvesters with their links over [t0, t0 + dt], recording what they make in the
@@ -217,8 +193,6 @@ class Harvesting : public Subsystem {
     template <Record R>
     static void _run(Harvester* hs, Link* links, std::size_t n, bool auto_pickup, double t0,
                      double dt, const Stats::HarvestPass& pass);
-    // Writes the text of a status that changed (kept out of the pass: it is rare).
-    static void _set_status(Harvester& h, Link& l, Status st);
 
     // The deposits' end times, gathered once per linking so that a pass over hundreds of
     // harvesters doesn't walk the spawn map for each: an open-addressed table keyed by the

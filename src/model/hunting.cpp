@@ -217,14 +217,14 @@ PlayerVitals& Hunting::vitals() {
     return s.player;
 }
 
-std::optional<Consumable> Hunting::best_consumable(const std::string& kind) const {
+std::optional<Consumable> Hunting::best_consumable(ItemKind kind) const {
     const std::vector<Item> held = game.gear.consumables(kind);
     if (held.empty()) return std::nullopt;
     const Item& it = held.front();
-    return Consumable{it.uid, it.name, kind == "medicine" ? it.heal : it.restore};
+    return Consumable{it.uid, it.name, kind == ItemKind::medicine ? it.heal : it.restore};
 }
 
-int Hunting::consumable_count(const std::string& kind) const {
+int Hunting::consumable_count(ItemKind kind) const {
     return game.gear.consumable_count(kind);
 }
 

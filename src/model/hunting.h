@@ -73,8 +73,8 @@ class Hunting : public Subsystem, public CombatHost {
     // The player's side of a fight.
     Fighter fighter() const override;
     PlayerVitals& vitals() override;
-    std::optional<Consumable> best_consumable(const std::string& kind) const override;
-    int consumable_count(const std::string& kind) const override;
+    std::optional<Consumable> best_consumable(ItemKind kind) const override;
+    int consumable_count(ItemKind kind) const override;
     bool take_consumable(const std::string& uid) override;
     void fight_started(Combat& fight) override;
     void fight_ended(Combat& fight) override;

@@ -81,6 +81,11 @@ inline void put(json& out, const Vec2& p) {
 inline void put(json& out, const std::optional<double>& v) {
     if (v) out = finite_real(*v);
 }
+// A value of a name table is saved as its name.
+template <class E, const auto& NAMES>
+void put(json& out, const Named<E, NAMES>& v) {
+    out = std::string(v.name());
+}
 // The range applies to numbers (each number of a list, a map or a pair); other values ignore it.
 template <class V>
 void get(const V& v, std::string& out, const char* what, const Range& range);
@@ -96,6 +101,12 @@ template <class V>
 void get(const V& v, Vec2& out, const char* what, const Range& range);
 template <class V>
 void get(const V& v, std::optional<double>& out, const char* what, const Range& range);
+template <class V, class E, const auto& NAMES>
+void get(const V& v, Named<E, NAMES>& out, const char* what, const Range& range) {
+    std::string name;
+    get(v, name, what, range);
+    out = Named<E, NAMES>::from_name(name);
+}
 
 // Records with tables of their own (defined in game_state.cpp).
 void put(json& out, const Item& v);
@@ -311,13 +322,13 @@ class KeyTable {
     std::array<std::size_t, N> order_{};
 };
 
-inline bool kind_matches(const char* row_kind, const std::string& kind) {
+inline bool kind_matches(const char* row_kind, std::string_view kind) {
     return row_kind == nullptr || kind == row_kind;
 }
 
 // Writes the rows of a record (those of its kind, for items) over what `out` already holds.
 template <class R, std::size_t N>
-void write_rows(const R& r, const KeyTable<R, N>& table, json& out, const std::string& kind = {}) {
+void write_rows(const R& r, const KeyTable<R, N>& table, json& out, std::string_view kind = {}) {
     if (!out.is_object()) out = json::object();
     auto& obj = out.get_ref<json::object_t&>();
     for (const auto& row : table.rows()) {
@@ -359,14 +370,14 @@ decltype(auto) entry_value(const E& e) {
 
 template <class V, class R, std::size_t N>
 void read_rows(const V& j, R& r, const KeyTable<R, N>& table, json* extra,
-               const std::string* kind = nullptr) {
+               const ItemKindValue* kind = nullptr) {
     for (const auto& entry : j.items()) {
         // Named, not bound: clang before 16 cannot capture a structured binding in the lambda.
         const auto& k = entry_key(entry);
         const auto& v = entry_value(entry);
         bool taken = false;
         table.each_row(k, [&](const KeyRow<R>& row) {
-            if (kind && !kind_matches(row.kind, *kind)) return;
+            if (kind && !kind_matches(row.kind, kind->name())) return;
             read_row(v, r, row);
             taken = true;
         });

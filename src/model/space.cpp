@@ -60,7 +60,7 @@ std::string Space::launch_block() const {
 }
 
 std::vector<Item> Space::torpedoes() const {
-    return game.gear.consumables("ordnance");
+    return game.gear.consumables(ItemKind::ordnance);
 }
 
 int Space::medal_target(const std::string& id) const {
@@ -84,7 +84,7 @@ void Space::_spend_torpedoes(int64_t n) {
         std::size_t pick = s.items.size();
         for (std::size_t i = 0; i < s.items.size(); ++i) {
             const Item& it = s.items[i];
-            if (it.kind != "ordnance" || it.count < 1) continue;
+            if (it.kind != ItemKind::ordnance || it.count < 1) continue;
             if (pick == s.items.size() || it.bomb >= s.items[pick].bomb) pick = i;
         }
         if (pick == s.items.size()) return;

@@ -29,11 +29,11 @@ void Stats::_resolve() {
     // there.
     rings_hour_ = std::min(rings_hour_, s.stats.hour);
     // The series are found again whenever the state may have been replaced or edited by hand
-    // (the stamp moved), so no pointer outlives the map it points into.
-    const StateStamp now = game.state_stamp();
-    if (now == resolved_at_) return;
-    const bool new_state = now.generation != resolved_at_.generation;
-    resolved_at_ = now;
+    // (Game::forget_kept), so no pointer outlives the map it points into.
+    if (resolved_ && resolved_gen_ == game.generation()) return;
+    const bool new_state = resolved_gen_ != game.generation();
+    resolved_ = true;
+    resolved_gen_ = game.generation();
     auto& st = s.stats;
     if (new_state) {
         // The units a pass gathered belong to the state they were made in.
@@ -411,7 +411,7 @@ std::vector<double> Stats::values(const Harvester& h) const {
     tmp.h = h.output;
     // The ring's slots of hours it was not cleared for yet are of the day before (a state not
     // stepped since it was loaded has none).
-    const int64_t clean = resolved_at_.generation == game.generation() ? rings_hour_ : s.stats.hour;
+    const int64_t clean = resolved_gen_ == game.generation() ? rings_hour_ : s.stats.hour;
     for (int64_t x = std::max(clean + 1, s.stats.hour - STAT_HOURS + 1); x <= s.stats.hour; ++x)
         tmp.h[slot_of<STAT_HOURS>(x)] = 0.0;
     std::vector<double> out = values(tmp, Span::day);

@@ -43,6 +43,8 @@ class Stats : public Subsystem {
     // The history can be switched off for the rest of the run (nothing is recorded or moved on);
     // the benchmarks time the clock without it beside the clock with it.
     void set_recording(bool on) { recording_ = on; }
+    // The series kept by pointer are looked up again at the next record (Game::forget_kept).
+    void forget_series() { resolved_ = false; }
     bool recording() const { return recording_; }
 
     // The clock's part, last in a step: the rings move on to the step's end, so the hours in
@@ -178,7 +180,8 @@ class Stats : public Subsystem {
     StatSeries& _of(std::map<std::string, StatSeries>& family, std::string_view id);
     // The fixed series (the causes and the tallies), found once per state.
     void _resolve();
-    StateStamp resolved_at_;
+    bool resolved_ = false;
+    int resolved_gen_ = -1;
     // Every series of the history, for moving the rings on without walking the maps.
     std::vector<StatSeries*> all_;
     std::array<StatSeries*, 7> earned_{};

@@ -174,9 +174,8 @@ void get(const V& v, StatsHistory& st, const char* what, const Range&) {
                     read_list(list, st.demand.x[std::string(id)], "stats demand");
             continue;
         }
-        const std::string_view name = key;
         const auto f = std::find_if(FAMILIES.begin(), FAMILIES.end(),
-                                    [&](const Family& fam) { return name == fam.key; });
+                                    [&k = key](const Family& fam) { return k == fam.key; });
         if (f != FAMILIES.end())
             read_family(e, st.*(f->member), "stats");
         else

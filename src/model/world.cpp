@@ -261,7 +261,7 @@ const ResourceSpawn* World::_make_spawn(const std::string& planet, const std::st
     _make_name(sp.name);
     if (!naming_batch_) _trim_names();
     // A harvester may name an id no record had until now (an edited save).
-    game.state_edited();
+    game.harvesting.forget_links();
     return &sp;
 }
 
@@ -445,7 +445,7 @@ void World::cleanup_spawns() {
         }
     // Nobody is told (no screen shows an ended spawn nobody holds), but whatever pointed at a
     // record must look again.
-    if (forgot) game.state_edited();
+    if (forgot) game.harvesting.forget_links();
 }
 
 void World::_keep_spare(SpawnNode node, std::size_t counter) {

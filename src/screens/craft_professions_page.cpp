@@ -213,7 +213,7 @@ void CraftProfessionsPage::show_box(const std::string& box) {
         QWidget* row = UI::hbox(body, 10);
         UI::add(row, Icon::make(CraftWidgets::item_icon(db, id), cat.colour, UI::px(24)));
         UI::add(row, UI::expand(UI::lbl(qs(sc.name), UI::SMALL)), 1);
-        QString kind = qs(sc.kind);
+        QString kind = qs(std::string(item_kind_name(sc.kind)));
         if (!kind.isEmpty()) kind[0] = kind[0].toUpper();
         UI::add(row, UI::lbl(kind, UI::TINY, UI::DIM));
     }

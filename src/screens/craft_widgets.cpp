@@ -67,38 +67,42 @@ const std::vector<CraftWidgets::Category>& CraftWidgets::CATEGORIES() {
     static const std::vector<Category> rows{
         {"components",
          QStringLiteral("Components"),
-         {"component"},
+         {ItemKind::component},
          QStringLiteral("gear"),
          UI::TEAL},
-        {"weapons", QStringLiteral("Weapons"), {"weapon"}, QStringLiteral("blade"), UI::RED},
+        {"weapons",
+         QStringLiteral("Weapons"),
+         {ItemKind::weapon},
+         QStringLiteral("blade"),
+         UI::RED},
         {"armor",
          QStringLiteral("Armor"),
-         {"armor"},
+         {ItemKind::armor},
          QStringLiteral("armor"),
          GameLook::QUALITY_BLUE},
         {"supplies",
          QStringLiteral("Food & Medicine"),
-         {"food", "medicine"},
+         {ItemKind::food, ItemKind::medicine},
          QStringLiteral("cross"),
          UI::GREEN},
         {"fieldgear",
          QStringLiteral("Scanners & Vehicles"),
-         {"scanner", "vehicle"},
+         {ItemKind::scanner, ItemKind::vehicle},
          QStringLiteral("bike"),
          UI::VIOLET},
         {"harvesters",
          QStringLiteral("Harvesters"),
-         {"harvester"},
+         {ItemKind::harvester},
          QStringLiteral("drill"),
          UI::ACCENT},
         {"ships",
          QStringLiteral("Starships"),
-         {"ship", "ordnance"},
+         {ItemKind::ship, ItemKind::ordnance},
          QStringLiteral("ship"),
          UI::CYAN},
         {"goods",
          QStringLiteral("Trade Goods"),
-         {"item"},
+         {ItemKind::item},
          QStringLiteral("stores"),
          UI::hex("c9a06a")},
     };
@@ -113,7 +117,7 @@ const CraftWidgets::Category& CraftWidgets::category(const std::string& id) {
 }
 
 const CraftWidgets::Category& CraftWidgets::category_of(const DB& db, const std::string& schem_id) {
-    const std::string& kind = db.schem(schem_id).kind;
+    const ItemKind kind = db.schem(schem_id).kind;
     for (const Category& c : CATEGORIES())
         if (std::find(c.kinds.begin(), c.kinds.end(), kind) != c.kinds.end()) return c;
     return CATEGORIES().back();
@@ -199,23 +203,23 @@ QWidget* CraftWidgets::back_row(QWidget* parent, const QString& title, const QSt
 QString CraftWidgets::item_icon(const DB& db, const std::string& schem_id) {
     const Schematic& sc = db.schem(schem_id);
     return GameLook::item_icon_for(db, schem_id, sc.kind, sc.weapon ? sc.weapon->cls : "",
-                                   sc.kind == "armor" ? db.armor_slot(schem_id) : "");
+                                   sc.kind == ItemKind::armor ? db.armor_slot(schem_id) : "");
 }
 
 QString CraftWidgets::recipe_caption(const DB& db, const std::string& id) {
     const Schematic& sc = db.schem(id);
     QString cap;
-    if (sc.kind == "armor") {
+    if (sc.kind == ItemKind::armor) {
         auto it = db.ARMOR_SLOT_INFO.find(db.armor_slot(id));
         cap =
             (it == db.ARMOR_SLOT_INFO.end() ? QStringLiteral("Chest") : qs(it->second.kind_name)) +
             QString::fromUtf8(" \xC2\xB7 L%1").arg(sc.level);
-    } else if (sc.kind == "weapon") {
+    } else if (sc.kind == ItemKind::weapon) {
         const WeaponBlock w = sc.weapon.value_or(WeaponBlock{});
         cap = qs(db.weapon_type_text(w.dtype, w.quals)) +
               QString::fromUtf8(" \xC2\xB7 L%1").arg(sc.level);
     } else {
-        cap = qs(sc.kind);
+        cap = qs(std::string(item_kind_name(sc.kind)));
     }
     if (sc.yield > 1) cap += QStringLiteral("  x%1").arg(sc.yield);
     return cap.toUpper();

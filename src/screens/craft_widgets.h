@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kit/ui.h"
+#include "model/kinds.h"
 
 class CraftTile;
 class DB;
@@ -30,7 +31,7 @@ class CraftWidgets {
     struct Category {
         std::string id;
         QString name;
-        std::vector<std::string> kinds;
+        std::vector<ItemKind> kinds;
         QString icon;
         QColor colour;
         bool empty() const { return id.empty(); }

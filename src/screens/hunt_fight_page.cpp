@@ -1,7 +1,6 @@
 #include "screens/hunt_fight_page.h"
 
 #include <QBoxLayout>
-#include <QGuiApplication>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -44,7 +43,7 @@ HuntFightPage::~HuntFightPage() {
 void HuntFightPage::forget_widgets() {
     _pools = {};
     _arena = nullptr;
-    _c_hp_text = _log = nullptr;
+    _c_hp_text = _log = _paused = nullptr;
     _c_hp_bar = _stun_bar = _swing_bar = nullptr;
     _b_power = _b_aimed = _b_stim = _b_eat = _b_flee = nullptr;
 }
@@ -71,7 +70,8 @@ QColor HuntFightPage::_tone_color(CombatTone tone, std::string_view dtype) const
 }
 
 QString HuntFightPage::_weapon_type_text(const Item& w) const {
-    return qs(game.db.weapon_type_text(game.gear.weapon_dtype(w), game.gear.weapon_quals(w)));
+    return qs(
+        game.db.weapon_type_text(game.gear.weapon_dtype(w).name(), game.gear.weapon_quals(w)));
 }
 
 bool HuntFightPage::live() const {
@@ -143,11 +143,11 @@ void HuntFightPage::build() {
     _c_hp_bar = UI::add(&tab, UI::stat_bar(1, -1, UI::RED, 16));
 
     const Item w = game.gear.weapon();
-    if (game.gear.weapon_dtype(w) == "stun") {
+    if (game.gear.weapon_dtype(w) == Damage::stun) {
         _stun_bar = UI::add(&tab, UI::stat_bar(0, -1, HuntWidgets::stun_color(game.db), 10));
         _stun_bar->setObjectName(QStringLiteral("stun_bar"));
     }
-    const double mult = f.resist_mult(game.gear.weapon_dtype(w));
+    const double mult = f.resist_mult(game.gear.weapon_dtype(w).name());
     Label* wl = UI::add(&tab, UI::lbl(QStringLiteral("Your weapon: ") + _weapon_type_text(w) + DOT +
                                           qsf("x%.2f vs this creature", mult),
                                       UI::TINY,
@@ -166,15 +166,11 @@ void HuntFightPage::build() {
     // The fight stands still while the window is not the player's (the frames skip it): the scene
     // says so, rather than looking frozen.
     auto* over = new QVBoxLayout(_arena);
-    Label* paused = UI::lbl(QStringLiteral("Paused"), 40, UI::ACCENT);
-    paused->setObjectName(QStringLiteral("fight_paused"));
-    paused->setAttribute(Qt::WA_TransparentForMouseEvents);
-    over->addWidget(paused, 0, Qt::AlignCenter);
-    auto show_paused = [this, paused](Qt::ApplicationState st) {
-        paused->setVisible(st != Qt::ApplicationActive && _fight && _fight->on());
-    };
-    show_paused(QGuiApplication::applicationState());
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, paused, show_paused);
+    _paused = UI::lbl(QStringLiteral("Paused"), 40, UI::ACCENT);
+    _paused->setObjectName(QStringLiteral("fight_paused"));
+    _paused->setAttribute(Qt::WA_TransparentForMouseEvents);
+    over->addWidget(_paused, 0, Qt::AlignCenter);
+    _show_paused();
 
     Panel* log_card = UI::card(&tab);
     log_card->setMinimumHeight(UI::px(150));
@@ -229,6 +225,15 @@ void HuntFightPage::build() {
     _update();
 }
 
+void HuntFightPage::set_in_front(bool in_front) {
+    _in_front = in_front;
+    _show_paused();
+}
+
+void HuntFightPage::_show_paused() {
+    if (_paused) _paused->setVisible(!_in_front && _fight && _fight->on());
+}
+
 void HuntFightPage::_update() {
     if (!_fight || !_c_hp_bar) return;
     const Combat& f = *_fight;
@@ -251,10 +256,10 @@ void HuntFightPage::_update() {
     _b_power->setEnabled(f.can_power());
     _b_aimed->setEnabled(f.can_aimed());
     auto cooling = [](double cd) { return cd > 0 ? qsf("\n%ds", int(std::ceil(cd))) : QString(); };
-    _b_stim->setText(qsf("Stimpack x%d", game.gear.consumable_count("medicine")) +
+    _b_stim->setText(qsf("Stimpack x%d", game.gear.consumable_count(ItemKind::medicine)) +
                      cooling(f.cooldown(Combat::cd_stim)));
     _b_stim->setEnabled(f.can_stim());
-    _b_eat->setText(qsf("Eat x%d", game.gear.consumable_count("food")) +
+    _b_eat->setText(qsf("Eat x%d", game.gear.consumable_count(ItemKind::food)) +
                     cooling(f.cooldown(Combat::cd_eat)));
     _b_eat->setEnabled(f.can_eat());
     _b_flee->setText(qsf("Flee\n%d%%", int(std::lround(f.flee_chance() * 100))));

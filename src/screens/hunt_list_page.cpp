@@ -138,11 +138,11 @@ void HuntListPage::_build_status(QWidget* parent) {
                   QStringLiteral("Change"), QStringLiteral("change_") + QString::fromLatin1(slot),
                   [this, s = std::string(slot)] { open_gear_picker(s); });
     }
-    Label* counts = UI::add(
-        card,
-        UI::lbl(qsf("Stimpacks x%d   Food x%d   Kills %d", game.gear.consumable_count("medicine"),
-                    game.gear.consumable_count("food"), game.state().kills),
-                UI::TINY, UI::DIM));
+    Label* counts =
+        UI::add(card, UI::lbl(qsf("Stimpacks x%d   Food x%d   Kills %d",
+                                  game.gear.consumable_count(ItemKind::medicine),
+                                  game.gear.consumable_count(ItemKind::food), game.state().kills),
+                              UI::TINY, UI::DIM));
     counts->setObjectName(QStringLiteral("status_counts"));
 }
 
@@ -231,7 +231,7 @@ void HuntListPage::_build_creature(QWidget* parent, const Creature& c) {
         }
     }
     const Item w = game.gear.weapon();
-    const std::string my_type = game.gear.weapon_dtype(w);
+    const std::string my_type(game.gear.weapon_dtype(w).name());
     const double mine = game.db.resist(c.species, my_type);
     QStringList parts;
     if (!weak.isEmpty()) parts << QStringLiteral("Weak: ") + weak.join(QStringLiteral(", "));
@@ -284,7 +284,7 @@ void HuntListPage::open_gear_picker(const std::string& slot) {
     std::vector<PickOption> options;
     bool wearing = false;
     for (const Item& it : game.state().items) {
-        if (it.kind != slot) continue;
+        if (it.kind.name() != slot) continue;  // these slots bear the name of their kind
         const bool on = it.uid == worn;
         wearing = wearing || on;
         options.push_back({qsf("%s%s  Q%d\n", it.name.c_str(), on ? "  (equipped)" : "",
@@ -359,7 +359,8 @@ void HuntListPage::open_armor_picker(const std::string& slot) {
     const Item worn = game.gear.armor_piece(slot);
     std::vector<PickOption> options;
     for (const Item& it : game.state().items) {
-        if (it.kind != "armor" || (it.slot.empty() ? std::string("chest") : it.slot) != slot)
+        if (it.kind != ItemKind::armor ||
+            (it.slot.empty() ? std::string("chest") : it.slot) != slot)
             continue;
         const bool on = !worn.empty() && it.uid == worn.uid;
         options.push_back({qsf("%s%s  Q%d\n", it.name.c_str(), on ? "  (equipped)" : "",
@@ -380,4 +381,6 @@ void HuntListPage::open_armor_picker(const std::string& slot) {
             open_armor();
         },
         QStringLiteral("No %1 in stores. Craft some in Craft > Armor.").arg(lower));
+    // Closed without a choice, the picker goes back to the Armor screen it was opened from.
+    _tab.shell().return_to([this] { open_armor(); });
 }

@@ -174,7 +174,7 @@ void MarketTab::_build_sell_items(QWidget* list) {
     std::map<std::string, bool> bought;
     _sell = new LazyColumn(UI::px(10));
     for (const Item& it : items) {
-        const std::string& kind = Market::price_kind(it);
+        const std::string kind = Market::price_kind(it);
         auto known = bought.find(kind);
         if (known == bought.end())
             known = bought.emplace(kind, game.market.vendor_buy_mult(kind) > 0.0).first;
@@ -191,8 +191,7 @@ QWidget* MarketTab::_make_item_card(const std::string& id, bool priced) {
     if (!found) return nullptr;
     const Item& it = *found;
     const QString uid = qs(it.uid);
-    Panel* card =
-        UI::card(nullptr, priced ? GameLook::kind_color(Market::price_kind(it)) : UI::CLEAR);
+    Panel* card = UI::card(nullptr, priced ? GameLook::kind_color(it.kind.value()) : UI::CLEAR);
     card->setObjectName(QStringLiteral("item_") + uid);
     const QString title =
         QStringLiteral("%1  x%2   Q%3%4")
@@ -397,7 +396,7 @@ void MarketTab::_build_buy(QWidget* list) {
                         .arg(qs(g.item.name))
                         .arg(g.item.wmin)
                         .arg(g.item.wmax)
-                        .arg(qs(db.weapon_type_text(g.item.dtype, g.item.quals)))
+                        .arg(qs(db.weapon_type_text(g.item.dtype.name(), g.item.quals)))
                         .arg(cr(g.price)),
                     k, game.market.quote(k), [this, k] { _done(game.market.buy_gear(k)); });
         }
@@ -450,7 +449,8 @@ void MarketTab::_build_buy(QWidget* list) {
     std::vector<std::string> armor;
     for (const std::string& key : stock) {
         auto row = db.BASIC_GEAR.find(key);
-        if (row != db.BASIC_GEAR.end() && row->second.item.kind == "armor") armor.push_back(key);
+        if (row != db.BASIC_GEAR.end() && row->second.item.kind == ItemKind::armor)
+            armor.push_back(key);
     }
     if (!armor.empty()) {
         Panel* card = UI::card(list, GameLook::ARMOR_BLUE);

@@ -602,10 +602,10 @@ void OpsTab::_update_factories() {
 
 void OpsTab::_fill(Live& e, const Harvester& h) {
     if (e.status) {
-        e.status->setText(qs(h.status));
-        e.status->set_color(h.status == Harvesting::ST_OPERATING ? UI::GREEN
-                            : h.status == Harvesting::ST_OFF     ? UI::DIM
-                                                                 : UI::RED);
+        e.status->setText(qs(std::string(h.status.name())));
+        e.status->set_color(h.status == HarvesterStatus::operating ? UI::GREEN
+                            : h.status == HarvesterStatus::off     ? UI::DIM
+                                                                   : UI::RED);
     }
     const bool full = Harvesting::hopper_full(h);
     if (e.hopper)
@@ -745,6 +745,7 @@ void OpsTab::open_power(const std::string& uid) {
                          [this, uid, stack](const QVariant& n) {
                              _after_action(game.harvesting.power_harvester(uid, stack, n.toInt()));
                          });
+            shell().return_to([this, uid] { open_power(uid); });
         },
         QStringLiteral("No energy resources in stores. Harvest Solar/Wind with a Power Generator, "
                        "or sample them in Survey (NRG)."));

@@ -210,7 +210,7 @@ QWidget* StoresTab::_make_row(RowKind kind, const std::string& id) {
             const QColor q = GameLook::quality_color(it->quality);
             RowButton* b = UI::row_btn(
                 qs(item_row_text(*it)), [this, id] { open_item(id); }, UI::SMALL,
-                GameLook::kind_color(it->kind));
+                GameLook::kind_color(it->kind.value()));
             b->set_text_color(Button::normal, UI::lightened(q, 0.15));
             b->set_text_color(Button::hover, UI::lightened(q, 0.3));
             b->setObjectName(QStringLiteral("item_") + qs(id));
@@ -273,6 +273,7 @@ void StoresTab::open_stack(const std::string& spawn_id) {
                        what,
                        {{QStringLiteral("Discard %1 units").arg(qs(Game::fmt_num(n))),
                          [this, id, n] { game.world.remove_resource(id, n); }, true}});
+        shell().return_to([this, id] { open_stack(id); });
     };
     QWidget* inner =
         shell().dialog(name, qs(body),
@@ -315,7 +316,7 @@ void StoresTab::open_item(const std::string& uid) {
                             static_cast<long long>(game.market.item_price(it)));
     const std::string stats = game.crafting.item_stats_text(it);
     if (!stats.empty()) body += "\n" + stats;
-    if (it.kind == "harvester") {
+    if (it.kind == ItemKind::harvester) {
         auto tool = db.TOOLS.find(it.tool);
         std::string name = tool == db.TOOLS.end() ? it.tool : tool->second.name;
         std::transform(name.begin(), name.end(), name.begin(),
@@ -326,7 +327,7 @@ void StoresTab::open_item(const std::string& uid) {
             name.c_str());
     }
     std::vector<Shell::DialogButton> buttons;
-    if (Gear::wearable(it.kind) && !game.gear.is_equipped(uid))
+    if (Gear::wearable(it.kind.value()) && !game.gear.is_equipped(uid))
         buttons.push_back({QStringLiteral("Equip"), [this, uid] { toast(game.gear.equip(uid)); }});
     QWidget* inner = shell().dialog(qs(it.name), qs(body), buttons);
     if (!inner) return;

@@ -26,13 +26,13 @@ struct TestHost : CombatHost {
 
     Fighter fighter() const override { return f; }
     PlayerVitals& vitals() override { return v; }
-    std::optional<Consumable> best_consumable(const std::string& kind) const override {
-        if (kind == "medicine" && medicine > 0) return Consumable{"i1", "Stimpack", heal};
-        if (kind == "food" && food > 0) return Consumable{"i2", "Jerky", restore};
+    std::optional<Consumable> best_consumable(ItemKind kind) const override {
+        if (kind == ItemKind::medicine && medicine > 0) return Consumable{"i1", "Stimpack", heal};
+        if (kind == ItemKind::food && food > 0) return Consumable{"i2", "Jerky", restore};
         return std::nullopt;
     }
-    int consumable_count(const std::string& kind) const override {
-        return kind == "medicine" ? medicine : kind == "food" ? food : 0;
+    int consumable_count(ItemKind kind) const override {
+        return kind == ItemKind::medicine ? medicine : kind == ItemKind::food ? food : 0;
     }
     bool take_consumable(const std::string& uid) override {
         int& n = uid == "i1" ? medicine : food;

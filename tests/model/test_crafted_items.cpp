@@ -71,7 +71,7 @@ TEST_F(CraftedItemsTest, ABuiltItemCarriesItsQualityValueAndBatch) {
     Item it = g.crafting._build_item("alloy_plate", {{"dur", 0.41666666}, {"form", 0.6}});
     EXPECT_EQ(it.schem, "alloy_plate");
     EXPECT_EQ(it.name, "Alloy Plate");
-    EXPECT_EQ(it.kind, "component");
+    EXPECT_EQ(it.kind, ItemKind::component);
     EXPECT_DOUBLE_EQ(it.props["dur"], 0.4167);
     EXPECT_DOUBLE_EQ(it.quality, 0.5083);
     EXPECT_EQ(it.value, g.crafting.item_value_for("alloy_plate", (0.41666666 + 0.6) / 2));

@@ -8,7 +8,7 @@ TEST_F(StatsTextTest, EachKindReadsItsOwnFields) {
     Game& g = start_game();
     auto make = [](const char* kind, auto fill) {
         Item it;
-        it.kind = kind;
+        it.kind = ItemKindValue::from_name(kind);
         fill(it);
         return it;
     };
@@ -20,7 +20,7 @@ TEST_F(StatsTextTest, EachKindReadsItsOwnFields) {
                   it.wmax = 198;
                   it.speed = 3.0;
                   it.hit = 0.125;
-                  it.dtype = "burn";
+                  it.dtype = Damage::burn;
                   it.quals = {"precise"};
               }),
          "Dmg 111-198  Speed 3.0s  Acc +13%  (51.5 dps)  \xC2\xB7  Burn \xC2\xB7 Precise"},
@@ -77,5 +77,5 @@ TEST_F(StatsTextTest, EachKindReadsItsOwnFields) {
         {make("item", [](Item&) {}), ""},
     };
     for (const auto& [item, text] : cases)
-        EXPECT_EQ(g.crafting.item_stats_text(item), text) << item.kind;
+        EXPECT_EQ(g.crafting.item_stats_text(item), text) << item.kind.name();
 }

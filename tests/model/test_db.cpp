@@ -28,7 +28,7 @@ TEST(DbStart, TablesMadeBeforeMainMatchThoseMadeInside) {
         EXPECT_EQ(a.name, b.name) << id;
         EXPECT_EQ(a.desc, b.desc) << id;
         EXPECT_EQ(a.slots.size(), b.slots.size()) << id;
-        if (a.kind != "armor") continue;
+        if (a.kind != ItemKind::armor) continue;
         ++armor;
         EXPECT_FALSE(a.desc.empty()) << id;
     }
@@ -213,13 +213,13 @@ TEST(DbMarket, BasicGearRefersToKnownVocabulary) {
     EXPECT_EQ(db().BASIC_GEAR.size(), 11u);
     for (const auto& [key, row] : db().BASIC_GEAR) {
         const Item& g = row.item;
-        if (g.kind == "weapon") {
-            EXPECT_TRUE(db().DAMAGE_TYPES.count(g.dtype)) << key;
+        if (g.kind == ItemKind::weapon) {
+            EXPECT_TRUE(db().DAMAGE_TYPES.count(std::string(g.dtype.name()))) << key;
             EXPECT_TRUE(db().WEAPON_CLASSES.count(g.wclass)) << key;
             for (const auto& q : g.quals) EXPECT_TRUE(db().WEAPON_QUALIFIERS.count(q)) << key;
             EXPECT_LE(g.wmin, g.wmax) << key;
         }
-        if (g.kind == "armor") {
+        if (g.kind == ItemKind::armor) {
             ASSERT_TRUE(db().ARMOR_SLOT_INFO.count(g.slot)) << key;
             // Each piece carries the bonus its slot gives, and only that one.
             const std::string& bonus = db().ARMOR_SLOT_INFO.at(g.slot).bonus;

@@ -169,7 +169,7 @@ TEST_F(DevTest, AWeekRunsInTenMinuteStepsReplacingSpawnsAndAnnouncingEachKindOnc
     }
     // The harvester ran until its deposit ended, like a week of ticks.
     EXPECT_EQ(g.harvesting.find_harvester(state_of(g).harvesters.at(0).uid).status,
-              Harvesting::ST_DEPLETED);
+              HarvesterStatus::depleted);
 
     // Thousands of steps, yet each kind of notice came once, and "all" last.
     ASSERT_FALSE(kinds.list.empty());
@@ -425,10 +425,10 @@ TEST_F(DevTest, ServicingSwitchesHarvestersOnButLeavesDepletedOnesOff) {
     auto& hs = state_of(g).harvesters;
     ASSERT_EQ(hs.size(), 2u);
     hs[0].active = false;
-    hs[0].status = Harvesting::ST_OFF;
+    hs[0].status = HarvesterStatus::off;
     hs[0].power = 9000;
     hs[1].active = false;
-    hs[1].status = Harvesting::ST_DEPLETED;
+    hs[1].status = HarvesterStatus::depleted;
 
     EXPECT_EQ(g.dev.dev_service_harvesters().text,
               "All harvesters powered and maintained (5000 each).");

@@ -5,6 +5,7 @@
 
 #include "craft_fixture.h"
 #include "model/numbers.h"
+#include "model/save_writer.h"
 
 class FactoryTest : public CraftFixture {
   protected:
@@ -274,9 +275,10 @@ TEST_F(FactoryTest, ManyItemsAtOnceAgreeWithOneByOne) {
     const std::vector<std::string> schems = {"power_cell",       "field_ration", "alloy_plate",
                                              "reinforced_frame", "harv_water",   "stimpack"};
     for (int round = 0; round < 40; ++round) {
-        // Two games set up alike from one seed; one steps its factories, the other the reference.
-        std::unique_ptr<Game> games[2];
-        for (int side = 0; side < 2; ++side) {
+        // Three games set up alike from one seed: one steps its factories, one steps them with
+        // the plan held from step to step as a catch-up does, the third is the reference.
+        std::unique_ptr<Game> games[3];
+        for (int side = 0; side < 3; ++side) {
             fresh_dir();
             Game& g = start_game();
             Rng r(1000 + round);
@@ -307,15 +309,19 @@ TEST_F(FactoryTest, ManyItemsAtOnceAgreeWithOneByOne) {
             std::vector<double> steps;
             for (int k = static_cast<int>(r.randint(1, 8)); k > 0; --k)
                 steps.push_back(static_cast<double>(r.randint(1, 5000)));
+            if (side == 2) g.factories.hold_plan(true);
             for (double dt : steps) {
-                if (side == 0) {
+                if (side != 1) {
                     g.factories.step(g.gt(), dt);
                 } else {
                     for (auto& f : state_of(g).factories) step_one_by_one(g, f, dt);
                 }
             }
+            g.factories.hold_plan(false);
             games[side] = std::move(game);
         }
+        // Holding the plan changes nothing at all.
+        EXPECT_EQ(save_text(games[2]->state()), save_text(games[0]->state())) << round;
         const GameState& a = games[0]->state();
         const GameState& b = games[1]->state();
         ASSERT_EQ(a.factories.size(), b.factories.size()) << round;

@@ -9,7 +9,7 @@ namespace {
 Item piece(const std::string& slot, double armor, double mobility) {
     Item it;
     it.name = "Test " + slot;
-    it.kind = "armor";
+    it.kind = ItemKind::armor;
     it.slot = slot;
     it.armor = armor;
     it.mobility = mobility;
@@ -119,11 +119,11 @@ TEST_F(GearTest, EquippingPutsEachKindUnderItsKey) {
     };
     Item food;
     food.name = "Ration";
-    food.kind = "food";
+    food.kind = ItemKind::food;
     food.restore = 30;
     Item scanner;
     scanner.name = "Scanner";
-    scanner.kind = "scanner";
+    scanner.kind = ItemKind::scanner;
     Item ship = g.market.make_basic_gear("starfighter");
     Item unslotted = piece("", 0.2, 0.5);
     unslotted.name = "Unslotted Vest";
@@ -170,22 +170,22 @@ TEST_F(GearTest, AGoneWeaponLeavesBareHands) {
     Game& g = start_game();
     const Item knife = g.gear.weapon();
     EXPECT_EQ(knife.name, "Survival Knife");
-    EXPECT_EQ(g.gear.weapon_dtype(knife), "slashing");
+    EXPECT_EQ(g.gear.weapon_dtype(knife).name(), "slashing");
     ASSERT_TRUE(g.items.take_item(knife.uid));  // sold
     const Item hands = g.gear.weapon();
     EXPECT_EQ(hands.name, "Bare Hands");
     EXPECT_EQ(hands.wmin, 5);
     EXPECT_EQ(hands.wmax, 10);
     EXPECT_DOUBLE_EQ(hands.speed, 1.8);
-    EXPECT_EQ(g.gear.weapon_dtype(hands), "blunt");
+    EXPECT_EQ(g.gear.weapon_dtype(hands).name(), "blunt");
     EXPECT_TRUE(g.gear.weapon_quals(hands).empty());
     // The stale uid stays in the slot until something else is worn there.
     EXPECT_EQ(state_of(g).equip.at("weapon"), knife.uid);
 
     Item old_blade;
     old_blade.name = "Old Blade";
-    old_blade.kind = "weapon";
-    EXPECT_EQ(g.gear.weapon_dtype(old_blade), "slashing");
+    old_blade.kind = ItemKind::weapon;
+    EXPECT_EQ(g.gear.weapon_dtype(old_blade).name(), "slashing");
     EXPECT_EQ(g.gear.weapon_quals(g.market.make_basic_gear("pistol")),
               std::vector<std::string>{"rapid"});
 }
@@ -202,7 +202,7 @@ TEST_F(GearTest, ScannerAndVehicle) {
 
     Item sc;
     sc.name = "Scanner";
-    sc.kind = "scanner";
+    sc.kind = ItemKind::scanner;
     sc.prec = 0.7;
     sc.reach = 0.5;
     wear(g, sc);
@@ -211,7 +211,7 @@ TEST_F(GearTest, ScannerAndVehicle) {
 
     Item rover;
     rover.name = "Rover";
-    rover.kind = "vehicle";
+    rover.kind = ItemKind::vehicle;
     rover.speed_mult = 2.5;
     const std::string uid = wear(g, rover);
     EXPECT_DOUBLE_EQ(g.gear.vehicle_mult(), 2.5);
@@ -229,7 +229,7 @@ TEST_F(GearTest, ConsumablesLargestFirst) {
     g.items.add_item(big);
     Item food;
     food.name = "Ration";
-    food.kind = "food";
+    food.kind = ItemKind::food;
     food.restore = 20;
     g.items.add_item(food);
     food.name = "Feast";
@@ -237,14 +237,14 @@ TEST_F(GearTest, ConsumablesLargestFirst) {
     food.count = 2;
     g.items.add_item(food);
 
-    const auto meds = g.gear.consumables("medicine");
+    const auto meds = g.gear.consumables(ItemKind::medicine);
     ASSERT_EQ(meds.size(), 2u);
     EXPECT_EQ(meds[0].name, "Big Stim");
     EXPECT_EQ(meds[1].name, "Basic Stimpack");
-    EXPECT_EQ(g.gear.consumable_count("medicine"), 6);
-    const auto meals = g.gear.consumables("food");
+    EXPECT_EQ(g.gear.consumable_count(ItemKind::medicine), 6);
+    const auto meals = g.gear.consumables(ItemKind::food);
     ASSERT_EQ(meals.size(), 2u);
     EXPECT_EQ(meals[0].name, "Feast");
-    EXPECT_EQ(g.gear.consumable_count("food"), 3);
-    EXPECT_TRUE(g.gear.consumables("ordnance").empty());
+    EXPECT_EQ(g.gear.consumable_count(ItemKind::food), 3);
+    EXPECT_TRUE(g.gear.consumables(ItemKind::ordnance).empty());
 }

@@ -19,7 +19,7 @@ TEST_F(HarvesterTest, NewGameHoldsOneExtractorAndOneGenerator) {
     EXPECT_EQ(g.harvesting.harvester_items("energy")[0].uid, all[1].uid);
     EXPECT_TRUE(g.harvesting.harvester_items("gas").empty());
     for (const Item& it : all) {
-        EXPECT_EQ(it.kind, "harvester");
+        EXPECT_EQ(it.kind, ItemKind::harvester);
         EXPECT_EQ(it.schem, "");
         EXPECT_EQ(it.ber, 4);
         EXPECT_EQ(it.hopper_cap, 1500);
@@ -47,7 +47,7 @@ TEST_F(HarvesterTest, ExtractorAtFiftyPercentRunsOutOfPowerWithinTheHour) {
     ASSERT_EQ(state_of(g).harvesters.size(), 1u);
     const Harvester h = state_of(g).harvesters[0];
     EXPECT_EQ(h.uid.substr(0, 1), "h");
-    EXPECT_EQ(h.status, "No power");
+    EXPECT_EQ(h.status.name(), "No power");
     EXPECT_TRUE(h.active);
     EXPECT_EQ(h.spawn, spawn);
     EXPECT_EQ(h.planet, "kessra");
@@ -71,7 +71,7 @@ TEST_F(HarvesterTest, ExtractorAtFiftyPercentRunsOutOfPowerWithinTheHour) {
     EXPECT_NEAR(after.hopper, 30.0, 1e-6);
     EXPECT_NEAR(after.power, 0.0, 1e-9);
     EXPECT_NEAR(after.maint, 192.0, 1e-9);
-    EXPECT_EQ(after.status, "No power");
+    EXPECT_EQ(after.status.name(), "No power");
     EXPECT_TRUE(after.active);
 }
 
@@ -79,7 +79,7 @@ TEST_F(HarvesterTest, GeneratorNeedsNoPowerAndStopsWhenMaintenanceIsUsedUp) {
     Game& g = start_game();
     const std::string uid = place(g, "energy", "solar", 40.0);
     Harvester& h = live(g, uid);
-    EXPECT_EQ(h.status, "Operating");
+    EXPECT_EQ(h.status.name(), "Operating");
     EXPECT_NEAR(g.harvesting.harvester_rate(h), 24.0, 1e-9);
     EXPECT_FALSE(g.harvesting.needs_power(h));
     EXPECT_TRUE(std::isinf(g.harvesting.harvester_hours_left(h).power));
@@ -88,12 +88,12 @@ TEST_F(HarvesterTest, GeneratorNeedsNoPowerAndStopsWhenMaintenanceIsUsedUp) {
     for (int i = 0; i < 24; ++i) g.advance(3600.0);
     EXPECT_NEAR(live(g, uid).hopper, 576.0, 1e-6);
     EXPECT_NEAR(live(g, uid).maint, 8.0, 1e-6);
-    EXPECT_EQ(live(g, uid).status, "Operating");
+    EXPECT_EQ(live(g, uid).status.name(), "Operating");
     EXPECT_DOUBLE_EQ(live(g, uid).power, 0.0);
 
     g.advance(3600.0);
     EXPECT_NEAR(live(g, uid).hopper, 600.0, 1e-6);
-    EXPECT_EQ(live(g, uid).status, "Out of maintenance");
+    EXPECT_EQ(live(g, uid).status.name(), "Out of maintenance");
     g.advance(3600.0);
     EXPECT_NEAR(live(g, uid).hopper, 600.0, 1e-6);
     EXPECT_TRUE(live(g, uid).active);
@@ -240,7 +240,7 @@ TEST_F(HarvesterTest, AHarvesterWhoseDepositRecordIsGoneStopsAtOnce) {
     state_of(g).spawns.erase(live(g, uid).spawn);
     g.advance(3600.0);
     EXPECT_FALSE(live(g, uid).active);
-    EXPECT_EQ(live(g, uid).status, "Resource depleted - reposition");
+    EXPECT_EQ(live(g, uid).status.name(), "Resource depleted - reposition");
     EXPECT_DOUBLE_EQ(live(g, uid).hopper, hopper);
     EXPECT_DOUBLE_EQ(live(g, uid).power, power);
 }
@@ -256,19 +256,19 @@ TEST_F(HarvesterTest, ADepositEndingMidStepStopsTheHarvesterAndAutoPickupPacksIt
     EXPECT_NEAR(live(g, uid).hopper, 15.0, 1e-6);
     EXPECT_NEAR(live(g, uid).power, 97.0, 1e-6);
     EXPECT_NEAR(live(g, uid).maint, 196.0, 1e-6);
-    EXPECT_EQ(live(g, uid).status, "Resource depleted - reposition");
+    EXPECT_EQ(live(g, uid).status.name(), "Resource depleted - reposition");
     EXPECT_TRUE(live(g, uid).active);
     EXPECT_TRUE(g.harvesting.harvester_depleted(live(g, uid)));
 
     g.advance(1.0);
     EXPECT_FALSE(live(g, uid).active);
-    EXPECT_EQ(live(g, uid).status, "Resource depleted - reposition");
+    EXPECT_EQ(live(g, uid).status.name(), "Resource depleted - reposition");
     EXPECT_NEAR(live(g, uid).hopper, 15.0, 1e-6);
 
     g.set_setting("auto_pickup", true);
     EXPECT_TRUE(g.harvesting.auto_pickup_due(live(g, uid)));
     g.advance(1.0);
-    EXPECT_EQ(live(g, uid).status, "Resource depleted - empty to pick up");
+    EXPECT_EQ(live(g, uid).status.name(), "Resource depleted - empty to pick up");
 
     const std::string name = state_of(g).spawns.at(spawn).name;
     const size_t items = state_of(g).items.size();
@@ -288,9 +288,9 @@ TEST_F(HarvesterTest, SwitchingOffFreezesEverything) {
     Kinds log(g);
     g.harvesting.toggle_harvester(uid);
     EXPECT_EQ(log.count("harvesters"), 1);
-    EXPECT_EQ(live(g, uid).status, "Off");
+    EXPECT_EQ(live(g, uid).status.name(), "Off");
     g.advance(3600.0);
-    EXPECT_EQ(live(g, uid).status, "Off");
+    EXPECT_EQ(live(g, uid).status.name(), "Off");
     EXPECT_DOUBLE_EQ(live(g, uid).hopper, 0.0);
     EXPECT_DOUBLE_EQ(live(g, uid).power, 50.0);
     EXPECT_DOUBLE_EQ(live(g, uid).maint, 200.0);
@@ -298,7 +298,7 @@ TEST_F(HarvesterTest, SwitchingOffFreezesEverything) {
 
     g.harvesting.toggle_harvester(uid);
     EXPECT_TRUE(live(g, uid).active);
-    EXPECT_EQ(live(g, uid).status, "Operating");
+    EXPECT_EQ(live(g, uid).status.name(), "Operating");
     g.advance(3600.0);
     EXPECT_NEAR(live(g, uid).hopper, 30.0, 1e-6);
     g.harvesting.toggle_harvester("h999");  // nothing to switch, nothing to say
@@ -342,7 +342,7 @@ TEST_F(HarvesterTest, AStepRunsUntilTheFirstLimitAndMultipliersScaleIt) {
         EXPECT_NEAR(live(g, uid).hopper, c.hopper_after, 1e-6);
         EXPECT_NEAR(live(g, uid).power, c.power_after, 1e-6);
         EXPECT_NEAR(live(g, uid).maint, c.maint_after, 1e-6);
-        EXPECT_EQ(live(g, uid).status, c.status);
+        EXPECT_EQ(live(g, uid).status.name(), c.status);
     }
 }
 
@@ -352,18 +352,18 @@ TEST_F(HarvesterTest, AFullHopperIsFlaggedEarlyAndStopsEveryDrain) {
     live(g, uid).power = 500.0;
     live(g, uid).hopper = 1499.6;
     g.advance(1.0);
-    EXPECT_EQ(live(g, uid).status, "Operating");
+    EXPECT_EQ(live(g, uid).status.name(), "Operating");
     EXPECT_EQ(g.harvesting.harvester_flags(live(g, uid)),
               (std::vector<std::string>{"operating", "full"}));
 
     // 0.4 units at 30 an hour take 48 s; the rest of the hour drains nothing.
     g.advance(3600.0);
     EXPECT_DOUBLE_EQ(live(g, uid).hopper, 1500.0);
-    EXPECT_EQ(live(g, uid).status, "Hopper full");
+    EXPECT_EQ(live(g, uid).status.name(), "Hopper full");
     EXPECT_NEAR(live(g, uid).power, 500.0 - 6.0 * 48.0 / 3600.0, 1e-6);
     g.harvesting.empty_hopper(uid);
     g.advance(1.0);
-    EXPECT_EQ(live(g, uid).status, "Operating");
+    EXPECT_EQ(live(g, uid).status.name(), "Operating");
 }
 
 TEST_F(HarvesterTest, FlagsTellWhatNeedsDoing) {
@@ -393,7 +393,7 @@ TEST_F(HarvesterTest, FlagsTellWhatNeedsDoing) {
         h.power = c.power;
         h.maint = c.maint;
         h.active = c.active;
-        h.status = "Operating";
+        h.status = HarvesterStatus::operating;
         state_of(g).spawns.at(h.spawn).end = g.gt() + c.end_hours * 3600.0;
         EXPECT_EQ(g.harvesting.harvester_flags(h), c.flags);
     }
@@ -543,7 +543,7 @@ TEST_F(HarvesterTest, OneLongStepEqualsManyShortOnes) {
             h.hopper = uniform(0.0, h.hopper_cap);
             h.power = rnd() % 4 == 0 ? 0.0 : uniform(0.0, 600.0);
             h.maint = rnd() % 5 == 0 ? 0.0 : uniform(0.0, 900.0);
-            h.status = "Operating";
+            h.status = HarvesterStatus::operating;
             state_of(g).harvesters.push_back(h);
         }
         const GameState start = state_of(g);
@@ -558,7 +558,7 @@ TEST_F(HarvesterTest, OneLongStepEqualsManyShortOnes) {
         for (size_t i = 0; i < once.size(); ++i) {
             EXPECT_EQ(once[i].hopper, alone[i].hopper) << once[i].spawn;
             EXPECT_EQ(once[i].maint, alone[i].maint) << once[i].spawn;
-            EXPECT_EQ(once[i].status, alone[i].status) << once[i].spawn;
+            EXPECT_EQ(once[i].status.name(), alone[i].status.name()) << once[i].spawn;
         }
 
         state_of(g) = start;
@@ -688,7 +688,7 @@ TEST_F(HarvesterTest, ATickSeesWhatChangedSinceTheLastOne) {
             EXPECT_EQ(warm[i].power, fresh[i].power);
             EXPECT_EQ(warm[i].maint, fresh[i].maint);
             EXPECT_EQ(warm[i].active, fresh[i].active);
-            EXPECT_EQ(warm[i].status, fresh[i].status);
+            EXPECT_EQ(warm[i].status.name(), fresh[i].status.name());
         }
         EXPECT_EQ(g.state().player.hp, cold.state().player.hp);
         EXPECT_EQ(g.state().player.action, cold.state().player.action);

@@ -379,11 +379,11 @@ TEST_F(HuntingTest, VitalsHoldStillDuringAFightAndTheFightTakesStimpacksFromTheS
     state_of(g).player.hp = 100.0;
     g.advance(60.0);
     EXPECT_DOUBLE_EQ(state_of(g).player.hp, 100.0);
-    ASSERT_EQ(g.gear.consumable_count("medicine"), 5);
+    ASSERT_EQ(g.gear.consumable_count(ItemKind::medicine), 5);
     ASSERT_TRUE(fight->can_stim());
     fight->use_stim();
     EXPECT_DOUBLE_EQ(state_of(g).player.hp, 210.0);
-    EXPECT_EQ(g.gear.consumable_count("medicine"), 4);
+    EXPECT_EQ(g.gear.consumable_count(ItemKind::medicine), 4);
     fight.reset();  // dropped mid-fight
     EXPECT_FALSE(h.in_combat());
     g.advance(10.0);
@@ -409,7 +409,7 @@ TEST_F(HuntingTest, AFightWithTheRealPlayerReplaysFromItsSeed) {
         lines.push_back(fight->end_text());
         lines.push_back(std::to_string(state_of(g).credits) + " " +
                         std::to_string(state_of(g).hunt_xp) + " " +
-                        std::to_string(g.gear.consumable_count("medicine")));
+                        std::to_string(g.gear.consumable_count(ItemKind::medicine)));
         return lines;
     };
     const auto first = play(99);

@@ -12,7 +12,7 @@ Item component(const std::string& name, const std::string& schem = "alloy_plate"
                double quality = 0.5) {
     Item it;
     it.name = name;
-    it.kind = "component";
+    it.kind = ItemKind::component;
     it.schem = schem;
     it.quality = quality;
     it.value = 100;
@@ -107,7 +107,7 @@ TEST_F(ItemTest, StackKeyMergesIntoTheFirstEntry) {
     one.count = 0;
     EXPECT_EQ(g.items.add_item(one, false).count, 9);
     EXPECT_EQ(kinds.count("items"), 1) << "emit off sends nothing";
-    EXPECT_EQ(g.gear.consumable_count("medicine"), 9);
+    EXPECT_EQ(g.gear.consumable_count(ItemKind::medicine), 9);
 }
 
 TEST_F(ItemTest, TakingIsAllOrNothing) {
@@ -156,7 +156,7 @@ TEST_F(ItemTest, BasicGearIsAFreshItemWithoutAPrice) {
     Game& g = start_game();
     const Item boots = g.market.make_basic_gear("trail_boots");
     EXPECT_EQ(boots.name, "Trail Boots");
-    EXPECT_EQ(boots.kind, "armor");
+    EXPECT_EQ(boots.kind, ItemKind::armor);
     EXPECT_EQ(boots.slot, "feet");
     EXPECT_EQ(boots.b_stride, 0.03);
     EXPECT_FALSE(boots.b_hp.has_value());
@@ -178,4 +178,34 @@ TEST_F(ItemTest, BasicGearIsAFreshItemWithoutAPrice) {
     g.items.add_item(g.market.make_basic_gear("torpedo"));
     g.items.add_item(g.market.make_basic_gear("torpedo"));
     EXPECT_EQ(state_of(g).items.size(), before + 3);
+}
+
+// A kind or a harvester status that this version has no name for (a save of a newer one) is kept
+// with its text and written back as it was; its fields of a known kind ride along unread.
+TEST(SavedNames, NamesThisVersionDoesNotKnowAreWrittenBackAsTheyWere) {
+    GameState s;
+    Harvester rig;
+    rig.uid = "h1";
+    s.harvesters.push_back(rig);
+    json j = to_json(s);
+    j["items"] = json::array({{{"count", 1},
+                               {"kind", "relic"},
+                               {"name", "Old Relic"},
+                               {"props", json::object()},
+                               {"quality", 0.4},
+                               {"schem", ""},
+                               {"uid", "i9"},
+                               {"value", 5},
+                               {"wmin", 3}}});
+    j["harvesters"][0]["status"] = "Resting through the storm";
+    const GameState back = state_from_json(j).state;
+    const Item& relic = back.items.at(0);
+    EXPECT_EQ(relic.kind, ItemKind::other);
+    EXPECT_EQ(relic.kind.name(), "relic");
+    EXPECT_EQ(relic.wmin, 0);  // a weapon's field, not a relic's
+    EXPECT_EQ(back.harvesters.at(0).status, HarvesterStatus::other);
+    EXPECT_EQ(to_json(back), j);
+
+    j["harvesters"][0]["status"] = "Hopper full";
+    EXPECT_EQ(state_from_json(j).state.harvesters.at(0).status, HarvesterStatus::full);
 }

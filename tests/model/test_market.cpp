@@ -41,7 +41,7 @@ void shop_as(Game& g, const char* settlement, int64_t credits, bool free_buy) {
 Item crafted(const std::string& kind, int value, const std::string& schem = "alloy_plate") {
     Item it;
     it.name = "Test " + kind;
-    it.kind = kind;
+    it.kind = ItemKindValue::from_name(kind);
     it.schem = schem;
     it.value = value;
     it.quality = 0.5;
@@ -173,7 +173,8 @@ TEST_F(MarketTest, SalePricesFollowDemandAndTheVendorsRate) {
     };
     for (const Case& c : cases) {
         stand_in(g, "kessra", c.settlement);
-        EXPECT_EQ(g.market.sale_price(c.item), c.price) << c.settlement << " " << c.item.kind;
+        EXPECT_EQ(g.market.sale_price(c.item), c.price)
+            << c.settlement << " " << c.item.kind.name();
     }
 }
 

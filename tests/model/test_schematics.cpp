@@ -21,7 +21,7 @@ TEST(Schematics, CatalogueHoldsEveryKindInItsNumbers) {
     std::map<std::string, int> kinds;
     for (const auto& [id, s] : db().SCHEMATICS) {
         EXPECT_EQ(s.id, id);
-        kinds[s.kind]++;
+        kinds[std::string(item_kind_name(s.kind))]++;
     }
     const std::map<std::string, int> expected = {{"component", 8}, {"item", 5},    {"food", 5},
                                                  {"medicine", 3},  {"weapon", 32}, {"armor", 52},
@@ -78,7 +78,7 @@ TEST(Schematics, SlotsAndPropertiesNameWhatExists) {
             }
             EXPECT_NEAR(sum, 1.0, 1e-9) << id << " " << p.id;
         }
-        if (s.kind == "weapon") {
+        if (s.kind == ItemKind::weapon) {
             ASSERT_TRUE(s.weapon) << id;
             EXPECT_TRUE(db().WEAPON_CLASSES.count(s.weapon->cls)) << id;
             EXPECT_TRUE(db().DAMAGE_TYPES.count(s.weapon->dtype)) << id;
@@ -91,11 +91,11 @@ TEST(Schematics, SlotsAndPropertiesNameWhatExists) {
             EXPECT_EQ(s.props.size(), 2u) << id;
             EXPECT_TRUE(s.prop("dmg") && s.prop("acc")) << id;
         }
-        EXPECT_EQ(s.kind == "armor", s.armor.has_value()) << id;
-        EXPECT_EQ(s.kind == "ship", s.ship.has_value()) << id;
-        EXPECT_EQ(s.kind == "vehicle", s.vehicle.has_value()) << id;
-        EXPECT_EQ(s.kind == "scanner", s.scanner.has_value()) << id;
-        EXPECT_EQ(s.kind == "harvester", !s.tool.empty()) << id;
+        EXPECT_EQ(s.kind == ItemKind::armor, s.armor.has_value()) << id;
+        EXPECT_EQ(s.kind == ItemKind::ship, s.ship.has_value()) << id;
+        EXPECT_EQ(s.kind == ItemKind::vehicle, s.vehicle.has_value()) << id;
+        EXPECT_EQ(s.kind == ItemKind::scanner, s.scanner.has_value()) << id;
+        EXPECT_EQ(s.kind == ItemKind::harvester, !s.tool.empty()) << id;
         if (s.yield > 1) {
             const std::string tail = " Makes " + std::to_string(s.yield) + ".";
             EXPECT_EQ(s.desc.substr(s.desc.size() - tail.size()), tail) << id;
@@ -213,7 +213,7 @@ TEST(Schematics, ArmorPiecesCarryThePublishedNumbers) {
         EXPECT_EQ(s.xp, r.xp) << r.id;
         EXPECT_EQ(s.value, r.value) << r.id;
         EXPECT_EQ(s.complexity, r.cx) << r.id;
-        EXPECT_EQ(s.kind, "armor") << r.id;
+        EXPECT_EQ(s.kind, ItemKind::armor) << r.id;
     }
 }
 
@@ -301,7 +301,7 @@ TEST(Schematics, WrittenOutRowsKeepTheirExtras) {
     EXPECT_EQ(db().schem("trauma_kit").yield, 2);
     EXPECT_DOUBLE_EQ(db().schem("deep_scanner").scanner->bonus, 0.25);
     EXPECT_DOUBLE_EQ(db().schem("hoverbike").vehicle->span, 2.3);
-    EXPECT_EQ(db().schem("torpedo_pack").kind, "ordnance");
+    EXPECT_EQ(db().schem("torpedo_pack").kind, ItemKind::ordnance);
     // The photon edge has two qualifiers; the club none.
     EXPECT_EQ(db().schem("photon_edge").weapon->quals,
               (std::vector<std::string>{"precise", "rapid"}));

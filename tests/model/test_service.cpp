@@ -29,7 +29,7 @@ TEST_F(ServiceTest, TwoExtractorsShareOneEnergyStack) {
     EXPECT_EQ(g.world.units_of(stack), 108);
     EXPECT_EQ(state_of(g).credits, credits);
     // Servicing lifts the "No power" the harvesters were placed with; the next tick decides.
-    EXPECT_EQ(live(g, a).status, "Operating");
+    EXPECT_EQ(live(g, a).status.name(), "Operating");
     EXPECT_GE(log.count("inventory"), 1);
     EXPECT_EQ(log.count("harvesters"), 1);
     EXPECT_EQ(log.count("credits"), 1);
@@ -188,7 +188,7 @@ TEST_F(ServiceTest, EmptyHandsLeaveEveryHarvesterAsItWas) {
               "Not enough credits: maintenance covers 0m 00s, not every deposit's lifetime.");
     EXPECT_DOUBLE_EQ(live(g, uid).maint, 0.0);
     EXPECT_DOUBLE_EQ(live(g, uid).power, 0.0);
-    EXPECT_EQ(live(g, uid).status, "No power");
+    EXPECT_EQ(live(g, uid).status.name(), "No power");
 }
 
 TEST_F(ServiceTest, NothingToServiceSaysSo) {
@@ -240,5 +240,5 @@ TEST_F(ServiceTest, OnlyLiveDepositsAreServiced) {
     EXPECT_DOUBLE_EQ(live(g, off).maint, 48.0);
     // A switched-off harvester stays off and says so.
     EXPECT_FALSE(live(g, off).active);
-    EXPECT_EQ(live(g, off).status, "Off");
+    EXPECT_EQ(live(g, off).status.name(), "Off");
 }

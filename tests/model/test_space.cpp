@@ -301,11 +301,11 @@ TEST_F(SpaceTest, SalvageIsBuiltLikeAFinishedCraft) {
         for (const auto& [k, v] : it.props) EXPECT_EQ(v, it.quality) << it.name << " " << k;
         EXPECT_TRUE(it.stack_key.empty());
         if (it.schem == "torpedo_pack") {
-            EXPECT_EQ(it.kind, "ordnance");
+            EXPECT_EQ(it.kind, ItemKind::ordnance);
             EXPECT_EQ(it.count, 3);
             EXPECT_NEAR(it.bomb, 30 + 60 * it.quality, 0.51);
         } else {
-            EXPECT_EQ(it.kind, "component") << it.name;
+            EXPECT_EQ(it.kind, ItemKind::component) << it.name;
             EXPECT_EQ(it.count, 1) << it.name;
         }
         EXPECT_GT(it.value, 0) << it.name;

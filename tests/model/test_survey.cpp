@@ -35,7 +35,7 @@ void stand_in_valun_wilds(Game& g) {
 void wear_scanner(Game& g, double prec, double reach) {
     Item sc;
     sc.name = "Test Scanner";
-    sc.kind = "scanner";
+    sc.kind = ItemKind::scanner;
     sc.prec = prec;
     sc.reach = reach;
     g.gear.equip(g.items.add_item(sc).uid);

@@ -13,7 +13,7 @@ void wear(Game& g, Item it) {
 Item vehicle(double speed_mult) {
     Item v;
     v.name = "Test Rover";
-    v.kind = "vehicle";
+    v.kind = ItemKind::vehicle;
     v.speed_mult = speed_mult;
     return v;
 }

@@ -141,7 +141,7 @@ TEST_F(CraftTabTest, WeaponFiltersSortByStyleAndTechKeepingKineticsUnderAll) {
         const auto shown = craft->category().shown_schematics();
         EXPECT_FALSE(shown.empty()) << c.filter;
         for (const std::string& id : shown) {
-            EXPECT_EQ(db.schem(id).kind, "weapon") << c.filter << " " << id;
+            EXPECT_EQ(db.schem(id).kind, ItemKind::weapon) << c.filter << " " << id;
             if (c.tech) {
                 EXPECT_EQ(tech(id), c.tech) << c.filter << " " << id;
             }

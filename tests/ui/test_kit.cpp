@@ -93,7 +93,8 @@ TEST(Kit, MaterialAndItemIcons) {
         {"odd", "trinket", "", "", "stores"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GameLook::item_icon_for(db, c.id, c.kind, c.wcls, c.slot),
+        EXPECT_EQ(GameLook::item_icon_for(db, c.id, ItemKindValue::from_name(c.kind).value(),
+                                          c.wcls, c.slot),
                   QString::fromLatin1(c.icon))
             << c.id;
 }

@@ -167,6 +167,15 @@ TEST_F(MarketTabTest, EachSettlementOffersItsOwnGoods) {
     EXPECT_EQ(buttons_in(QStringLiteral("card_harvesters")),
               (QStringList{QStringLiteral("Ore Extractor  -  1,500 cr"),
                            QStringLiteral("Power Generator  -  1,500 cr")}));
+    // The hint names the box and profession the Craft screen shows, not a level it never does.
+    QStringList hints;
+    for (Label* l : find(QStringLiteral("card_harvesters"))->findChildren<Label*>())
+        hints << l->text();
+    EXPECT_TRUE(hints.contains(QStringLiteral("BER %1, hopper %2. Crafted ones (Artisan: "
+                                              "Engineering IV) can be far better.")
+                                   .arg(Harvesting::BASIC_HARVESTER.ber)
+                                   .arg(Harvesting::BASIC_HARVESTER.hopper_cap)))
+        << hints.join(u'|').toStdString();
     EXPECT_EQ(find(QStringLiteral("card_hunting")), nullptr);
     EXPECT_EQ(find(QStringLiteral("card_factory")), nullptr);
 
@@ -335,7 +344,7 @@ TEST_F(MarketTabTest, ALongSellListBuildsCardsNearTheViewAndASaleKeepsThePlace) 
     for (int i = 0; i < 300; ++i) {
         Item it = game->market.make_basic_gear("carbine");
         it.name = "Crate " + std::to_string(i);
-        if (i % 3 == 1) it.kind = "component";
+        if (i % 3 == 1) it.kind = ItemKind::component;
         it.stack_key.clear();
         it.count = 3;
         game->items.add_item(it, false);
@@ -374,7 +383,8 @@ TEST_F(MarketTabTest, ALongSellListBuildsCardsNearTheViewAndASaleKeepsThePlace) 
         QWidget* c = card(it);
         if (!in_view(c)) continue;
         seen.push_back(c);
-        if (!pick && it.kind == "weapon" && c->mapTo(area->widget(), QPoint(0, 0)).y() > place)
+        if (!pick && it.kind == ItemKind::weapon &&
+            c->mapTo(area->widget(), QPoint(0, 0)).y() > place)
             pick = &it;
     }
     ASSERT_GE(seen.size(), 4u);
@@ -412,7 +422,7 @@ TEST_F(MarketTabTest, ALongSellListBuildsCardsNearTheViewAndASaleKeepsThePlace) 
     bar->setValue(bar->maximum());
     end_frame();
     const std::string last = items.back().uid;
-    ASSERT_EQ(items.back().kind, "weapon");
+    ASSERT_EQ(items.back().kind, ItemKind::weapon);
     QWidget* end = find(QStringLiteral("item_") + QString::fromStdString(last));
     ASSERT_NE(end, nullptr);
     EXPECT_GT(end->visibleRegion().boundingRect().height(), 0);

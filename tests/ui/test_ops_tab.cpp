@@ -471,7 +471,7 @@ TEST_F(FirstSession, SurveyWalkSamplePlaceAndCollect) {
     place_here();
     ASSERT_EQ(state_of(*game).harvesters.size(), 1u);
     const std::string ext = state_of(*game).harvesters[0].uid;
-    EXPECT_EQ(state_of(*game).harvesters[0].status, "No power");
+    EXPECT_EQ(state_of(*game).harvesters[0].status.name(), "No power");
 
     go_to_peak("energy");
     place_here();

@@ -83,9 +83,10 @@ class StatsScreenTest : public UiFixture, public ::testing::WithParamInterface<W
         std::vector<std::string> classes;
         for (const auto& [id, cls] : g.db.CLASSES)
             if (!cls.tool.empty() && cls.tool != "creature" && classes.size() < 6 &&
-                std::none_of(classes.begin(), classes.end(), [&](const std::string& c) {
-                    return g.db.CLASSES.at(c).tool == cls.tool;
-                }))
+                std::none_of(classes.begin(), classes.end(),
+                             [&g, &tool = cls.tool](const std::string& c) {
+                                 return g.db.CLASSES.at(c).tool == tool;
+                             }))
                 classes.push_back(id);
         int n = 0;
         for (const std::string& cls : classes) {
@@ -105,7 +106,7 @@ class StatsScreenTest : public UiFixture, public ::testing::WithParamInterface<W
             h.conc = 30.0 + 10.0 * n;
             h.power = 1e5;
             h.maint = 1e5;
-            h.status = "Operating";
+            h.status = HarvesterStatus::operating;
             state_of(g).harvesters.push_back(h);
         }
         const std::vector<std::string> st = {stack(g, "radioactive", 20000),

@@ -199,7 +199,7 @@ TEST_F(StoresTabTest, ACraftedItemShowsItsPropertiesAsBars) {
     make_game();
     Item plate;
     plate.name = "Alloy Plate";
-    plate.kind = "component";
+    plate.kind = ItemKind::component;
     plate.schem = "alloy_plate";
     plate.value = 40;
     plate.quality = 0.6;
@@ -254,7 +254,7 @@ TEST_F(StoresTabTest, RowsAreBuiltAsTheyNearTheScreen) {
     for (int i = 0; i < 300; ++i) {
         Item it;
         it.name = "Crate " + std::to_string(i);
-        it.kind = "item";
+        it.kind = ItemKind::item;
         it.value = i;
         game->items.add_item(it, false);
     }

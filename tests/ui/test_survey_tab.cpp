@@ -144,7 +144,7 @@ TEST_F(SurveyTabTest, AScannerAddsARangeAndTakesItAwayAgain) {
     open();
     Item sc;
     sc.name = "Field Scanner";
-    sc.kind = "scanner";
+    sc.kind = ItemKind::scanner;
     sc.prec = 0.4;
     sc.reach = 0.6;  // one range beyond the player's own
     const Item held = game->items.add_item(sc);

@@ -106,7 +106,7 @@ TEST_P(TradeScreens, TheStoresFitWithStacksItemsAndBlueprints) {
     s.spawns[s.inventory.begin()->first].end = game->gt() - 1;  // one despawned
     Item plate;
     plate.name = "Alloy Plate";
-    plate.kind = "component";
+    plate.kind = ItemKind::component;
     plate.schem = "alloy_plate";
     plate.value = 40;
     plate.quality = 0.86;
