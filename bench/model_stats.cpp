@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "bench_fixture.h"
@@ -81,5 +83,89 @@ void BM_LoadLargeStateHistory(benchmark::State& st) {
     label(st, b);
 }
 BENCHMARK(BM_LoadLargeStateHistory)->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// ---- what recording the history adds to the clock ----------------------------------------------
+//
+// The three-day catch-up and one tick of a network of harvesters, with the history recorded and,
+// as the limit, with it switched off: the same steps and the same game, which is checked to end
+// in the same state apart from the history itself before anything is timed.
+
+namespace {
+
+struct ClockGame : BenchGame {
+    explicit ClockGame(int harvesters) : BenchGame("stats_clock", 11) {
+        add_harvester_network(*game, harvesters, 5000, 2000.0);
+        start = state_of(*game);
+        start_rng = GameTestAccess::rng(*game);
+        // A catch-up and an hour of ticks each way: both end where the other does.
+        const json with = run_both(true), without = run_both(false);
+        if (with != without) {
+            std::fprintf(stderr, "the clock without the history did other work: %s\n",
+                         json::diff(with, without).dump().substr(0, 300).c_str());
+            std::abort();
+        }
+        game->stats.set_recording(true);
+    }
+    void reset() {
+        state_of(*game) = start;
+        GameTestAccess::rng(*game) = start_rng;
+        state_of(*game).last_real = clock - Game::MAX_OFFLINE_REAL;
+    }
+    // The state after a catch-up and an hour of ticks, without the history.
+    json run_both(bool history) {
+        game->stats.set_recording(history);
+        reset();
+        game->catch_up(false);
+        for (int i = 0; i < 3600; ++i) game->advance(1.0);
+        json j = to_json(game->state());
+        j.erase("stats");
+        for (json& h : j["harvesters"]) h.erase("output");
+        // The history's series are made when a harvester is first linked, whether or not they
+        // are then written to.
+        state_of(*game).stats = StatsHistory{};
+        return j;
+    }
+    GameState start;
+    Rng start_rng{0};
+};
+
+void history_args(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"harvesters", "history"});
+    for (int n : {500, 5000})
+        for (int on : {0, 1}) b->Args({n, on});
+}
+
+void BM_CatchUpHistory(benchmark::State& st) {
+    ClockGame b(static_cast<int>(st.range(0)));
+    b.game->stats.set_recording(st.range(1) != 0);
+    for (auto _ : st) {
+        st.PauseTiming();
+        b.reset();
+        st.ResumeTiming();
+        b.game->catch_up(false);
+    }
+    st.SetLabel(std::to_string(b.game->catch_up_steps()) + " steps");
+}
+BENCHMARK(BM_CatchUpHistory)->Apply(history_args)->Unit(benchmark::kMillisecond);
+
+void BM_TickHistory(benchmark::State& st) {
+    ClockGame b(static_cast<int>(st.range(0)));
+    b.game->stats.set_recording(st.range(1) != 0);
+    b.reset();
+    int ticks = 0;
+    for (auto _ : st) {
+        // Every game hour the network is put back, so deposits ending along the way don't
+        // leave a cheaper, idle set behind.
+        if (++ticks % 3600 == 0) {
+            st.PauseTiming();
+            b.reset();
+            st.ResumeTiming();
+        }
+        b.game->advance(1.0);
+    }
+}
+BENCHMARK(BM_TickHistory)->Apply(history_args)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -264,8 +264,10 @@ void Chart::_paint_plot(QPainter& p, const QRectF& r) const {
         p.setPen(QPen(Palette::LINE, 1));
         p.drawLine(QPointF(x, r.bottom()), QPointF(x, r.bottom() + Metrics::pxf(5)));
         p.setPen(Palette::DIM);
-        p.drawText(QRectF(x - Metrics::pxf(50), r.bottom() + Metrics::pxf(5), Metrics::pxf(100),
-                          Metrics::pxf(TICK_H - 4)),
+        // Centred under its bin, but kept inside the widget ("today" under the last bin).
+        const double tw = p.fontMetrics().horizontalAdvance(_ticks[b]) + 2.0;
+        const double left = std::clamp(x - tw / 2, 0.0, std::max(0.0, width() - tw));
+        p.drawText(QRectF(left, r.bottom() + Metrics::pxf(5), tw, Metrics::pxf(TICK_H - 4)),
                    Qt::AlignHCenter | Qt::AlignTop, _ticks[b]);
     }
     // The picked bin's column.

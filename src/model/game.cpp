@@ -63,6 +63,7 @@ Subsystem::Subsystem(Game& g) : game(g), db(g.db), s(g.s_), rng(g.rng_) {}
 
 void Game::forget_kept() {
     harvesting.forget_links();
+    stats.forget_series();
     gear.forget_maxima();
     market.forget_demand_slots();
 }
@@ -261,6 +262,7 @@ void Game::_saved(const std::string& error) {
 
 void Game::save_in_background() {
     s_.last_real = now();
+    stats.settle();
     writer_.submit(s_);
 }
 
@@ -268,6 +270,7 @@ bool Game::save_game() {
     writer_.wait();
     _log_background_failures();
     s_.last_real = now();
+    stats.settle();
     std::string text;
     try {
         text = save_text(s_);

@@ -121,9 +121,14 @@ struct Harvester {
     double hopper = 0.0;
     double power = 0.0;
     double maint = 0.0;
-    HarvesterStatusValue status;
-    // Units it extracted in each of the last game hours (a ring, as Stats keeps them).
+    // Units extracted in the game hour the history is gathering and not yet in `output` or its
+    // class's series: a tick adds one number here, and the hour is written when it ends or the
+    // game is saved (Stats). Not saved itself.
+    double unrecorded = 0.0;
+    // Units it extracted in each of the last game hours (a ring, as Stats keeps them). Beside
+    // the supplies, which the same passes touch.
     HourRing output{};
+    HarvesterStatusValue status;
     json extra = json::object();
 
     // An empty record stands for "no such harvester" (find_harvester of an unknown uid).

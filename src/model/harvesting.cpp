@@ -238,11 +238,14 @@ void Harvesting::_link_all() {
     for (std::size_t i = 0; i < links_.size(); ++i) links_[i] = _link(s.harvesters[i]);
 }
 
+template <Harvesting::Record R>
 void Harvesting::_run(Harvester* hs, Link* links, std::size_t n, bool auto_pickup, double t0,
                       double dt, const Stats::HarvestPass& pass) {
     for (std::size_t i = 0; i < n; ++i) {
         Harvester& h = hs[i];
         Link& l = links[i];
+        if constexpr (R == Record::settle) pass.open(h.output);
+        [[maybe_unused]] double made_rate = 0.0, ran = 0.0;
         // Read into locals once: the records' and links' numbers could alias for all the
         // compiler knows, and would be read again after every store.
         const double end = l.end;
@@ -274,7 +277,14 @@ void Harvesting::_run(Harvester* hs, Link* links, std::size_t n, bool auto_picku
             hopper = std::min(cap, hopper + rate * t);
             if (powered) power = std::max(0.0, power - power_drain * t);
             maint = std::max(0.0, maint - maint_drain * t);
-            if (hopper > h.hopper) pass.add(h.output, l.made_to, hopper - h.hopper, t0, t);
+            // What it made is its rate over the time it ran (never below zero, and the hopper
+            // takes all of it but the rounding).
+            if constexpr (R == Record::gather) {
+                h.unrecorded += rate * t;
+            } else if constexpr (R == Record::settle) {
+                made_rate = rate;
+                ran = t;
+            }
             h.hopper = hopper;
             h.power = power;
             h.maint = maint;
@@ -290,6 +300,8 @@ void Harvesting::_run(Harvester* hs, Link* links, std::size_t n, bool auto_picku
             else
                 st = HarvesterStatus::operating;
         }
+        if constexpr (R == Record::settle)
+            pass.close(h.output, l.made_to, h.unrecorded, made_rate, ran);
         // Only a change writes, so a steady harvester's record is only read.
         if (h.status != st) h.status = st;
     }
@@ -297,7 +309,10 @@ void Harvesting::_run(Harvester* hs, Link* links, std::size_t n, bool auto_picku
 
 void Harvesting::_process_harvester(Harvester& h, double t0, double dt) {
     Link l = _link(h);
-    _run(&h, &l, 1, harvest_step_.auto_pickup, t0, dt, game.stats.harvest_pass(t0, dt));
+    // The others' units of this hour are written first: a pass that settles the hour settles
+    // every harvester it runs.
+    game.stats.settle();
+    _run_pass(&h, &l, 1, t0, dt);
 }
 
 Result Harvesting::empty_hopper(const std::string& uid) {
@@ -321,6 +336,7 @@ Result Harvesting::empty_hopper(const std::string& uid) {
     if (h && auto_pickup_due(*h)) {
         auto at = std::find_if(s.harvesters.begin(), s.harvesters.end(),
                                [&](const Harvester& x) { return x.uid == uid; });
+        game.stats.settle(*at);
         Harvester packed = std::move(*at);
         s.harvesters.erase(at);
         game.items.add_item(packed.item);
@@ -384,6 +400,7 @@ Result Harvesting::pickup_harvester(const std::string& uid) {
     auto at = std::find_if(s.harvesters.begin(), s.harvesters.end(),
                            [&](const Harvester& x) { return x.uid == uid; });
     if (uid.empty() || at == s.harvesters.end()) return {};
+    game.stats.settle(*at);
     Harvester packed = std::move(*at);
     s.harvesters.erase(at);
 
@@ -735,6 +752,15 @@ void Harvesting::step(double t0, double dt) {
         _link_all();
         linked_ = true;
     }
-    _run(s.harvesters.data(), links_.data(), links_.size(), harvest_step_.auto_pickup, t0, dt,
-         game.stats.harvest_pass(t0, dt));
+    _run_pass(s.harvesters.data(), links_.data(), links_.size(), t0, dt);
+}
+
+void Harvesting::_run_pass(Harvester* hs, Link* links, std::size_t n, double t0, double dt) {
+    const bool pickup = harvest_step_.auto_pickup;
+    if (!game.stats.recording()) return _run<Record::off>(hs, links, n, pickup, t0, dt, {});
+    const Stats::HarvestPass pass = game.stats.harvest_pass(t0, dt);
+    if (pass.gathers())
+        _run<Record::gather>(hs, links, n, pickup, t0, dt, pass);
+    else
+        _run<Record::settle>(hs, links, n, pickup, t0, dt, pass);
 }

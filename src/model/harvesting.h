@@ -183,7 +183,14 @@ class Harvesting : public Subsystem {
     bool linked_ = false;
     Link _link(const Harvester& h) const;
     void _link_all();
-    // Runs n harvesters with their links over [t0, t0 + dt].
+    // Runs n harvesters with their links over [t0, t0 + dt], recording what they make in the
+    // history when it is on; the pass without it is the one the benchmarks compare against.
+    void _run_pass(Harvester* hs, Link* links, std::size_t n, double t0, double dt);
+    // What a pass does for the history: nothing (it is off), add each harvester's units to its
+    // record's `unrecorded` (within the hour being gathered), or settle that hour and record
+    // the step into the rings.
+    enum class Record : uint8_t { off, gather, settle };
+    template <Record R>
     static void _run(Harvester* hs, Link* links, std::size_t n, bool auto_pickup, double t0,
                      double dt, const Stats::HarvestPass& pass);
 

@@ -25,9 +25,40 @@ int64_t Stats::day_of_hour(int64_t h) {
 }
 
 void Stats::_resolve() {
-    if (resolved_gen_ == game.generation()) return;
+    // A history put back to an earlier hour (a state assigned whole) clears its rings again from
+    // there.
+    rings_hour_ = std::min(rings_hour_, s.stats.hour);
+    // The series are found again whenever the state may have been replaced or edited by hand
+    // (Game::forget_kept), so no pointer outlives the map it points into.
+    if (resolved_ && resolved_gen_ == game.generation()) return;
+    const bool new_state = resolved_gen_ != game.generation();
+    resolved_ = true;
     resolved_gen_ = game.generation();
     auto& st = s.stats;
+    if (new_state) {
+        // The units a pass gathered belong to the state they were made in.
+        for (Harvester& h : s.harvesters) h.unrecorded = 0.0;
+        unrecorded_hour_ = -1;
+        rings_hour_ = st.hour;
+    }
+    // A history ahead of the clock belongs to no time this game has seen (a save edited by
+    // hand): it starts again.
+    if (st.hour > hour_of(s.game_time)) {
+        for (auto* family :
+             {&st.units, &st.hand, &st.factory, &st.earned, &st.spent, &st.hunting, &st.space})
+            for (auto& [id, series] : *family) series = StatSeries{};
+        for (Harvester& h : s.harvesters) {
+            h.output.fill(0.0);
+            h.unrecorded = 0.0;
+        }
+        st.hour = -1;
+        rings_hour_ = -1;
+        unrecorded_hour_ = -1;
+    }
+    all_.clear();
+    for (auto* family :
+         {&st.units, &st.hand, &st.factory, &st.earned, &st.spent, &st.hunting, &st.space})
+        for (auto& [id, series] : *family) all_.push_back(&series);
     for (std::size_t i = 0; i < CAUSE_NAMES.size(); ++i) {
         earned_[i] = &_of(st.earned, CAUSE_NAMES[i]);
         spent_[i] = &_of(st.spent, CAUSE_NAMES[i]);
@@ -36,26 +67,18 @@ void Stats::_resolve() {
     tally_[static_cast<int>(Tally::captures)] = &_of(st.hunting, "captures");
     tally_[static_cast<int>(Tally::missions)] = &_of(st.space, "missions");
     factory_of_.clear();
-    // A history ahead of the clock belongs to no time this game has seen (a save edited by
-    // hand): it starts again.
-    if (st.hour > hour_of(s.game_time)) {
-        for (auto* family :
-             {&st.units, &st.hand, &st.factory, &st.earned, &st.spent, &st.hunting, &st.space})
-            for (auto& [id, series] : *family) series = StatSeries{};
-        for (Harvester& h : s.harvesters) h.output.fill(0.0);
-        st.hour = -1;
-    }
 }
 
 StatSeries& Stats::_of(std::map<std::string, StatSeries>& family, std::string_view id) {
     // Lookups by name happen when a series is first needed, not in a step.
-    return family.try_emplace(std::string(id)).first->second;
+    auto [at, made] = family.try_emplace(std::string(id));
+    if (made) all_.push_back(&at->second);
+    return at->second;
 }
 
 void Stats::_clear_slots(int64_t from_h, int64_t to_h) {
     // Hours (from_h, to_h] and the days they begin are new: their slots held what the rings
     // kept from one round before.
-    auto& st = s.stats;
     const int64_t h0 = std::max(from_h + 1, to_h - STAT_HOURS + 1);
     const int64_t d_from = day_of_hour(from_h), d_to = day_of_hour(to_h);
     const int64_t d0 = std::max(d_from + 1, d_to - STAT_DAYS + 1);
@@ -63,11 +86,7 @@ void Stats::_clear_slots(int64_t from_h, int64_t to_h) {
         for (int64_t h = h0; h <= to_h; ++h) series.h[slot_of<STAT_HOURS>(h)] = 0.0;
         for (int64_t d = d0; d <= d_to; ++d) series.d[slot_of<STAT_DAYS>(d)] = 0.0;
     };
-    for (auto* family :
-         {&st.units, &st.hand, &st.factory, &st.earned, &st.spent, &st.hunting, &st.space})
-        for (auto& [id, series] : *family) clear(series);
-    for (Harvester& hv : s.harvesters)
-        for (int64_t h = h0; h <= to_h; ++h) hv.output[slot_of<STAT_HOURS>(h)] = 0.0;
+    for (StatSeries* series : all_) clear(*series);
 }
 
 void Stats::_roll_to(int64_t hour) {
@@ -83,6 +102,7 @@ void Stats::_roll_to(int64_t hour) {
 }
 
 void Stats::step(double t0, double dt) {
+    if (!recording_) return;
     _resolve();
     _roll_to(hour_of(t0 + dt));
 }
@@ -133,37 +153,37 @@ void Stats::_spread(HourRing* out, StatSeries* series, double amount, double ta,
 }
 
 void Stats::earned(Cause cause, int64_t credits) {
-    if (credits <= 0) return;
+    if (!recording_ || credits <= 0) return;
     _resolve();
     _add_at(*earned_[static_cast<int>(cause)], static_cast<double>(credits), game.gt());
 }
 
 void Stats::spent(Cause cause, int64_t credits) {
-    if (credits <= 0) return;
+    if (!recording_ || credits <= 0) return;
     _resolve();
     _add_at(*spent_[static_cast<int>(cause)], static_cast<double>(credits), game.gt());
 }
 
 void Stats::tally(Tally what, int64_t n) {
-    if (n <= 0) return;
+    if (!recording_ || n <= 0) return;
     _resolve();
     _add_at(*tally_[static_cast<int>(what)], static_cast<double>(n), game.gt());
 }
 
 void Stats::collected(const std::string& cls, double units) {
-    if (!(units > 0.0) || cls.empty()) return;
+    if (!recording_ || !(units > 0.0) || cls.empty()) return;
     _resolve();
     _add_at(_of(s.stats.units, cls), units, game.gt());
 }
 
 void Stats::crafted(const std::string& schem, int64_t count) {
-    if (count <= 0 || schem.empty()) return;
+    if (!recording_ || count <= 0 || schem.empty()) return;
     _resolve();
     _add_at(_of(s.stats.hand, schem), static_cast<double>(count), game.gt());
 }
 
 void Stats::factory_made(const Schematic& sc, int64_t each, int64_t n, double t_last, double gap) {
-    if (n <= 0 || each <= 0 || sc.empty()) return;
+    if (!recording_ || n <= 0 || each <= 0 || sc.empty()) return;
     _resolve();
     StatSeries*& series = factory_of_[&sc];
     if (!series) series = &_of(s.stats.factory, sc.id);
@@ -199,6 +219,7 @@ void Stats::factory_made(const Schematic& sc, int64_t each, int64_t n, double t_
 }
 
 void Stats::demand_rolled() {
+    if (!recording_) return;
     auto& dh = s.stats.demand;
     if (dh.t.size() >= static_cast<std::size_t>(STAT_ROLLS)) {
         // The oldest roll makes room; the lists are short, so moving them costs little.
@@ -230,26 +251,104 @@ StatSeries* Stats::class_series(const std::string& cls) {
     return &_of(s.stats.units, cls);
 }
 
+void Stats::_close_hour(HarvestPass& p, int64_t hour) {
+    const int64_t head = s.stats.hour;
+    if (hour >= 0 && hour <= head) {
+        p.close_h_ = hour > head - STAT_HOURS;
+        p.close_d_ = day_of_hour(hour) > day_of_hour(head) - STAT_DAYS;
+        p.hs_ = slot_of<STAT_HOURS>(hour);
+        p.ds_ = slot_of<STAT_DAYS>(day_of_hour(hour));
+    }
+    const int64_t from = std::max(rings_hour_ + 1, head - STAT_HOURS + 1);
+    p.clear_slot_ = slot_of<STAT_HOURS>(from);
+    p.clear_n_ = static_cast<int>(std::max<int64_t>(0, head - from + 1));
+    rings_hour_ = std::max(rings_hour_, head);
+}
+
 Stats::HarvestPass Stats::harvest_pass(double t0, double dt) {
     _resolve();
     const int64_t h = hour_of(t0);
     const double next = static_cast<double>(h + 1) * HOUR;
     const bool crosses = t0 + dt > next;
-    const bool two = crosses && t0 >= 0.0 && t0 + dt <= next + HOUR;
-    _roll_to(two ? h + 1 : h);
     HarvestPass p;
     p.stats_ = this;
-    p.hslot_ = slot_of<STAT_HOURS>(h);
-    p.dslot_ = slot_of<STAT_DAYS>(day_of_hour(h));
-    if (!crosses && s.stats.hour == h) {
-        p.mode_ = HarvestPass::Mode::one_hour;
-    } else if (two && s.stats.hour == h + 1) {
-        p.mode_ = HarvestPass::Mode::two_hours;
-        p.split_ = next - t0;
-        p.hslot2_ = slot_of<STAT_HOURS>(h + 1);
-        p.dslot2_ = slot_of<STAT_DAYS>(day_of_hour(h + 1));
+    p.t0_ = t0;
+    const int64_t gathered = unrecorded_hour_;
+    if (!crosses && (gathered == h || (gathered < 0 && h <= rings_hour_))) {
+        _roll_to(h);
+        if (s.stats.hour == h) {
+            unrecorded_hour_ = h;
+            p.mode_ = HarvestPass::Mode::gather;
+            return p;
+        }
     }
+    if (t0 >= 0.0 && (gathered == h || gathered < 0) && crosses && t0 + dt <= next + HOUR) {
+        // Into the next hour: this one closes with the share of the step before the hour.
+        _roll_to(h + 1);
+        if (s.stats.hour == h + 1) {
+            _close_hour(p, h);
+            p.mode_ = HarvestPass::Mode::roll;
+            p.split_ = next - t0;
+            unrecorded_hour_ = h + 1;
+            return p;
+        }
+    }
+    if (!crosses && gathered >= 0 && gathered < h) {
+        // The first step of a new hour: the last one closes, and this one gathers.
+        _roll_to(h);
+        if (s.stats.hour == h) {
+            _close_hour(p, gathered);
+            p.mode_ = HarvestPass::Mode::roll;
+            p.split_ = 0.0;
+            unrecorded_hour_ = h;
+            return p;
+        }
+    }
+    // Anything else (a step of hours, a clock set back): what was gathered closes and the step
+    // goes straight into the hours it covers.
+    _roll_to(hour_of(t0 + dt));
+    _close_hour(p, gathered);
+    p.mode_ = HarvestPass::Mode::direct;
+    unrecorded_hour_ = -1;
     return p;
+}
+
+void Stats::settle() {
+    HarvestPass p;
+    _close_hour(p, unrecorded_hour_);
+    for (Harvester& h : s.harvesters) {
+        p.open(h.output);
+        if (h.unrecorded == 0.0) continue;
+        const ResourceSpawn* sp = game.world.find_spawn(h.spawn);
+        p.close(h.output, sp ? class_series(sp->cls) : nullptr, h.unrecorded, 0.0, 0.0);
+    }
+    unrecorded_hour_ = -1;
+}
+
+void Stats::settle(Harvester& h) {
+    if (unrecorded_hour_ < 0 || h.unrecorded == 0.0) return;
+    HarvestPass p;
+    const int64_t keep = rings_hour_;
+    _close_hour(p, unrecorded_hour_);
+    rings_hour_ = keep;
+    const ResourceSpawn* sp = game.world.find_spawn(h.spawn);
+    p.close(h.output, sp ? class_series(sp->cls) : nullptr, h.unrecorded, 0.0, 0.0);
+}
+
+double Stats::_unrecorded(const StatSeries& series) const {
+    if (unrecorded_hour_ < 0) return 0.0;
+    // Only a class's series gathers; which class is it?
+    const std::string* cls = nullptr;
+    for (const auto& [id, ser] : s.stats.units)
+        if (&ser == &series) cls = &id;
+    if (!cls) return 0.0;
+    double sum = 0.0;
+    for (const Harvester& h : s.harvesters) {
+        if (h.unrecorded == 0.0) continue;
+        const ResourceSpawn* sp = game.world.find_spawn(h.spawn);
+        if (sp && sp->cls == *cls) sum += h.unrecorded;
+    }
+    return sum;
 }
 
 void Stats::note_away(double game_seconds) {
@@ -283,28 +382,44 @@ std::vector<double> Stats::values(const StatSeries& series, Span span) const {
     const int64_t head = s.stats.hour;
     if (head < 0) return out;
     const int64_t now_h = hour_of(s.game_time);
+    // What the harvesters made this hour is not in the rings yet.
+    const double gathered = _unrecorded(series);
+    const int64_t gh = unrecorded_hour_;
     // Slots past the rings' head are of the round before, not yet cleared: they read as empty.
     if (span == Span::day) {
         for (int i = 0; i < n; ++i) {
             const int64_t h = now_h - (n - 1) + i;
             if (h <= head && h > head - STAT_HOURS && h >= 0)
-                out[static_cast<std::size_t>(i)] = series.h[slot_of<STAT_HOURS>(h)];
+                out[static_cast<std::size_t>(i)] =
+                    series.h[slot_of<STAT_HOURS>(h)] + (h == gh ? gathered : 0.0);
         }
     } else {
         const int64_t now_d = day_of_hour(now_h), head_d = day_of_hour(head);
         for (int i = 0; i < n; ++i) {
             const int64_t d = now_d - (n - 1) + i;
             if (d <= head_d && d > head_d - STAT_DAYS && d >= 0)
-                out[static_cast<std::size_t>(i)] = series.d[slot_of<STAT_DAYS>(d)];
+                out[static_cast<std::size_t>(i)] =
+                    series.d[slot_of<STAT_DAYS>(d)] +
+                    (gh >= 0 && d == day_of_hour(gh) ? gathered : 0.0);
         }
     }
     return out;
 }
 
-std::vector<double> Stats::values(const HourRing& ring) const {
+std::vector<double> Stats::values(const Harvester& h) const {
     StatSeries tmp;
-    tmp.h = ring;
-    return values(tmp, Span::day);
+    tmp.h = h.output;
+    // The ring's slots of hours it was not cleared for yet are of the day before (a state not
+    // stepped since it was loaded has none).
+    const int64_t clean = resolved_gen_ == game.generation() ? rings_hour_ : s.stats.hour;
+    for (int64_t x = std::max(clean + 1, s.stats.hour - STAT_HOURS + 1); x <= s.stats.hour; ++x)
+        tmp.h[slot_of<STAT_HOURS>(x)] = 0.0;
+    std::vector<double> out = values(tmp, Span::day);
+    const int64_t now_h = hour_of(s.game_time), gh = unrecorded_hour_;
+    const int64_t i = gh - (now_h - (STAT_HOURS - 1));
+    if (gh >= 0 && gh <= s.stats.hour && i >= 0 && i < STAT_HOURS)
+        out[static_cast<std::size_t>(i)] += h.unrecorded;
+    return out;
 }
 
 double Stats::total(const StatSeries& series, Span span) const {

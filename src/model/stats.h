@@ -9,6 +9,7 @@
 // play. Recording in a step allocates nothing and looks nothing up by name: the series of a class
 // or a schematic is found once and kept.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -39,6 +40,13 @@ class Stats : public Subsystem {
     static constexpr double HOUR = 3600.0;
     static constexpr double DAY = 86400.0;
 
+    // The history can be switched off for the rest of the run (nothing is recorded or moved on);
+    // the benchmarks time the clock without it beside the clock with it.
+    void set_recording(bool on) { recording_ = on; }
+    // The series kept by pointer are looked up again at the next record (Game::forget_kept).
+    void forget_series() { resolved_ = false; }
+    bool recording() const { return recording_; }
+
     // The clock's part, last in a step: the rings move on to the step's end, so the hours in
     // which nothing happened read as empty.
     void step(double t0, double dt);
@@ -60,44 +68,72 @@ class Stats : public Subsystem {
     // The series of a resource class, made when first asked for. Valid until the state is
     // replaced (a new game, a load), which moves the game's stamp.
     StatSeries* class_series(const std::string& cls);
-    // What one pass over the harvesters needs to record their output: when the step lies in one
-    // game hour, or crosses into the next one (a catch-up's step), the slots of those hours and
-    // their days, so each harvester adds a few numbers; a harvester produces at a steady rate
-    // within a step, so its units divide between the two hours by the time spent in each.
+    // What one pass over the harvesters needs to record their output. While the steps stay in
+    // one game hour (every tick but one an hour, three catch-up steps in four), a harvester only
+    // adds what it made to its record's `unrecorded`. The pass that first reaches past that hour
+    // rolls it: each harvester writes its unrecorded units, with the share of its step that
+    // falls in that hour (a harvester produces at a steady rate within a step, so the share is
+    // the time spent there), into the hour's slots once, clears the slot of the new hour on its
+    // own ring, and keeps the rest as the new hour's unrecorded units. A step that fits neither
+    // (one spanning more than the next hour) is recorded directly into the hours it covers.
     class HarvestPass {
       public:
-        void add(HourRing& out, StatSeries* series, double units, double t0, double t) const {
-            if (mode_ == Mode::one_hour || t <= split_) {
-                put(out, series, hslot_, dslot_, units);
-            } else if (mode_ == Mode::two_hours) {
-                const double first = units * (split_ / t);
-                put(out, series, hslot_, dslot_, first);
-                put(out, series, hslot2_, dslot2_, units - first);
-            } else {
-                stats_->_spread(&out, series, units, t0, t0 + t);
+        // True when the harvesters only add to `unrecorded`.
+        bool gathers() const { return mode_ == Mode::gather; }
+        // Before a harvester runs in a pass that does not gather: its ring's new slots.
+        void open(HourRing& out) const {
+            if (clear_n_ == 1) {
+                out[clear_slot_] = 0.0;
+                return;
             }
+            for (int i = 0, k = clear_slot_; i < clear_n_; ++i, k = k + 1 == STAT_HOURS ? 0 : k + 1)
+                out[k] = 0.0;
+        }
+        // After it ran: it made `rate` units a second over the first `t` seconds of the step.
+        void close(HourRing& out, StatSeries* series, double& unrecorded, double rate,
+                   double t) const {
+            if (mode_ == Mode::roll) {
+                const double first = rate * std::min(t, split_);
+                put(out, series, unrecorded + first);
+                unrecorded = rate * t - first;
+                return;
+            }
+            put(out, series, unrecorded);
+            unrecorded = 0.0;
+            if (rate * t > 0.0) stats_->_spread(&out, series, rate * t, t0_, t0_ + t);
         }
 
       private:
         friend class Stats;
-        enum class Mode : uint8_t { one_hour, two_hours, spread };
-        static void put(HourRing& out, StatSeries* series, int hs, int ds, double units) {
-            out[hs] += units;
-            if (series) {
-                series->h[hs] += units;
-                series->d[ds] += units;
+        enum class Mode : uint8_t { gather, roll, direct };
+        // Adds to the slots of the hour being closed, when the rings still hold it.
+        void put(HourRing& out, StatSeries* series, double units) const {
+            if (units == 0.0) return;
+            if (close_h_) {
+                out[hs_] += units;
+                if (series) series->h[hs_] += units;
             }
+            if (close_d_ && series) series->d[ds_] += units;
         }
         Stats* stats_ = nullptr;
-        Mode mode_ = Mode::spread;
-        // Seconds from the step's start to the next hour (when the step crosses it).
-        double split_ = -1.0;
-        int hslot_ = 0;
-        int dslot_ = 0;
-        int hslot2_ = 0;
-        int dslot2_ = 0;
+        Mode mode_ = Mode::direct;
+        double t0_ = 0.0;
+        // Seconds of the step that lie in the hour being closed (0 when none do).
+        double split_ = 0.0;
+        bool close_h_ = false;
+        bool close_d_ = false;
+        int hs_ = 0;
+        int ds_ = 0;
+        // The harvesters' ring slots that are new: clear_n_ of them from clear_slot_ on.
+        int clear_slot_ = 0;
+        int clear_n_ = 0;
     };
     HarvestPass harvest_pass(double t0, double dt);
+
+    // Writes every harvester's unrecorded units into their hour (before a save), or one
+    // harvester's (before it is packed up).
+    void settle();
+    void settle(Harvester& h);
 
     // The catch-up that will be reported at start-up replayed `game_seconds` up to now.
     void note_away(double game_seconds);
@@ -111,7 +147,8 @@ class Stats : public Subsystem {
     // The game time at which bin `i` of the span begins.
     double bin_start(Span span, int i) const;
     std::vector<double> values(const StatSeries& series, Span span) const;
-    std::vector<double> values(const HourRing& ring) const;
+    // A harvester's output by the hour over the last day, with what it made this hour.
+    std::vector<double> values(const Harvester& h) const;
     // Sum of a span.
     double total(const StatSeries& series, Span span) const;
     // The series of a family by id; nullptr when nothing was ever counted there.
@@ -130,6 +167,11 @@ class Stats : public Subsystem {
     // over are cleared.
     void _roll_to(int64_t hour);
     void _clear_slots(int64_t from_h, int64_t to_h);
+    // Points the pass at the hour `hour` it closes, and at the harvesters' ring slots that the
+    // history moved on to since they were last cleared.
+    void _close_hour(HarvestPass& p, int64_t hour);
+    // The unrecorded units of the harvesters whose class `series` counts.
+    double _unrecorded(const StatSeries& series) const;
     // Adds at one moment.
     void _add_at(StatSeries& series, double amount, double t);
     // Adds an amount produced evenly over [ta, tb] to the hours and days it covers (and to a
@@ -138,10 +180,19 @@ class Stats : public Subsystem {
     StatSeries& _of(std::map<std::string, StatSeries>& family, std::string_view id);
     // The fixed series (the causes and the tallies), found once per state.
     void _resolve();
+    bool resolved_ = false;
     int resolved_gen_ = -1;
+    // Every series of the history, for moving the rings on without walking the maps.
+    std::vector<StatSeries*> all_;
     std::array<StatSeries*, 7> earned_{};
     std::array<StatSeries*, 7> spent_{};
     std::array<StatSeries*, 3> tally_{};
     std::unordered_map<const Schematic*, StatSeries*> factory_of_;
     std::optional<std::pair<double, double>> away_;
+    bool recording_ = true;
+    // The game hour the harvesters' unrecorded units were made in; -1 when none are.
+    int64_t unrecorded_hour_ = -1;
+    // The harvesters' rings are cleared up to this hour: their slots of later hours, up to the
+    // history's head, still hold the figures of a day before and read as empty.
+    int64_t rings_hour_ = -1;
 };

@@ -612,7 +612,7 @@ void OpsTab::_fill(Live& e, const Harvester& h) {
         e.supplies->setText(text);
     }
     if (e.output && e.made) {
-        std::vector<double> day = game.stats.values(h.output);
+        std::vector<double> day = game.stats.values(h);
         double total = 0.0;
         for (double v : day) total += v;
         e.made->setText(QStringLiteral("Last day: %1 units").arg(cut(total)));

@@ -52,8 +52,10 @@ class RandomPlay : public GameFixture {
                 line = ops[st.op].run(d);
             } else {
                 line = SAVE_AND_LOAD;
-                const json before = to_json(game->state());
+                // A save first writes the hour the harvesters are gathering into the history:
+                // the state as saved is what must come back.
                 game->save_game();
+                const json before = to_json(game->state());
                 start_game();
                 const json after = to_json(game->state());
                 if (after != before) broke = "the game came back changed from its save";

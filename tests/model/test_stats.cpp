@@ -31,8 +31,7 @@ std::map<std::string, std::vector<double>> read_all(const Game& g) {
             out[key + ".week"] = g.stats.values(series, Stats::Span::week);
             out[key + ".month"] = g.stats.values(series, Stats::Span::month);
         }
-    for (const Harvester& h : g.state().harvesters)
-        out["output." + h.uid] = g.stats.values(h.output);
+    for (const Harvester& h : g.state().harvesters) out["output." + h.uid] = g.stats.values(h);
     return out;
 }
 
@@ -174,7 +173,7 @@ TEST_F(StatsTest, TheRingsStayTheSameSizeOverAYear) {
     g.harvesting.toggle_harvester(h);
     for (int i = 0; i < 31 * 4 + 1; ++i) g.advance(6 * 3600.0);
     EXPECT_EQ(sum(g.stats.values(g.state().stats.units.at("iron"), Stats::Span::month)), 0.0);
-    EXPECT_EQ(sum(g.stats.values(g.state().harvesters.front().output)), 0.0);
+    EXPECT_EQ(sum(g.stats.values(g.state().harvesters.front())), 0.0);
 }
 
 TEST_F(StatsTest, ASaveKeepsTheHistoryAndAnOlderSaveLoadsWithNone) {
@@ -182,9 +181,11 @@ TEST_F(StatsTest, ASaveKeepsTheHistoryAndAnOlderSaveLoadsWithNone) {
     set_up_operation(g);
     for (int i = 0; i < 40; ++i) g.advance(1800.0);
     const auto before = read_all(g);
+    ASSERT_TRUE(g.save_game());
+    // The save wrote the hour being gathered into the history without changing what it reads.
+    EXPECT_EQ(read_all(g), before);
     int bad = 0;
     const json saved = to_json(g.state(), bad)["stats"];
-    ASSERT_TRUE(g.save_game());
 
     Game& back = restart_after(0.0);
     EXPECT_EQ(to_json(back.state(), bad)["stats"], saved);
