@@ -26,6 +26,7 @@
 #include "model/game_state.h"
 #include "model/numbers.h"
 #include "model/save_dom.h"
+#include "model/save_stream.h"
 
 namespace save {
 
@@ -205,6 +206,94 @@ void get(const V& v, std::optional<T>& out, const char* what, const Range& range
     get(v, out.emplace(), what, range);
 }
 
+// ---- the streamed save
+// --------------------------------------------------------------------------------
+// emit writes what put writes, straight to the save's text.
+
+inline void emit(SaveOut& o, const std::string& v) {
+    o.text(v);
+}
+inline void emit(SaveOut& o, int v) {
+    o.number(v);
+}
+inline void emit(SaveOut& o, int64_t v) {
+    o.number(v);
+}
+inline void emit(SaveOut& o, double v) {
+    o.real(v);
+}
+inline void emit(SaveOut& o, bool v) {
+    o.boolean(v);
+}
+inline void emit(SaveOut& o, const Vec2& p) {
+    o.begin_list();
+    o.real(p.x);
+    o.real(p.y);
+    o.end_list();
+}
+template <class E, const auto& NAMES>
+void emit(SaveOut& o, const Named<E, NAMES>& v) {
+    o.text(v.name());
+}
+void emit(SaveOut& o, const Item& v);
+void emit(SaveOut& o, const ResourceSpawn& v);
+void emit(SaveOut& o, const Harvester& v);
+void emit(SaveOut& o, const Factory& v);
+void emit(SaveOut& o, const BlueprintChoice& v);
+void emit(SaveOut& o, const Blueprint& v);
+void emit(SaveOut& o, const SlotChoice& v);
+void emit(SaveOut& o, const CraftSession& v);
+void emit(SaveOut& o, const SurveyRecord& v);
+void emit(SaveOut& o, const PlayerVitals& v);
+void emit(SaveOut& o, const Creature& v);
+void emit(SaveOut& o, const SpaceProgress& v);
+void emit(SaveOut& o, const SoundSettings& v);
+void emit(SaveOut& o, const ViewSettings& v);
+void emit(SaveOut& o, const std::array<double, 4>& v);
+void emit(SaveOut& o, const DevValue& v);
+template <class T>
+void emit(SaveOut& o, const std::vector<T>& list) {
+    o.begin_list();
+    for (const T& e : list) emit(o, e);
+    o.end_list();
+}
+template <class T>
+void emit(SaveOut& o, const std::map<std::string, T>& m) {
+    o.begin_object();
+    for (const auto& [k, e] : m) {
+        o.key(k);
+        emit(o, e);
+    }
+    o.end_object();
+}
+// Attributes are held in code order and saved, as every object, in key order.
+inline void emit(SaveOut& o, const AttrValues& m) {
+    std::vector<const std::pair<std::string, int>*> sorted;
+    for (const auto& e : m) sorted.push_back(&e);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto* a, const auto* b) { return a->first < b->first; });
+    o.begin_object();
+    for (const auto* e : sorted) {
+        o.key(e->first);
+        o.number(e->second);
+    }
+    o.end_object();
+}
+// An optional member not set is written as nothing (null), as put leaves it.
+template <class T>
+void emit(SaveOut& o, const std::optional<T>& v) {
+    if (v)
+        emit(o, *v);
+    else
+        o.value(json());
+}
+inline void emit(SaveOut& o, const std::optional<double>& v) {
+    if (v)
+        o.real(*v);
+    else
+        o.value(json());
+}
+
 // ---- tables
 // ----------------------------------------------------------------------------------------
 
@@ -219,7 +308,14 @@ struct KeyRow {
     // The item kind the key belongs to; nullptr for keys of every record.
     const char* kind = nullptr;
     Range range = {};
+    // Writes the value to the streamed save; field() gives every row of a member one.
+    void (*stream)(const R&, SaveOut&) = nullptr;
 
+    constexpr KeyRow streamed(void (*f)(const R&, SaveOut&)) const {
+        KeyRow r = *this;
+        r.stream = f;
+        return r;
+    }
     // The same row for numbers from lo to hi.
     constexpr KeyRow in(double lo, double hi, OutOfRange out = OutOfRange::clamp) const {
         KeyRow r = *this;
@@ -240,13 +336,15 @@ struct member_of<M R::*> {
 template <auto Member>
 constexpr KeyRow<typename member_of<decltype(Member)>::record> field(const char* key) {
     using R = typename member_of<decltype(Member)>::record;
-    return {key, [](const R& r, json& out) { put(out, r.*Member); },
-            [](const json& v, R& r, const char* what, const Range& range) {
-                get(v, r.*Member, what, range);
-            },
-            [](const DomValue& v, R& r, const char* what, const Range& range) {
-                get(v, r.*Member, what, range);
-            }};
+    KeyRow<R> row{key, [](const R& r, json& out) { put(out, r.*Member); },
+                  [](const json& v, R& r, const char* what, const Range& range) {
+                      get(v, r.*Member, what, range);
+                  },
+                  [](const DomValue& v, R& r, const char* what, const Range& range) {
+                      get(v, r.*Member, what, range);
+                  }};
+    row.stream = [](const R& r, SaveOut& o) { emit(o, r.*Member); };
+    return row;
 }
 
 // The same row, written only when the member is not empty (a uid not yet given, an optional value
@@ -290,9 +388,14 @@ class KeyTable {
         std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
             return std::string_view(rows_[a].key) < std::string_view(rows_[b].key);
         });
+        for (std::size_t i = 0; i < N; ++i) keys_[i] = rows_[order_[i]].key;
     }
 
     const std::array<KeyRow<R>, N>& rows() const { return rows_; }
+    // The places of the rows in the order of their keys.
+    const std::array<std::size_t, N>& by_key() const { return order_; }
+    // The keys in their order: the key of the row at by_key()[i].
+    std::string_view sorted_key(std::size_t i) const { return keys_[i]; }
 
     // Rows under this key, in table order (a key may serve several kinds); empty when none.
     template <class F>
@@ -311,6 +414,7 @@ class KeyTable {
   private:
     std::array<KeyRow<R>, N> rows_;
     std::array<std::size_t, N> order_{};
+    std::array<std::string_view, N> keys_{};
 };
 
 inline bool kind_matches(const char* row_kind, std::string_view kind) {
@@ -327,6 +431,46 @@ void write_rows(const R& r, const KeyTable<R, N>& table, json& out, std::string_
         if (row.present && !row.present(r)) continue;
         row.write(r, obj[row.key]);
     }
+}
+
+// Streams a record as write_rows over its `extra` would leave it, in the order the tree printed
+// it: every key sorted, the rows' values over those of `extra`, and `skip` left out.
+template <class R, std::size_t N>
+void stream_rows(const R& r, const KeyTable<R, N>& table, SaveOut& o, const json* extra = nullptr,
+                 std::string_view kind = {}, std::string_view skip = {}) {
+    const json::object_t* kept = extra && extra->is_object() && !extra->empty()
+                                     ? &extra->get_ref<const json::object_t&>()
+                                     : nullptr;
+    auto next = kept ? kept->begin() : json::object_t::const_iterator{};
+    auto kept_left = [&] { return kept && next != kept->end(); };
+    o.begin_object();
+    const auto& order = table.by_key();
+    for (std::size_t i = 0; i < N;) {
+        // The rows of one key, and of those the last that writes (write_rows lets it win).
+        const std::string_view key = table.sorted_key(i);
+        const KeyRow<R>* row = nullptr;
+        for (; i < N && key == table.sorted_key(i); ++i) {
+            const KeyRow<R>& cand = table.rows()[order[i]];
+            if (!kind_matches(cand.kind, kind) || (cand.present && !cand.present(r))) continue;
+            if (!row || &cand > row) row = &cand;
+        }
+        if (!row) continue;
+        for (; kept_left() && std::string_view(next->first) < key; ++next) {
+            if (next->first == skip) continue;
+            o.key(next->first);
+            o.value(next->second);
+        }
+        if (kept_left() && next->first == key) ++next;
+        if (key == skip) continue;
+        o.key(key);
+        row->stream(r, o);
+    }
+    for (; kept_left(); ++next) {
+        if (next->first == skip) continue;
+        o.key(next->first);
+        o.value(next->second);
+    }
+    o.end_object();
 }
 
 // Reads every key of `j` that a row takes; the others go to `extra` when given. `kind_of` picks the
