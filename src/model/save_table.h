@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cfloat>
 #include <cstring>
 #include <map>
@@ -386,9 +388,18 @@ class KeyTable {
     constexpr explicit KeyTable(std::array<KeyRow<R>, N> rows) : rows_(rows) {
         for (std::size_t i = 0; i < N; ++i) order_[i] = i;
         std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-            return std::string_view(rows_[a].key) < std::string_view(rows_[b].key);
+            const std::string_view ka(rows_[a].key), kb(rows_[b].key);
+            return ka != kb ? ka < kb : a < b;
         });
         for (std::size_t i = 0; i < N; ++i) keys_[i] = rows_[order_[i]].key;
+        // Each key once, at the first of its rows in key order, in a table of open addressing
+        // at most a quarter full: a look-up hashes the key and compares it with one or two.
+        for (std::size_t i = 0; i < N; ++i) {
+            if (i > 0 && keys_[i] == keys_[i - 1]) continue;
+            std::size_t at = hash(keys_[i]) & (SLOTS - 1);
+            while (slots_[at] != 0) at = (at + 1) & (SLOTS - 1);
+            slots_[at] = static_cast<uint16_t>(i + 1);
+        }
     }
 
     const std::array<KeyRow<R>, N>& rows() const { return rows_; }
@@ -400,20 +411,27 @@ class KeyTable {
     // Rows under this key, in table order (a key may serve several kinds); empty when none.
     template <class F>
     bool each_row(std::string_view key, F&& f) const {
-        auto it = std::lower_bound(
-            order_.begin(), order_.end(), key,
-            [&](std::size_t i, std::string_view k) { return std::string_view(rows_[i].key) < k; });
-        bool any = false;
-        for (; it != order_.end() && rows_[*it].key == key; ++it) {
-            any = true;
-            f(rows_[*it]);
+        std::size_t at = hash(key) & (SLOTS - 1);
+        for (; slots_[at] != 0; at = (at + 1) & (SLOTS - 1)) {
+            std::size_t i = slots_[at] - 1u;
+            if (keys_[i] != key) continue;
+            for (; i < N && keys_[i] == key; ++i) f(rows_[order_[i]]);
+            return true;
         }
-        return any;
+        return false;
     }
 
   private:
+    static constexpr std::size_t SLOTS = std::bit_ceil(4 * N);
+    static constexpr std::size_t hash(std::string_view k) {
+        uint64_t h = 14695981039346656037ull;
+        for (const char c : k) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+
     std::array<KeyRow<R>, N> rows_;
     std::array<std::size_t, N> order_{};
+    std::array<uint16_t, SLOTS> slots_{};
     std::array<std::string_view, N> keys_{};
 };
 
