@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 #include <set>
+#include <string_view>
+#include <unordered_set>
 
 #include "model/save_dom.h"
 #include "model/save_table.h"
@@ -700,7 +702,9 @@ namespace {
 
 template <class R>
 int renumber_repeats(std::vector<R>& list, std::string R::*id, char prefix, int64_t& next) {
-    std::set<std::string> seen;
+    // Views of the ids in the list, which stays where it is while it is walked.
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(list.size());
     int renamed = 0;
     for (R& r : list) {
         if (seen.insert(r.*id).second) continue;
