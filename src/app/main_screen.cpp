@@ -38,6 +38,7 @@
 #include "screens/market_tab.h"
 #include "screens/ops_tab.h"
 #include "screens/space/space_screen.h"
+#include "screens/stats_screen.h"
 #include "screens/stores_tab.h"
 #include "screens/survey_tab.h"
 #include "screens/tab_base.h"
@@ -672,4 +673,8 @@ void MainScreen::app_state_changed(Qt::ApplicationState state) {
         _was_away = true;
         game.save_game();
     }
+}
+
+void MainScreen::open_statistics() {
+    StatsScreen::open(game, *this);
 }

@@ -72,6 +72,7 @@ class MainScreen : public QWidget, public Shell {
     void open_map() override;
     void open_space(const std::string& mission_id) override;
     void pick_planet() override { _on_planet(); }
+    void open_statistics() override;
     void close_modal() override;
     QWidget* modal() const override;
     void pick(const QString& title, const std::vector<PickOption>& options,

@@ -39,6 +39,18 @@ void Menu::_guide_row(Game& game, Shell& shell, QWidget* stack) {
     b->setObjectName(QStringLiteral("guide_button"));
 }
 
+namespace {
+
+// The row that opens the Statistics screen in the menu's place.
+void add_statistics_row(Shell& shell, QWidget* stack) {
+    Button* b = UI::add(stack, UI::btn(
+                                   QString::fromUtf8("Statistics  ·  production, credits, hunts"),
+                                   [&shell] { shell.open_statistics(); }, UI::SMALL));
+    b->setObjectName(QStringLiteral("statistics_button"));
+}
+
+}  // namespace
+
 void Menu::open(Game& game, Shell& shell, std::function<void()> open_dev) {
     QWidget* stack = shell.open_modal(QStringLiteral("Menu"));
     // A list that scrolls, so that a large text size still shows every row whole.
@@ -113,6 +125,7 @@ void Menu::_fill(Game& game, Shell& shell, QWidget* stack, const std::function<v
                                       UI::SMALL),
                                   DevMenu::PURPLE));
     dev->setObjectName(QStringLiteral("dev_menu_button"));
+    add_statistics_row(shell, stack);
     UI::add(stack, UI::btn(
                        QStringLiteral("How to play"),
                        [&shell] {

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "app/away_curve.h"
 #include "kit/access.h"
 #include "kit/icon.h"
 #include "kit/shell.h"
@@ -199,5 +200,6 @@ void Notices::show_start_notes(Game& game, Shell& shell) {
     // At start there is at most one note; were there several, each dialog replaces the last.
     const std::vector<std::string> notes = game.take_pending_notes();
     for (const std::string& note : notes)
-        shell.dialog(QStringLiteral("Ferrovane"), QString::fromStdString(note));
+        add_away_curve(game,
+                       shell.dialog(QStringLiteral("Ferrovane"), QString::fromStdString(note)));
 }

@@ -61,4 +61,6 @@ class Shell {
     virtual void open_space(const std::string& mission_id) = 0;
     // The planet picker that starts a starship flight. A window without one ignores it.
     virtual void pick_planet() {}
+    // The Statistics screen in the modal place. A window without one ignores it.
+    virtual void open_statistics() {}
 };

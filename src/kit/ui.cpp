@@ -341,6 +341,19 @@ QWidget* UI::header(QWidget* parent, const QString& text, const QString& subtitl
     return stack;
 }
 
+Button* UI::header_action(QWidget* header, const QString& text, std::function<void()> action) {
+    Button* b = btn(text, std::move(action), TINY, 44);
+    QLayoutItem* first = header->layout() ? header->layout()->itemAt(0) : nullptr;
+    QWidget* row = first ? first->widget() : nullptr;
+    if (row && row->layout()) {
+        add(row, b);
+        static_cast<QBoxLayout*>(row->layout())->setAlignment(b, Qt::AlignVCenter);
+    } else {
+        add(header, b);
+    }
+    return b;
+}
+
 int UI::rows_needed(const std::vector<int>& widths, int width, int spacing, bool grid) {
     const int n = static_cast<int>(widths.size());
     if (n == 0) return 0;

@@ -55,6 +55,10 @@ class UI : public Palette, public Fonts, public Faces, public Metrics, public Th
     static QWidget* spacer(QWidget* parent, int height = 8);
     static QWidget* expand(QWidget* w);
     static QWidget* header(QWidget* parent, const QString& text, const QString& subtitle = {});
+    // A small button at the end of a header's row (made by `header`), for a view the section
+    // leads to.
+    static Button* header_action(QWidget* header, const QString& text,
+                                 std::function<void()> action);
     // A row of equal buttons that switch a view between its sections, the current one marked; each
     // button is named "section_" + its key.
     struct Segment {

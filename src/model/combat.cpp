@@ -79,16 +79,9 @@ Combat::~Combat() {
 
 void Combat::_arm(const Fighter& f) {
     me_ = f;
-    const std::string& t = me_.weapon.dtype;
-    dtype_ = t == "slashing"   ? Dmg::slashing
-             : t == "blunt"    ? Dmg::blunt
-             : t == "piercing" ? Dmg::piercing
-             : t == "burn"     ? Dmg::burn
-             : t == "freeze"   ? Dmg::freeze
-             : t == "acid"     ? Dmg::acid
-             : t == "stun"     ? Dmg::stun
-                               : Dmg::other;
-    resist_ = db_.resist(c_.species, t);
+    // A type with no effect of its own (none, or one of another version) only deals damage.
+    dtype_ = me_.weapon.dtype.value();
+    resist_ = db_.resist(c_.species, me_.weapon.dtype.name());
     // A hand-edited record may give its range backwards or a swing too fast to be fair (or not a
     // number at all): use the range in order and never swing faster than the floor.
     wlo_ = std::min(me_.weapon.wmin, me_.weapon.wmax);
@@ -122,7 +115,7 @@ double Combat::crit_chance() const {
     return me_.weapon.precise ? 0.18 : 0.08;
 }
 
-double Combat::resist_mult(const std::string& dtype) const {
+double Combat::resist_mult(std::string_view dtype) const {
     return db_.resist(c_.species, dtype);
 }
 
@@ -186,10 +179,10 @@ void Combat::_attack(double m, double b, const char* label) {
     double dmg =
         static_cast<double>(rng_.randint(wlo_, whi_)) * m * (1.0 + me_.bonus_dmg) * me_.damage_mult;
     const bool crit = rng_.random() < crit_chance();
-    if (crit) dmg *= dtype_ == Dmg::piercing ? 2.0 : 1.5;
+    if (crit) dmg *= dtype_ == Damage::piercing ? 2.0 : 1.5;
     dmg *= resist_ * (1.0 + 0.05 * corrode_);
 
-    if (dtype_ == Dmg::stun) {
+    if (dtype_ == Damage::stun) {
         // One-hit only after the species' resistance, so a resisted blow still fills the meter.
         if (me_.one_hit) dmg = std::max(dmg, stun_max_ - stun_);
         _apply_stun(dmg, crit, label);
@@ -213,39 +206,40 @@ void Combat::_attack(double m, double b, const char* label) {
     }
 
     switch (dtype_) {
-        case Dmg::slashing:
+        case Damage::slashing:
             if (rng_.chance(0.2)) {
                 dots_.push_back({dmg * 0.3 / 4.0, 4.0});
                 _notice(CombatWho::creature, "bleed", CombatTone::dtype, "slashing");
             }
             break;
-        case Dmg::blunt:
+        case Damage::blunt:
             if (rng_.chance(0.15)) {
                 c_swing_t_ += 1.5;
                 _notice(CombatWho::creature, "stagger", CombatTone::accent);
                 _log(fmt("The %s staggers!", st_.name));
             }
             break;
-        case Dmg::burn:
+        case Damage::burn:
             if (rng_.chance(0.25)) {
                 dots_.push_back({dmg * 0.4 / 3.0, 3.0});
                 _notice(CombatWho::creature, "burn", CombatTone::dtype, "burn");
             }
             break;
-        case Dmg::freeze:
+        case Damage::freeze:
             if (rng_.chance(0.2)) {
                 if (chill_t_ <= 0.0) _log(fmt("The %s is chilled and slows down.", st_.name));
                 chill_t_ = 4.0;
                 _notice(CombatWho::creature, "chill", CombatTone::dtype, "freeze");
             }
             break;
-        case Dmg::acid:
+        case Damage::acid:
             if (corrode_ < 5 && ++corrode_ == 5)
                 _log(fmt("The %s's hide is badly corroded.", st_.name));
             break;
-        case Dmg::piercing:
-        case Dmg::stun:
-        case Dmg::other:
+        case Damage::none:
+        case Damage::piercing:
+        case Damage::stun:
+        case Damage::other:
             break;
     }
 

@@ -35,7 +35,7 @@ struct CombatWeapon {
     int wmax = 10;
     double speed = 1.8;  // real seconds between automatic attacks
     double hit = 0.0;
-    std::string dtype = "blunt";
+    DamageValue dtype = Damage::blunt;
     bool reach = false;
     bool spread = false;
     bool precise = false;
@@ -155,7 +155,7 @@ class Combat {
     double creature_hit_chance() const;
     double crit_chance() const;
     // The species' multiplier on damage of a type.
-    double resist_mult(const std::string& dtype) const;
+    double resist_mult(std::string_view dtype) const;
 
     CombatState state() const { return state_; }
     bool on() const { return state_ == CombatState::fight; }
@@ -186,7 +186,6 @@ class Combat {
     Signal<CombatState> finished;
 
   private:
-    enum class Dmg : uint8_t { slashing, blunt, piercing, burn, freeze, acid, stun, other };
     struct Dot {
         double dps;
         double left;
@@ -211,7 +210,7 @@ class Combat {
     Creature c_;
     CreatureStats st_;
     Fighter me_;
-    Dmg dtype_ = Dmg::blunt;
+    Damage dtype_ = Damage::blunt;
     double resist_ = 1.0;  // the species' multiplier for the weapon's type
     double interval_ = 1.8;
     int wlo_ = 5, whi_ = 10;

@@ -404,7 +404,7 @@ Item Crafting::derived_stats(const std::string& id,
         d.wmax = iround(w.max * m);
         d.speed = w.speed;
         d.hit = snap(0.25 * v("acc"), 0.001);
-        d.dtype = w.dtype.empty() ? "slashing" : w.dtype;
+        d.dtype = DamageValue::from_name(w.dtype.empty() ? "slashing" : w.dtype);
         d.quals = w.quals;
         d.wclass = w.cls.empty() ? "blade" : w.cls;
     } else if (sc.kind == ItemKind::armor) {
@@ -481,7 +481,7 @@ std::string Crafting::item_stats_text(const Item& it) const {
         return strf("Dmg %d-%d  Speed %.1fs  Acc +%d%%  (%.1f dps)", it.wmin, it.wmax, it.speed,
                     pct(it.hit), dps) +
                "  \xC2\xB7  " +
-               db.weapon_type_text(game.gear.weapon_dtype(it), game.gear.weapon_quals(it));
+               db.weapon_type_text(game.gear.weapon_dtype(it).name(), game.gear.weapon_quals(it));
     }
     if (k == ItemKind::armor) {
         auto slot = db.ARMOR_SLOT_INFO.find(it.slot.empty() ? "chest" : it.slot);
@@ -520,7 +520,9 @@ Item Crafting::finish_craft(const CraftSession& sess, bool make_blueprint) {
     const CraftSession done = *open;
     s.craft.reset();
     const Schematic& sc = db.schem(done.schem);
-    const Item added = game.items.add_item(_build_item(done.schem, done.values));
+    const Item made = _build_item(done.schem, done.values);
+    game.stats.crafted(done.schem, made.count);
+    const Item added = game.items.add_item(made);
     raise(GameEvent::craft_finished);
     add_craft_xp(db.schem_line(done.schem), sc.xp);
     if (make_blueprint) {

@@ -232,7 +232,7 @@ class DB {
     std::map<std::string, ArmorSlotInfo> ARMOR_SLOT_INFO;
 
     // Multiplier on damage of type `dtype` dealt to `species`; 1.0 when either is not listed.
-    double resist(const std::string& species, const std::string& dtype) const;
+    double resist(const std::string& species, std::string_view dtype) const;
 
     // ---- market (db_market.cpp) ----
     std::map<std::string, BasicGear> BASIC_GEAR;
@@ -261,7 +261,7 @@ class DB {
     // saves and callers can hand in.
     const Schematic& schem(const std::string& id) const;
     // "Burn · Precise, Rapid"; "Blunt" for a damage type that is not in DAMAGE_TYPES.
-    std::string weapon_type_text(const std::string& dtype,
+    std::string weapon_type_text(std::string_view dtype,
                                  const std::vector<std::string>& quals) const;
     // "melee" or "ranged"; "melee" for anything that is not a ranged weapon.
     std::string weapon_style(const std::string& id) const;

@@ -156,7 +156,7 @@ void DB::_init_gear() {
     };
 }
 
-double DB::resist(const std::string& species, const std::string& dtype) const {
+double DB::resist(const std::string& species, std::string_view dtype) const {
     auto it = SPECIES_RESIST.find(species);
     if (it == SPECIES_RESIST.end()) return 1.0;
     for (const auto& [type, mult] : it->second)

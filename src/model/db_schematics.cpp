@@ -631,9 +631,9 @@ const Schematic& DB::schem(const std::string& id) const {
     return it == SCHEMATICS.end() ? none : it->second;
 }
 
-std::string DB::weapon_type_text(const std::string& dtype,
+std::string DB::weapon_type_text(std::string_view dtype,
                                  const std::vector<std::string>& quals) const {
-    auto dt = DAMAGE_TYPES.find(dtype);
+    auto dt = DAMAGE_TYPES.find(std::string(dtype));
     std::string text = dt == DAMAGE_TYPES.end() ? "Blunt" : dt->second.name;
     std::string names;
     for (const auto& q : quals) {

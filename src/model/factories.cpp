@@ -265,6 +265,7 @@ bool Factories::_process_factory(std::size_t i, double dt) {
             }
             f.runs -= static_cast<int>(made);
             f.progress -= static_cast<double>(made) * need;
+            game.stats.factory_made(sc, count / made, made, game.gt() + dt - f.progress, need);
             raise(GameEvent::factory_item);
         }
         if (made < due) {
@@ -299,6 +300,7 @@ Result Factories::buy_factory() {
     const Market::Quote q = game.market.quote(Market::FACTORY_KEY);
     if (!q.can_buy) return Result::refusal(q.why_not);
     s.credits -= q.cost;
+    game.stats.spent(Cause::purchases, q.cost);
     Factory f;
     f.uid = game.new_id("f");
     f.status = ST_IDLE;

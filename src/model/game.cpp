@@ -52,6 +52,7 @@ Game::Game(const DB& db_, GameOptions opts)
       hunting(*this),
       space(*this),
       dev(*this),
+      stats(*this),
       guide(*this),
       opts_(std::move(opts)),
       save_(opts_.save_path) {
@@ -59,6 +60,12 @@ Game::Game(const DB& db_, GameOptions opts)
 }
 
 Subsystem::Subsystem(Game& g) : game(g), db(g.db), s(g.s_), rng(g.rng_) {}
+
+void Game::forget_kept() {
+    harvesting.forget_links();
+    gear.forget_maxima();
+    market.forget_demand_slots();
+}
 
 void Subsystem::announce(Change kind) const {
     game.announce(kind);
@@ -138,6 +145,7 @@ void Game::new_game() {
     for (const char* k : NEW_GAME_KEYS) missing_.erase(k);
     s_ = std::move(fresh);
     ++generation_;
+    forget_kept();
     hunting.state_replaced();
 
     _migrate();
@@ -293,6 +301,7 @@ bool Game::load_game() {
                  "nothing was lost.",
                  renamed, renamed == 1 ? "record" : "records"));
     ++generation_;
+    forget_kept();
     hunting.state_replaced();
     world.reset_spawn_check();
     _migrate();

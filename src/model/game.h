@@ -33,6 +33,7 @@
 #include "model/save_writer.h"
 #include "model/signal.h"
 #include "model/space.h"
+#include "model/stats.h"
 #include "model/world.h"
 
 // How a Game is made. The app passes the real save path and clock; tests pass a temporary folder,
@@ -83,6 +84,7 @@ class Game {
     Hunting hunting;
     Space space;
     Dev dev;
+    Stats stats;
     Guide guide;
 
     // ---- notices ----
@@ -162,11 +164,11 @@ class Game {
     // What the last catch-up did, for the developer menu and the tests.
     int catch_up_steps() const { return catch_up_steps_; }
     double catch_up_step() const { return catch_up_step_; }
-    // Moves whenever the state may have changed other than by the clock's own steps (see
-    // StateStamp).
-    StateStamp state_stamp() const { return {generation_, edits_}; }
-    // The state changed without a notice (forgotten spawns, a test setting it by hand).
-    void state_edited() const { ++edits_; }
+    // What the clock's steps keep from one tick to the next (the harvesters' links to their
+    // deposits, the player's maximum vitals, where the demand values lie) is read afresh after
+    // this. Every change notice but the market's calls it, and so does replacing the state whole
+    // (a new game, a load); a write that sends no notice drops what it touches itself.
+    void forget_kept();
 
     // ---- levels and formatters (game_levels.cpp) ----
     static const std::array<int, 10> LEVEL_XP;
@@ -188,9 +190,9 @@ class Game {
 
     // Sends a change notice. Only the model announces: a screen asks for a change through an
     // operation, and the operation says what changed.
-    void announce(Change kind) const {
+    void announce(Change kind) {
         // Re-rolled demand is nothing a step keeps between ticks, and a catch-up rolls it often.
-        if (kind != Change::market) ++edits_;
+        if (kind != Change::market) forget_kept();
         if (hold_ > 0)
             held_.add(kind);
         else
@@ -229,10 +231,9 @@ class Game {
     double save_accum_ = 0.0;
     bool quiet_ = false;
     int hold_ = 0;
-    mutable ChangeSet held_;
+    ChangeSet held_;
     int catch_up_steps_ = 0;
     double catch_up_step_ = 0.0;
-    mutable uint64_t edits_ = 0;
     // Keys the loaded file (or the new-game map) did not hold. Migration adds exactly these and
     // never touches a key that exists.
     std::set<std::string> missing_;

@@ -76,6 +76,7 @@ void Game::advance(double dt) {
     gear.step(t0, dt);
     world.step(t0, dt);
     market.step(t0, dt);
+    stats.step(t0, dt);
 }
 
 namespace {
@@ -187,6 +188,7 @@ void Game::catch_up(bool report) {
     }
     text += ended;
 
+    if (report) stats.note_away(elapsed);
     if (report)
         pending_notes_.push_back(text);
     else

@@ -288,6 +288,14 @@ const KeyTable HARVESTER_KEYS{std::array{
     field<&Harvester::power>("power").in(0, MAX_CREDITS),
     field<&Harvester::maint>("maint").in(0, MAX_CREDITS),
     field<&Harvester::status>("status"),
+    KeyRow<Harvester>{"output", [](const Harvester& h, json& out) { put(out, h.output); },
+                      [](const json& v, Harvester& h, const char* what, const Range& range) {
+                          get(v, h.output, what, range);
+                      },
+                      [](const DomValue& v, Harvester& h, const char* what, const Range& range) {
+                          get(v, h.output, what, range);
+                      },
+                      [](const Harvester& h) { return saved(h.output); }},
 }};
 
 const KeyTable FACTORY_KEYS{std::array{
@@ -441,6 +449,7 @@ const KeyTable STATE_TABLE{std::array{
     field_if_set<&GameState::guide>("guide"),
     field_if_set<&GameState::dev>("dev").in(0, MAX_DEV_MULT),
     field_if_set<&GameState::craft>("craft"),
+    field_if_set<&GameState::stats>("stats"),
     field_if_set<&GameState::sound>("sound"),
     field_if_set<&GameState::view>("view"),
 }};

@@ -18,6 +18,7 @@
 #include "model/craft_session.h"
 #include "model/dev_key.h"
 #include "model/kinds.h"
+#include "model/stats_record.h"
 
 using json = nlohmann::json;
 
@@ -68,7 +69,7 @@ struct Item {
     int wmax = 0;
     double speed = 0.0;
     double hit = 0.0;
-    std::string dtype;
+    DamageValue dtype;
     std::vector<std::string> quals;
     std::string wclass;
     // armor
@@ -121,6 +122,8 @@ struct Harvester {
     double power = 0.0;
     double maint = 0.0;
     HarvesterStatusValue status;
+    // Units it extracted in each of the last game hours (a ring, as Stats keeps them).
+    HourRing output{};
     json extra = json::object();
 
     // An empty record stands for "no such harvester" (find_harvester of an unknown uid).
@@ -258,6 +261,8 @@ struct GameState {
     std::optional<SoundSettings> sound;
     // Absent until the player first changes how the game is shown.
     std::optional<ViewSettings> view;
+    // What was made, earned and spent over the last hours and days; empty in saves without it.
+    StatsHistory stats;
 
     // Top-level keys this version does not know; written back unchanged.
     json extra = json::object();

@@ -182,11 +182,11 @@ int Gear::consumable_count(ItemKind kind) const {
     return n;
 }
 
-std::string Gear::weapon_dtype(const Item& w) const {
-    if (!w.dtype.empty()) return w.dtype;
+DamageValue Gear::weapon_dtype(const Item& w) const {
+    if (w.dtype != Damage::none) return w.dtype;
     // Crafted weapons that predate the field take their schematic's damage type once the
     // catalogue is in; until then everything but bare hands cuts.
-    return _is_fists(w) ? "blunt" : "slashing";
+    return _is_fists(w) ? Damage::blunt : Damage::slashing;
 }
 
 std::vector<std::string> Gear::weapon_quals(const Item& w) const {
@@ -237,9 +237,7 @@ double Gear::vehicle_mult() const {
 
 void Gear::step(double, double dt) {
     if (game.hunting.in_combat()) return;
-    if (const StateStamp now = game.state_stamp(); !(now == maxima_.at)) {
-        maxima_ = {now, max_hp(), max_action()};
-    }
+    if (!maxima_.fresh) maxima_ = {true, max_hp(), max_action()};
     const double hp_max = maxima_.hp;
     const double act_max = maxima_.action;
     s.player.hp = std::min(hp_max, s.player.hp + hp_max * 0.01 * dt);

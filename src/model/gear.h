@@ -14,6 +14,8 @@ class Gear : public Subsystem {
 
     // The clock's part: health and action regenerate, except during a fight.
     void step(double t0, double dt);
+    // The maxima are read again at the next step (Game::forget_kept).
+    void forget_maxima() { maxima_.fresh = false; }
 
     // Bare hands: the weapon when none is worn.
     static const Item FISTS;
@@ -39,7 +41,7 @@ class Gear : public Subsystem {
     bool is_equipped(const std::string& uid) const;
     std::vector<Item> consumables(ItemKind kind) const;
     int consumable_count(ItemKind kind) const;
-    std::string weapon_dtype(const Item& w) const;
+    DamageValue weapon_dtype(const Item& w) const;
     std::vector<std::string> weapon_quals(const Item& w) const;
     Item scanner() const;
     double scanner_precision() const;
@@ -56,10 +58,10 @@ class Gear : public Subsystem {
     const Item* _worn(const std::string& key) const;
     static bool _is_fists(const Item& w);
 
-    // The maxima the step regenerates towards, read from the worn gear and the hunter level only
-    // when the state stamp has moved since: nothing but a notice or a new state changes them.
+    // The maxima the step regenerates towards, read from the worn gear and the hunter level again
+    // only after forget_maxima: nothing but a notice or a new state changes them.
     struct Maxima {
-        StateStamp at;
+        bool fresh = false;
         double hp = 0.0;
         double action = 0.0;
     };

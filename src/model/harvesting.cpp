@@ -227,6 +227,8 @@ Harvesting::Link Harvesting::_link(const Harvester& h) const {
     l.maint_drain = ber * harvest_step_.maint;
     l.cap = h.hopper_cap;
     l.powered = needs_power(h);
+    const ResourceSpawn* sp = game.world.find_spawn(h.spawn);
+    l.made_to = sp ? game.stats.class_series(sp->cls) : nullptr;
     return l;
 }
 
@@ -237,7 +239,7 @@ void Harvesting::_link_all() {
 }
 
 void Harvesting::_run(Harvester* hs, Link* links, std::size_t n, bool auto_pickup, double t0,
-                      double dt) {
+                      double dt, const Stats::HarvestPass& pass) {
     for (std::size_t i = 0; i < n; ++i) {
         Harvester& h = hs[i];
         Link& l = links[i];
@@ -272,6 +274,7 @@ void Harvesting::_run(Harvester* hs, Link* links, std::size_t n, bool auto_picku
             hopper = std::min(cap, hopper + rate * t);
             if (powered) power = std::max(0.0, power - power_drain * t);
             maint = std::max(0.0, maint - maint_drain * t);
+            if (hopper > h.hopper) pass.add(h.output, l.made_to, hopper - h.hopper, t0, t);
             h.hopper = hopper;
             h.power = power;
             h.maint = maint;
@@ -294,7 +297,7 @@ void Harvesting::_run(Harvester* hs, Link* links, std::size_t n, bool auto_picku
 
 void Harvesting::_process_harvester(Harvester& h, double t0, double dt) {
     Link l = _link(h);
-    _run(&h, &l, 1, harvest_step_.auto_pickup, t0, dt);
+    _run(&h, &l, 1, harvest_step_.auto_pickup, t0, dt, game.stats.harvest_pass(t0, dt));
 }
 
 Result Harvesting::empty_hopper(const std::string& uid) {
@@ -359,6 +362,7 @@ Result Harvesting::maintain_harvester(const std::string& uid, int64_t credits) {
     credits = std::min<int64_t>(credits, std::max<int64_t>(0, cut(MAX_CREDITS - h->maint)));
     if (credits <= 0) return {};
     s.credits -= credits;
+    game.stats.spent(Cause::maintenance, credits);
     h->maint += static_cast<double>(credits);
     announce(Change::credits);
     announce(Change::harvesters);
@@ -620,6 +624,7 @@ Harvesting::ServiceDone Harvesting::_apply_service(const ServiceReach& r,
                 std::min(credits_needed(maint_per_hour(*h) * t * maint_mult, h->maint), s.credits);
             if (pay > 0) {
                 s.credits -= pay;
+                game.stats.spent(Cause::maintenance, pay);
                 h->maint += static_cast<double>(pay);
                 done.spent = sat_add(done.spent, pay);
                 did = true;
@@ -723,11 +728,11 @@ Result Harvesting::service_all(double hours, const std::string& what) {
 
 void Harvesting::step(double t0, double dt) {
     if (s.harvesters.empty()) return;
-    const StateStamp now = game.state_stamp();
-    if (!(now == linked_at_) || links_.size() != s.harvesters.size()) {
+    if (!linked_ || links_.size() != s.harvesters.size()) {
         _begin_harvest_step();
         _link_all();
-        linked_at_ = now;
+        linked_ = true;
     }
-    _run(s.harvesters.data(), links_.data(), links_.size(), harvest_step_.auto_pickup, t0, dt);
+    _run(s.harvesters.data(), links_.data(), links_.size(), harvest_step_.auto_pickup, t0, dt,
+         game.stats.harvest_pass(t0, dt));
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/game_state.h"
+#include "model/stats.h"
 #include "model/subsystem.h"
 
 class Harvesting : public Subsystem {
@@ -21,6 +22,9 @@ class Harvesting : public Subsystem {
     // The clock's part: every harvester runs over the same span from the same start time, so the
     // order of the list changes nothing and one long step equals many short ones.
     void step(double t0, double dt);
+    // Every harvester is linked afresh at the next step: its deposit's end, its drains, the
+    // multipliers (Game::forget_kept, and whatever changes those without a notice).
+    void forget_links() { linked_ = false; }
 
     // Units per game hour = BER x concentration / 100 x HARVEST_MULT.
     static constexpr double HARVEST_MULT = 15.0;
@@ -170,18 +174,18 @@ class Harvesting : public Subsystem {
         double power_drain;
         double maint_drain;
         double cap;
-        bool powered;  // needs power
+        bool powered;         // needs power
+        StatSeries* made_to;  // the history of its deposit's class; nullptr when that is gone
     };
     std::vector<Link> links_;
     // Steps that follow each other with nothing but the clock in between (a run of ticks, the
-    // steps of a catch-up) share the links made at the first of them: they hold until the game's
-    // state stamp moves from where they were made.
-    StateStamp linked_at_;
+    // steps of a catch-up) share the links made at the first of them, until forget_links.
+    bool linked_ = false;
     Link _link(const Harvester& h) const;
     void _link_all();
     // Runs n harvesters with their links over [t0, t0 + dt].
     static void _run(Harvester* hs, Link* links, std::size_t n, bool auto_pickup, double t0,
-                     double dt);
+                     double dt, const Stats::HarvestPass& pass);
 
     // The deposits' end times, gathered once per linking so that a pass over hundreds of
     // harvesters doesn't walk the spawn map for each: an open-addressed table keyed by the

@@ -247,6 +247,8 @@ Corpse Hunting::on_kill(const Creature& c) {
     s.kills = add_xp_points(s.kills, 1);
     const int64_t loot = rng.randint(2, 6) * c.lvl;
     s.credits = add_credits(s.credits, loot);
+    game.stats.earned(Cause::bounties, loot);
+    game.stats.tally(Tally::kills);
     Corpse k;
     k.species = c.species;
     k.lvl = c.lvl;
@@ -266,6 +268,8 @@ Corpse Hunting::on_subdue(const Creature& c) {
     // An elite's experience is already tripled in its stats; its bounty is tripled here.
     const int64_t bounty = rng.randint(6, 12) * c.lvl * (st.elite ? 3 : 1);
     s.credits = add_credits(s.credits, bounty);
+    game.stats.earned(Cause::bounties, bounty);
+    game.stats.tally(Tally::captures);
     Corpse k;
     k.species = c.species;
     k.lvl = c.lvl;
@@ -320,6 +324,7 @@ Result Hunting::harvest_corpse(Corpse& corpse, const std::string& kind) {
     corpse.harvested = true;
     const std::string id = spawn->id, name = spawn->name;
     game.world.add_resource(id, n);
+    game.stats.collected(drop->cls, n);
     char msg[200];
     std::snprintf(msg, sizeof msg, "Harvested %d units of %s (%s).", n, name.c_str(),
                   db.class_name_of(drop->cls).c_str());
@@ -330,6 +335,7 @@ std::string Hunting::on_incapacitated() {
     const int64_t fee =
         std::clamp<int64_t>(60 * game.hunt_level(), 0, std::max<int64_t>(0, s.credits));
     s.credits -= fee;
+    game.stats.spent(Cause::fees, fee);
     s.player.hp = 0.4 * game.gear.max_hp();
     s.player.action = 0.5 * game.gear.max_action();
     const World::NearestSettlement n =

@@ -1,7 +1,7 @@
 #pragma once
 // The closed lists the records are made of, each with the one table of the names it is saved
-// under: the kinds of item, the states of a harvester. A name a save holds that the table does
-// not know is kept as `other` and written back as it was (see named.h).
+// under: the kinds of item, damage types, the states of a harvester. A name a save holds that the
+// table does not know is kept as `other` and written back as it was (see named.h).
 
 #include <array>
 #include <cstdint>
@@ -36,6 +36,25 @@ using ItemKindValue = Named<ItemKind, ITEM_KIND_NAMES>;
 constexpr std::string_view item_kind_name(ItemKind k) {
     return ITEM_KIND_NAMES[static_cast<std::size_t>(k)];
 }
+
+// What a weapon's hits do beside their damage; `none` for an item that names no type (a weapon
+// saved before the field, which takes one from what it is).
+enum class Damage : uint8_t {
+    none,
+    slashing,
+    blunt,
+    piercing,
+    burn,
+    freeze,
+    acid,
+    stun,
+    other,
+};
+
+inline constexpr std::array<std::string_view, 8> DAMAGE_NAMES = {
+    "", "slashing", "blunt", "piercing", "burn", "freeze", "acid", "stun"};
+
+using DamageValue = Named<Damage, DAMAGE_NAMES>;
 
 // A harvester's state as its card shows it; the names are the texts the player reads.
 enum class HarvesterStatus : uint8_t {

@@ -54,11 +54,10 @@ void Market::roll_demand() {
     // Each roll replaces the map whole. When it already holds exactly the catalogue's ids the
     // values are overwritten in place, so the roll inside a catch-up allocates nothing; the draws
     // go in id order either way, so a seeded game rolls the same demand. Where the values lie is
-    // kept from one roll to the next while the state's stamp stays put (nothing but the clock
-    // touched the state, and the clock only rolls demand), so a catch-up's rolls neither compare
-    // the keys again nor walk the tree.
-    const StateStamp now = game.state_stamp();
-    if (!(now == demand_at_) || demand_slots_.size() != s.demand.size()) {
+    // kept from one roll to the next until the game forgets what its steps keep (nothing but the
+    // clock touched the state, and the clock only rolls demand), so a catch-up's rolls neither
+    // compare the keys again nor walk the tree.
+    if (!demand_slots_fresh_ || demand_slots_.size() != s.demand.size()) {
         const bool same_keys =
             s.demand.size() == db.SCHEMATICS.size() &&
             std::equal(s.demand.begin(), s.demand.end(), db.SCHEMATICS.begin(),
@@ -70,7 +69,7 @@ void Market::roll_demand() {
         }
         demand_slots_.clear();
         for (auto& entry : s.demand) demand_slots_.push_back(&entry.second);
-        demand_at_ = now;
+        demand_slots_fresh_ = true;
     }
     for (double* demand : demand_slots_) {
         // A uniform draw snapped to hundredths, halves upward. Stored as hundredths over 100 so
@@ -79,6 +78,7 @@ void Market::roll_demand() {
         *demand = std::floor(x * 100.0 + 0.5) / 100.0;
     }
     s.demand_until = game.gt() + DEMAND_PERIOD;
+    game.stats.demand_rolled();
     announce(Change::market);
 }
 
@@ -273,12 +273,14 @@ Market::Quote Market::quote(const std::string& key, int n) const {
 
 void Market::_pay(int64_t cost) {
     s.credits = std::max<int64_t>(0, s.credits - cost);
+    game.stats.spent(Cause::purchases, cost);
     announce(Change::credits);
     raise(GameEvent::purchase);
 }
 
 void Market::_earn(int64_t credits) {
     s.credits = add_credits(s.credits, credits);
+    game.stats.earned(Cause::sales, credits);
     // Every sale goes through here: the first one ticks off the guide's step.
     game.guide.note_sale();
     announce(Change::credits);

@@ -33,6 +33,8 @@ class Market : public Subsystem {
     Item make_basic_gear(const std::string& key) const;
     // Gives every schematic a new demand and sets when the next roll falls due.
     void roll_demand();
+    // Where the demand values lie is looked up again at the next roll (Game::forget_kept).
+    void forget_demand_slots() { demand_slots_fresh_ = false; }
     // The demand for a schematic; 1.0 for one without an entry (or no schematic at all).
     double demand_of(const std::string& schem) const;
     // Unlocked schematics, highest demand first (catalogue order among equals), at most `rows`.
@@ -97,8 +99,8 @@ class Market : public Subsystem {
     void _pay(int64_t cost);
     void _earn(int64_t credits);
 
-    // Each demand value in the map, in id order, as the last roll found them; good while the
-    // state's stamp is still `demand_at_`.
+    // Each demand value in the map, in id order, as the last roll found them; good until
+    // forget_demand_slots.
     std::vector<double*> demand_slots_;
-    StateStamp demand_at_;
+    bool demand_slots_fresh_ = false;
 };

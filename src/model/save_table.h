@@ -160,6 +160,15 @@ void get(const V& v, std::array<double, 4>& out, const char* what, const Range& 
 void put(json& out, const DevValue& v);
 template <class V>
 void get(const V& v, DevValue& out, const char* what, const Range& range);
+// The production history and a harvester's output by the hour (stats_save.cpp).
+void put(json& out, const HourRing& v);
+// Whether a ring holds a figure the save keeps (one that does not round to nothing).
+bool saved(const HourRing& v);
+template <class V>
+void get(const V& v, HourRing& out, const char* what, const Range& range);
+void put(json& out, const StatsHistory& v);
+template <class V>
+void get(const V& v, StatsHistory& out, const char* what, const Range& range);
 
 // Lists and maps of anything above.
 template <class T>

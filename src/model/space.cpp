@@ -157,6 +157,9 @@ MissionRewards Space::finish_mission(const std::string& id, const MissionResult&
     const int64_t xp = round_int(static_cast<double>(out.xp) * game.dev_f(DevKey::xp_mult));
     s.space.pilot_xp = static_cast<int>(add_capped<int64_t>(s.space.pilot_xp, xp, MAX_XP));
     s.credits = add_credits(s.credits, out.credits - out.fee);
+    game.stats.earned(Cause::missions, out.credits);
+    game.stats.spent(Cause::fees, out.fee);
+    game.stats.tally(Tally::missions);
 
     announce(Change::credits);
     announce(Change::items);

@@ -15,18 +15,6 @@ class DB;
 class Rng;
 struct GameState;
 
-// Where the state stood for what a step keeps from one tick to the next (the harvesters' links to
-// their deposits, the player's maximum vitals). It moves whenever the state may have changed other
-// than by the clock's own steps: every change notice (but the market's, which only says demand was
-// re-rolled), the state replaced whole (a new game, a load), spawns forgotten, a hand on it from a
-// test. A step keeps the stamp beside what it read and reads afresh once the game's stamp has
-// moved.
-struct StateStamp {
-    int generation = -1;
-    uint64_t edits = 0;
-    bool operator==(const StateStamp&) const = default;
-};
-
 class Subsystem {
   public:
     Subsystem(const Subsystem&) = delete;

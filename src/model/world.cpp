@@ -261,7 +261,7 @@ const ResourceSpawn* World::_make_spawn(const std::string& planet, const std::st
     _make_name(sp.name);
     if (!naming_batch_) _trim_names();
     // A harvester may name an id no record had until now (an edited save).
-    game.state_edited();
+    game.harvesting.forget_links();
     return &sp;
 }
 
@@ -445,7 +445,7 @@ void World::cleanup_spawns() {
         }
     // Nobody is told (no screen shows an ended spawn nobody holds), but whatever pointed at a
     // record must look again.
-    if (forgot) game.state_edited();
+    if (forgot) game.harvesting.forget_links();
 }
 
 void World::_keep_spare(SpawnNode node, std::size_t counter) {
@@ -645,6 +645,7 @@ Result World::sample(const std::string& spawn_id) {
     units = std::clamp<int64_t>(units, 0, MAX_COUNT);
 
     const std::string name = sp->name;  // add_resource announces, and a listener may prune spawns
+    game.stats.collected(sp->cls, static_cast<double>(units));
     add_resource(spawn_id, static_cast<int>(units));
     raise(GameEvent::sample_taken);
     const std::string level_up = units > 0 ? game.add_xp("survey_xp", units) : std::string();
@@ -819,6 +820,7 @@ Result World::shuttle_to(const std::string& id) {
         return Result::refusal(strf("Not enough credits (fare %d cr).", fare));
     }
     s.credits -= fare;
+    game.stats.spent(Cause::fares, fare);
     set_pos(arrival_point(*dest));
     announce(Change::credits);
     announce(Change::location);
@@ -876,6 +878,7 @@ Result World::travel(const std::string& dest) {
         return Result::refusal(strf("Not enough credits (need %d).", cost));
     }
     s.credits -= cost;
+    game.stats.spent(Cause::fares, cost);
     s.planet = dest;
     s.pos[dest] = arrival_point(*port);
     s.last_survey = {};

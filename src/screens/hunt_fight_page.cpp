@@ -71,7 +71,8 @@ QColor HuntFightPage::_tone_color(CombatTone tone, std::string_view dtype) const
 }
 
 QString HuntFightPage::_weapon_type_text(const Item& w) const {
-    return qs(game.db.weapon_type_text(game.gear.weapon_dtype(w), game.gear.weapon_quals(w)));
+    return qs(
+        game.db.weapon_type_text(game.gear.weapon_dtype(w).name(), game.gear.weapon_quals(w)));
 }
 
 bool HuntFightPage::live() const {
@@ -143,11 +144,11 @@ void HuntFightPage::build() {
     _c_hp_bar = UI::add(&tab, UI::stat_bar(1, -1, UI::RED, 16));
 
     const Item w = game.gear.weapon();
-    if (game.gear.weapon_dtype(w) == "stun") {
+    if (game.gear.weapon_dtype(w) == Damage::stun) {
         _stun_bar = UI::add(&tab, UI::stat_bar(0, -1, HuntWidgets::stun_color(game.db), 10));
         _stun_bar->setObjectName(QStringLiteral("stun_bar"));
     }
-    const double mult = f.resist_mult(game.gear.weapon_dtype(w));
+    const double mult = f.resist_mult(game.gear.weapon_dtype(w).name());
     Label* wl = UI::add(&tab, UI::lbl(QStringLiteral("Your weapon: ") + _weapon_type_text(w) + DOT +
                                           qsf("x%.2f vs this creature", mult),
                                       UI::TINY,

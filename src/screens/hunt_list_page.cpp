@@ -231,7 +231,7 @@ void HuntListPage::_build_creature(QWidget* parent, const Creature& c) {
         }
     }
     const Item w = game.gear.weapon();
-    const std::string my_type = game.gear.weapon_dtype(w);
+    const std::string my_type(game.gear.weapon_dtype(w).name());
     const double mine = game.db.resist(c.species, my_type);
     QStringList parts;
     if (!weak.isEmpty()) parts << QStringLiteral("Weak: ") + weak.join(QStringLiteral(", "));

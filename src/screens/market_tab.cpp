@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "kit/chart.h"
 #include "kit/game_look.h"
 #include "kit/shell.h"
 #include "kit/ui.h"
@@ -395,7 +396,7 @@ void MarketTab::_build_buy(QWidget* list) {
                         .arg(qs(g.item.name))
                         .arg(g.item.wmin)
                         .arg(g.item.wmax)
-                        .arg(qs(db.weapon_type_text(g.item.dtype, g.item.quals)))
+                        .arg(qs(db.weapon_type_text(g.item.dtype.name(), g.item.quals)))
                         .arg(cr(g.price)),
                     k, game.market.quote(k), [this, k] { _done(game.market.buy_gear(k)); });
         }
@@ -471,17 +472,42 @@ void MarketTab::_build_buy(QWidget* list) {
 
 // ---------------------------------------------------------------- demand
 
+namespace {
+
+// How a schematic's demand moved over the last rolls: a sparkline, and "rising" or "falling" by
+// the last roll against the one before.
+void add_demand_trend(const Game& game, QWidget* row, const std::string& id) {
+    const std::vector<double> trend = game.stats.demand_trend(id, 12);
+    const int dir = game.stats.demand_direction(id);
+    auto* spark = UI::add(row, new Sparkline(QStringLiteral("Demand over the last rolls")));
+    spark->setObjectName(QStringLiteral("demand_trend_") + QString::fromStdString(id));
+    spark->setFixedWidth(UI::px(110));
+    spark->set_values(trend, dir > 0 ? UI::GREEN : dir < 0 ? UI::RED : UI::DIM);
+    Label* word = UI::add(row, UI::lbl(dir > 0   ? QStringLiteral("rising")
+                                       : dir < 0 ? QStringLiteral("falling")
+                                                 : QString(),
+                                       UI::TINY, dir > 0 ? UI::GREEN : UI::RED));
+    word->setObjectName(QStringLiteral("demand_dir_") + QString::fromStdString(id));
+    word->setMinimumWidth(UI::px(66));
+}
+
+}  // namespace
+
 void MarketTab::_build_demand(QWidget* list) {
     const double left = std::max(0.0, game.state().demand_until - game.gt());
     QWidget* head =
         UI::header(list, QStringLiteral("Galactic demand"),
                    QStringLiteral("shifts in %1").arg(qs(Game::fmt_time(game.real_seconds(left)))));
     head->setObjectName(QStringLiteral("demand_header"));
+    UI::header_action(head, QStringLiteral("Statistics"), [this] {
+        shell().open_statistics();
+    })->setObjectName(QStringLiteral("market_statistics"));
     const auto board = game.market.demand_board();
     for (const auto& [id, d] : board) {
         QWidget* row = UI::hbox(list, 10);
         row->setObjectName(QStringLiteral("demand_") + qs(id));
         UI::add(row, UI::expand(UI::lbl(qs(game.db.schem(id).name), UI::SMALL)), 1);
+        add_demand_trend(game, row, id);
         const QColor c = d >= 1.15 ? UI::GREEN : d < 0.9 ? UI::RED : UI::TEXT;
         Label* v = UI::add(row, UI::lbl(qs(strf("x%.2f", d)), UI::SMALL, c));
         v->setObjectName(QStringLiteral("demand_value_") + qs(id));

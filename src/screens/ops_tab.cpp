@@ -137,7 +137,11 @@ void OpsTab::build() {
     // costs many frames.
     QWidget* list = UI::vbox(nullptr, 10);
 
-    UI::header(list, QStringLiteral("Harvesters"), QStringLiteral("%1 deployed").arg(hs.size()));
+    QWidget* harvesters_head = UI::header(list, QStringLiteral("Harvesters"),
+                                          QStringLiteral("%1 deployed").arg(hs.size()));
+    UI::header_action(harvesters_head, QStringLiteral("Statistics"), [this] {
+        shell().open_statistics();
+    })->setObjectName(QStringLiteral("ops_statistics"));
     if (hs.empty()) {
         UI::add(list, UI::lbl(QStringLiteral("No harvesters deployed. Survey a resource, walk to a "
                                              "hotspot and tap Place Harvester."),
@@ -322,6 +326,12 @@ void OpsTab::_build_card(QWidget* parent, const Harvester& h) {
     e.bar = UI::add(hop, UI::stat_bar(0, -1, UI::TEAL, 14), 1);
     e.supplies = UI::add(card, UI::lbl({}, UI::TINY));
     e.supplies->setObjectName(QStringLiteral("supplies_") + uid);
+    QWidget* out = UI::hbox(card, 10);
+    e.made = UI::add(out, UI::lbl({}, UI::TINY, UI::DIM));
+    e.made->setMinimumWidth(UI::px(170));
+    e.output =
+        UI::add(out, new Sparkline(QStringLiteral("Units by the hour over the last day")), 1);
+    e.output->setObjectName(QStringLiteral("output_") + uid);
 
     const std::string id = h.uid;
     std::vector<Button*> buttons;
@@ -616,6 +626,13 @@ void OpsTab::_fill(Live& e, const Harvester& h) {
         }
         text += QStringLiteral("   Maint %1 cr (%2)").arg(cut(h.maint)).arg(real_time(left.maint));
         e.supplies->setText(text);
+    }
+    if (e.output && e.made) {
+        std::vector<double> day = game.stats.values(h.output);
+        double total = 0.0;
+        for (double v : day) total += v;
+        e.made->setText(QStringLiteral("Last day: %1 units").arg(cut(total)));
+        e.output->set_values(std::move(day), GameLook::tool_color(game.db, h.tool));
     }
     if (e.empty)
         e.empty->setText(game.harvesting.auto_pickup_due(h) ? EMPTY_PICKUP

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/chart.h"
 #include "kit/stat_bar.h"
 #include "kit/ui.h"
 #include "screens/tab_base.h"
@@ -86,6 +87,8 @@ class OpsTab : public TabBase {
         QPointer<StatBar> bar;
         QPointer<Label> supplies;
         QPointer<Button> empty;
+        QPointer<Sparkline> output;  // what it extracted hour by hour over the last day
+        QPointer<Label> made;
     };
 
     // A factory card's live figures.

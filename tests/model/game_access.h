@@ -10,12 +10,12 @@
 #include "model/game.h"
 
 struct GameTestAccess {
-    // A hand on the state is a change the game hears nothing of, so taking the state tells it
-    // that what its steps keep between ticks (deposit ends, a harvester's fixed numbers and
-    // status, multipliers, the player's maxima) must be read afresh. Take it again after the
-    // clock ran rather than keep the reference for changing those.
+    // A hand on the state is a change the game hears nothing of, so taking the state makes it
+    // read afresh what its steps keep between ticks (deposit ends, a harvester's fixed numbers,
+    // multipliers, the player's maxima). Take it again after the clock ran rather than keep the
+    // reference for changing those.
     static GameState& state(Game& g) {
-        g.state_edited();
+        g.forget_kept();
         return g.s_;
     }
     static Rng& rng(Game& g) { return g.rng_; }
@@ -35,7 +35,7 @@ struct GameTestAccess {
         g.harvesting._process_harvester(h, t0, dt);
     }
     static Harvester* harvester(Game& g, const std::string& uid) {
-        g.state_edited();
+        g.forget_kept();
         return g.harvesting._harvester(uid);
     }
     static double svc_t(const Game& g, const Harvester& h, double t, bool until) {

@@ -18,7 +18,7 @@ const DB& db() {
 CombatWeapon weapon(const std::string& dtype, int lo, int hi, double speed = 1.8) {
     CombatWeapon w;
     w.name = "Test " + dtype;
-    w.dtype = dtype;
+    w.dtype = DamageValue::from_name(dtype);
     w.wmin = lo;
     w.wmax = hi;
     w.speed = speed;

@@ -46,8 +46,12 @@ TEST_F(CoreTest, FirstStartWritesACompleteSaveAtOnce) {
     EXPECT_NE(std::find_if(state_keys().begin(), state_keys().end(),
                            [](const char* k) { return std::string_view(k) == "craft"; }),
               state_keys().end());
+    // The history is written only when it holds something, and the first demand roll of a new
+    // game is already in it.
     for (const char* key : state_keys())
-        EXPECT_EQ(j.contains(key), !state_key_written_when_set(key)) << key;
+        EXPECT_EQ(j.contains(key),
+                  std::string_view(key) == "stats" || !state_key_written_when_set(key))
+            << key;
     EXPECT_TRUE(state_key_written_when_set("dev"));
     EXPECT_TRUE(state_key_written_when_set("craft"));
     EXPECT_FALSE(state_key_written_when_set("credits"));

@@ -20,7 +20,7 @@ TEST_F(StatsTextTest, EachKindReadsItsOwnFields) {
                   it.wmax = 198;
                   it.speed = 3.0;
                   it.hit = 0.125;
-                  it.dtype = "burn";
+                  it.dtype = Damage::burn;
                   it.quals = {"precise"};
               }),
          "Dmg 111-198  Speed 3.0s  Acc +13%  (51.5 dps)  \xC2\xB7  Burn \xC2\xB7 Precise"},

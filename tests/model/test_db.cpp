@@ -214,7 +214,7 @@ TEST(DbMarket, BasicGearRefersToKnownVocabulary) {
     for (const auto& [key, row] : db().BASIC_GEAR) {
         const Item& g = row.item;
         if (g.kind == ItemKind::weapon) {
-            EXPECT_TRUE(db().DAMAGE_TYPES.count(g.dtype)) << key;
+            EXPECT_TRUE(db().DAMAGE_TYPES.count(std::string(g.dtype.name()))) << key;
             EXPECT_TRUE(db().WEAPON_CLASSES.count(g.wclass)) << key;
             for (const auto& q : g.quals) EXPECT_TRUE(db().WEAPON_QUALIFIERS.count(q)) << key;
             EXPECT_LE(g.wmin, g.wmax) << key;

@@ -170,14 +170,14 @@ TEST_F(GearTest, AGoneWeaponLeavesBareHands) {
     Game& g = start_game();
     const Item knife = g.gear.weapon();
     EXPECT_EQ(knife.name, "Survival Knife");
-    EXPECT_EQ(g.gear.weapon_dtype(knife), "slashing");
+    EXPECT_EQ(g.gear.weapon_dtype(knife).name(), "slashing");
     ASSERT_TRUE(g.items.take_item(knife.uid));  // sold
     const Item hands = g.gear.weapon();
     EXPECT_EQ(hands.name, "Bare Hands");
     EXPECT_EQ(hands.wmin, 5);
     EXPECT_EQ(hands.wmax, 10);
     EXPECT_DOUBLE_EQ(hands.speed, 1.8);
-    EXPECT_EQ(g.gear.weapon_dtype(hands), "blunt");
+    EXPECT_EQ(g.gear.weapon_dtype(hands).name(), "blunt");
     EXPECT_TRUE(g.gear.weapon_quals(hands).empty());
     // The stale uid stays in the slot until something else is worn there.
     EXPECT_EQ(state_of(g).equip.at("weapon"), knife.uid);
@@ -185,7 +185,7 @@ TEST_F(GearTest, AGoneWeaponLeavesBareHands) {
     Item old_blade;
     old_blade.name = "Old Blade";
     old_blade.kind = ItemKind::weapon;
-    EXPECT_EQ(g.gear.weapon_dtype(old_blade), "slashing");
+    EXPECT_EQ(g.gear.weapon_dtype(old_blade).name(), "slashing");
     EXPECT_EQ(g.gear.weapon_quals(g.market.make_basic_gear("pistol")),
               std::vector<std::string>{"rapid"});
 }

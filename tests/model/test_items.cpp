@@ -30,8 +30,12 @@ TEST_F(ItemTest, FreshStartSavesTheFullLoadout) {
     text << in.rdbuf();
     const json j = json::parse(text.str());
 
+    // The history is written only when it holds something, and the first demand roll of a new
+    // game is already in it.
     for (const char* key : state_keys())
-        EXPECT_EQ(j.contains(key), !state_key_written_when_set(key)) << key;
+        EXPECT_EQ(j.contains(key),
+                  std::string_view(key) == "stats" || !state_key_written_when_set(key))
+            << key;
     EXPECT_EQ(j["credits"], 3000);
 
     const json& items = j["items"];

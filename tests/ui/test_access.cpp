@@ -128,6 +128,10 @@ TEST_F(AccessTest, EveryScreenNamesEveryControlAtTwoSizes) {
         screen->open_map();
         settle();
         EXPECT_EQ(nameless(screen.get()).join(QStringLiteral("; ")).toStdString(), "") << "map";
+        screen->open_statistics();
+        settle();
+        EXPECT_EQ(nameless(screen.get()).join(QStringLiteral("; ")).toStdString(), "")
+            << "statistics";
         screen->close_modal();
         screen.reset();
         end_frame();

@@ -354,7 +354,7 @@ TEST_F(HuntTabTest, ASubduedCreatureStaysUprightAndOnlyAKillIsDrawnDead) {
     baton.wmin = 20;
     baton.wmax = 30;
     baton.speed = 1.5;
-    baton.dtype = "stun";
+    baton.dtype = Damage::stun;
     game->gear.equip(game->items.add_item(baton).uid);
     open();
     wilds({beast("c901", "dune_skitter", 1)});
