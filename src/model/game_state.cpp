@@ -295,7 +295,8 @@ const KeyTable HARVESTER_KEYS{std::array{
                       [](const DomValue& v, Harvester& h, const char* what, const Range& range) {
                           get(v, h.output, what, range);
                       },
-                      [](const Harvester& h) { return saved(h.output); }},
+                      [](const Harvester& h) { return saved(h.output); }}
+        .streamed([](const Harvester& h, SaveOut& o) { emit(o, h.output); }),
 }};
 
 const KeyTable FACTORY_KEYS{std::array{

@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstdint>
 #include <cfloat>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -167,6 +167,8 @@ bool saved(const HourRing& v);
 template <class V>
 void get(const V& v, HourRing& out, const char* what, const Range& range);
 void put(json& out, const StatsHistory& v);
+void emit(SaveOut& o, const HourRing& v);
+void emit(SaveOut& o, const StatsHistory& v);
 template <class V>
 void get(const V& v, StatsHistory& out, const char* what, const Range& range);
 
@@ -460,43 +462,59 @@ void write_rows(const R& r, const KeyTable<R, N>& table, json& out, std::string_
     }
 }
 
+// The keys a record keeps unread in its `extra`, merged in key order with those it writes.
+class KeptKeys {
+  public:
+    explicit KeptKeys(const json* extra, std::string_view skip = {}) : skip_(skip) {
+        if (extra && extra->is_object()) {
+            obj_ = &extra->get_ref<const json::object_t&>();
+            next_ = obj_->begin();
+        }
+    }
+    // Writes the kept keys that sort before `key`, and passes over one equal to it: the value
+    // the record writes under it wins.
+    void up_to(SaveOut& o, std::string_view key) {
+        for (; left() && std::string_view(next_->first) < key; ++next_) write(o);
+        if (left() && next_->first == key) ++next_;
+    }
+    void rest(SaveOut& o) {
+        for (; left(); ++next_) write(o);
+    }
+
+  private:
+    bool left() const { return obj_ && next_ != obj_->end(); }
+    void write(SaveOut& o) const {
+        if (next_->first == skip_) return;
+        o.key(next_->first);
+        o.value(next_->second);
+    }
+    const json::object_t* obj_ = nullptr;
+    json::object_t::const_iterator next_;
+    std::string_view skip_;
+};
+
 // Streams a record as write_rows over its `extra` would leave it, in the order the tree printed
 // it: every key sorted, the rows' values over those of `extra`, and `skip` left out.
 template <class R, std::size_t N>
 void stream_rows(const R& r, const KeyTable<R, N>& table, SaveOut& o, const json* extra = nullptr,
                  std::string_view kind = {}, std::string_view skip = {}) {
-    const json::object_t* kept = extra && extra->is_object() && !extra->empty()
-                                     ? &extra->get_ref<const json::object_t&>()
-                                     : nullptr;
-    auto next = kept ? kept->begin() : json::object_t::const_iterator{};
-    auto kept_left = [&] { return kept && next != kept->end(); };
+    KeptKeys kept(extra, skip);
     o.begin_object();
-    const auto& order = table.by_key();
     for (std::size_t i = 0; i < N;) {
         // The rows of one key, and of those the last that writes (write_rows lets it win).
         const std::string_view key = table.sorted_key(i);
         const KeyRow<R>* row = nullptr;
         for (; i < N && key == table.sorted_key(i); ++i) {
-            const KeyRow<R>& cand = table.rows()[order[i]];
-            if (!kind_matches(cand.kind, kind) || (cand.present && !cand.present(r))) continue;
-            if (!row || &cand > row) row = &cand;
+            const KeyRow<R>& cand = table.rows()[table.by_key()[i]];
+            if (kind_matches(cand.kind, kind) && (!cand.present || cand.present(r))) row = &cand;
         }
         if (!row) continue;
-        for (; kept_left() && std::string_view(next->first) < key; ++next) {
-            if (next->first == skip) continue;
-            o.key(next->first);
-            o.value(next->second);
-        }
-        if (kept_left() && next->first == key) ++next;
+        kept.up_to(o, key);
         if (key == skip) continue;
         o.key(key);
         row->stream(r, o);
     }
-    for (; kept_left(); ++next) {
-        if (next->first == skip) continue;
-        o.key(next->first);
-        o.value(next->second);
-    }
+    kept.rest(o);
     o.end_object();
 }
 

@@ -99,7 +99,20 @@ TEST(SaveWriter, WritesTheFileTheTreePrintedByteForByte) {
     h.uid = "h1";
     h.item = it;
     h.extra["note"] = "x";
+    h.output[3] = 12.34;
+    h.output[5] = 7.0;
     s.harvesters.push_back(h);
+    // The production history, with short numbers of every kind and a key of a newer version.
+    s.stats.hour = 4321;
+    s.stats.units["metal_iron"].h[0] = 0.04;  // rounds to nothing
+    s.stats.units["metal_iron"].h[1] = 2.25;
+    s.stats.units["metal_iron"].d[2] = 1e16;
+    s.stats.factory["alloy_plate"].d[0] = 3.0;
+    s.stats.spent["purchases"].h[23] = 1.0 / 3.0;
+    s.stats.demand.t = {3600.5, 7200.0};
+    s.stats.demand.x["alloy_plate"] = {1.234, 0.8};
+    s.stats.extra["graphs"] = json::array({1, 2});
+    s.stats.extra["aaa"] = true;
     EXPECT_EQ(save_text(s), tree_text(s));
 }
 
