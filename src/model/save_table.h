@@ -402,7 +402,10 @@ class KeyTable {
             const std::string_view ka(rows_[a].key), kb(rows_[b].key);
             return ka != kb ? ka < kb : a < b;
         });
-        for (std::size_t i = 0; i < N; ++i) keys_[i] = rows_[order_[i]].key;
+        for (std::size_t i = 0; i < N; ++i) {
+            keys_[i] = rows_[order_[i]].key;
+            if (rows_[order_[i]].kind) kinds_[i] = rows_[order_[i]].kind;
+        }
         // Each key once, at the first of its rows in key order, in a table of open addressing
         // at most a quarter full: a look-up hashes the key and compares it with one or two.
         for (std::size_t i = 0; i < N; ++i) {
@@ -418,6 +421,10 @@ class KeyTable {
     const std::array<std::size_t, N>& by_key() const { return order_; }
     // The keys in their order: the key of the row at by_key()[i].
     std::string_view sorted_key(std::size_t i) const { return keys_[i]; }
+    // True when the row at by_key()[i] belongs to items of `kind` or to every record.
+    bool sorted_kind_matches(std::size_t i, std::string_view kind) const {
+        return kinds_[i].empty() || kinds_[i] == kind;
+    }
 
     // Rows under this key, in table order (a key may serve several kinds); empty when none.
     template <class F>
@@ -444,6 +451,7 @@ class KeyTable {
     std::array<std::size_t, N> order_{};
     std::array<uint16_t, SLOTS> slots_{};
     std::array<std::string_view, N> keys_{};
+    std::array<std::string_view, N> kinds_{};
 };
 
 inline bool kind_matches(const char* row_kind, std::string_view kind) {
@@ -506,7 +514,8 @@ void stream_rows(const R& r, const KeyTable<R, N>& table, SaveOut& o, const json
         const KeyRow<R>* row = nullptr;
         for (; i < N && key == table.sorted_key(i); ++i) {
             const KeyRow<R>& cand = table.rows()[table.by_key()[i]];
-            if (kind_matches(cand.kind, kind) && (!cand.present || cand.present(r))) row = &cand;
+            if (table.sorted_kind_matches(i, kind) && (!cand.present || cand.present(r)))
+                row = &cand;
         }
         if (!row) continue;
         kept.up_to(o, key);
