@@ -45,11 +45,12 @@ class SaveOut {
     void boolean(bool v) { out_.Bool(v); }
     // A value kept as it was read (a key this version does not know).
     void value(const json& v) {
-        raw(v.dump(), v.is_object()   ? rapidjson::kObjectType
-                      : v.is_array()  ? rapidjson::kArrayType
-                      : v.is_string() ? rapidjson::kStringType
-                      : v.is_null()   ? rapidjson::kNullType
-                                      : rapidjson::kNumberType);
+        raw(v.dump(), v.is_object()    ? rapidjson::kObjectType
+                      : v.is_array()   ? rapidjson::kArrayType
+                      : v.is_string()  ? rapidjson::kStringType
+                      : v.is_null()    ? rapidjson::kNullType
+                      : v.is_boolean() ? rapidjson::kTrueType
+                                       : rapidjson::kNumberType);
     }
 
     std::string take() { return std::string(buf_.GetString(), buf_.GetSize()); }

@@ -426,15 +426,21 @@ class KeyTable {
         return kinds_[i].empty() || kinds_[i] == kind;
     }
 
-    // Rows under this key, in table order (a key may serve several kinds); empty when none.
+    // Rows under this key, in table order (a key may serve several kinds), those of `kind` alone
+    // when one is given; false when none.
     template <class F>
-    bool each_row(std::string_view key, F&& f) const {
+    bool each_row(std::string_view key, const std::string_view* kind, F&& f) const {
         std::size_t at = hash(key) & (SLOTS - 1);
         for (; slots_[at] != 0; at = (at + 1) & (SLOTS - 1)) {
             std::size_t i = slots_[at] - 1u;
             if (keys_[i] != key) continue;
-            for (; i < N && keys_[i] == key; ++i) f(rows_[order_[i]]);
-            return true;
+            bool any = false;
+            for (; i < N && keys_[i] == key; ++i)
+                if (!kind || sorted_kind_matches(i, *kind)) {
+                    f(rows_[order_[i]]);
+                    any = true;
+                }
+            return any;
         }
         return false;
     }
@@ -564,12 +570,9 @@ void read_rows(const V& j, R& r, const KeyTable<R, N>& table, json* extra,
         // Named, not bound: clang before 16 cannot capture a structured binding in the lambda.
         const auto& k = entry_key(entry);
         const auto& v = entry_value(entry);
-        bool taken = false;
-        table.each_row(k, [&](const KeyRow<R>& row) {
-            if (kind && !kind_matches(row.kind, kind->name())) return;
-            read_row(v, r, row);
-            taken = true;
-        });
+        const std::string_view kind_name = kind ? kind->name() : std::string_view();
+        const bool taken = table.each_row(k, kind ? &kind_name : nullptr,
+                                          [&](const KeyRow<R>& row) { read_row(v, r, row); });
         if (!taken && extra) (*extra)[std::string(k)] = as_json(v);
     }
 }
