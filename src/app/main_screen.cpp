@@ -283,7 +283,6 @@ QWidget* MainScreen::_build_top_bar() {
     _planet_name = UI::lbl({}, 26);
     _planet_name->setAttribute(Qt::WA_TransparentForMouseEvents);
     _location = UI::kicker({});
-    _location->setMinimumWidth(UI::px(120));
     _location->setAttribute(Qt::WA_TransparentForMouseEvents);
     names->addStretch(1);
     names->addWidget(_planet_name);
@@ -301,17 +300,8 @@ QWidget* MainScreen::_build_top_bar() {
     _credits->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     _levels = UI::add(right, UI::lbl({}, UI::TINY - 1, UI::DIM));
     _levels->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // The line keeps the width of its longest reading, so the planet button beside it does not
-    // shrink, nor the bar jump, when a time flow or the developer badge joins it.
-    // At a large text size the planet button's own least width comes first: the line then
-    // reserves only what the bar has left.
-    const int longest = UI::text_width(
-        _levels->font(), QString::fromUtf8("SRV 10  ·  ART 99  ·  HUN 10  ·  360x  ·  DEV"));
-    // The planet button's least width is its margins, its icon and the location's least width.
-    const int planet_least = UI::px(14 + 40 + 10 + 120 + 8);
-    const int left =
-        column().width() - planet_least - UI::px(UI::BUTTON_BAR) - UI::px(3 * 10 + 2 * 24);
-    _levels->setMinimumWidth(std::max(0, std::min(longest, left)));
+    _levels->set_wrap(true);
+    _fit_top_bar();
     static_cast<QBoxLayout*>(right->layout())->insertStretch(0, 1);
     static_cast<QBoxLayout*>(right->layout())->addStretch(1);
 
@@ -325,6 +315,36 @@ QWidget* MainScreen::_build_top_bar() {
     menu_icon->setFixedSize(UI::px(30), UI::px(30));
     menu_l->addWidget(menu_icon, 0, Qt::AlignCenter);
     return bar;
+}
+
+void MainScreen::_fit_top_bar() {
+    if (!_levels || !_location) return;
+    // The line keeps one width whatever it reads, so the planet button beside it never changes
+    // size, nor the bar jumps, when a time flow or the developer badge joins it; a reading longer
+    // than that goes on to a second line, whose height the line keeps from the start. The
+    // location comes first: it keeps room for its longest reading in the wilds ("9.9 km NW of "
+    // the longest settlement name), as far as the bar has room beside the line's shortest
+    // reading; the line takes the rest, up to its longest reading.
+    const QString longest_levels =
+        QString::fromUtf8("SRV 10  ·  ART 99  ·  HUN 10  ·  360x  ·  DEV");
+    const int longest = UI::text_width(_levels->font(), longest_levels);
+    const int shortest =
+        UI::text_width(_levels->font(), QString::fromUtf8("SRV 1  ·  ART 1  ·  HUN 1"));
+    QString far_name;
+    for (const auto& [planet, towns] : game.db.SETTLEMENTS)
+        for (const Settlement& st : towns)
+            if (st.name.size() > static_cast<std::size_t>(far_name.size())) far_name = qs(st.name);
+    // The column's side margins and the bar's two gaps.
+    const int bar_room = column().width() - UI::px(UI::BUTTON_BAR) - UI::px(2 * 12 + 2 * 10);
+    // The planet button's margins and its icon.
+    const int margins = UI::px(14 + 40 + 10 + 8);
+    const int where = std::max(
+        UI::px(120),
+        std::min(UI::text_width(_location->font(), QStringLiteral("9.9 km NW of ") + far_name),
+                 bar_room - margins - shortest));
+    _location->setMinimumWidth(where);
+    _levels->set_reserve({longest_levels});
+    _levels->setFixedWidth(std::max(0, std::min(longest, bar_room - margins - where)));
 }
 
 QWidget* MainScreen::_build_nav_bar() {
@@ -357,6 +377,7 @@ void MainScreen::resizeEvent(QResizeEvent* e) {
     const QRect col = column();
     _backdrop->setGeometry(rect());
     _frame->setGeometry(col);
+    _fit_top_bar();
     if (rescaled)
         _modals->rescale(col);
     else
@@ -494,6 +515,10 @@ void MainScreen::close_modal() {
     _modals->close_modal();
 }
 
+void MainScreen::return_to(std::function<void()> opener) {
+    _modals->set_back(std::move(opener));
+}
+
 QWidget* MainScreen::modal() const {
     return _modals->modal();
 }
@@ -536,7 +561,10 @@ void MainScreen::_on_planet() {
 }
 
 void MainScreen::_on_menu() {
-    Menu::open(game, *this, [this] { _on_dev_menu(); });
+    Menu::open(game, *this, [this] {
+        _on_dev_menu();
+        return_to([this] { _on_menu(); });
+    });
     _modals->set_reopen([this] { _on_menu(); });
 }
 
@@ -558,7 +586,7 @@ QWidget* MainScreen::notice_column() const {
 void MainScreen::step_back(bool may_quit) {
     if (QWidget* open = modal()) {
         if (auto* view = qobject_cast<ModalView*>(open); view && view->go_back()) return;
-        close_modal();
+        _modals->go_back();
         return;
     }
     if (auto it = tab_nodes.find(current); it != tab_nodes.end() && it->second->go_back()) return;
@@ -661,6 +689,8 @@ void MainScreen::app_state_changed(Qt::ApplicationState state) {
     const Qt::ApplicationState before = _app_state;
     _app_state = state;
     _sound.set_active(state == Qt::ApplicationActive);
+    if ((state == Qt::ApplicationActive) != (before == Qt::ApplicationActive))
+        for (const auto& [id, tab] : tab_nodes) tab->set_in_front(state == Qt::ApplicationActive);
     if (state == Qt::ApplicationActive) {
         if (before != Qt::ApplicationActive && _was_away) {
             _was_away = false;

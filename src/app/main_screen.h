@@ -74,6 +74,7 @@ class MainScreen : public QWidget, public Shell {
     void pick_planet() override { _on_planet(); }
     void open_statistics() override;
     void close_modal() override;
+    void return_to(std::function<void()> opener) override;
     QWidget* modal() const override;
     void pick(const QString& title, const std::vector<PickOption>& options,
               std::function<void(const QVariant&)> action,
@@ -145,6 +146,9 @@ class MainScreen : public QWidget, public Shell {
 
   private:
     void _on_planet();
+    // Shares the top bar's width between the location and the levels line, for the column's
+    // width now.
+    void _fit_top_bar();
     void _on_menu();
     void _on_dev_menu();
     void _build_layers();

@@ -28,12 +28,12 @@ std::string Menu::_what_is_lost(const Game& game) {
         int(s.blueprints.size()), int(s.skills.size()));
 }
 
-void Menu::_guide_row(Game& game, Shell& shell, QWidget* stack) {
+void Menu::_guide_row(Game& game, Shell& shell, QWidget* stack, const std::function<void()>& back) {
     Button* b = UI::add(stack, UI::btn(
                                    QStringLiteral("First steps guide"),
-                                   [&game, &shell] {
-                                       shell.close_modal();
+                                   [&game, &shell, back] {
                                        GuideCard::open_steps(game, shell);
+                                       shell.return_to(back);
                                    },
                                    UI::SMALL));
     b->setObjectName(QStringLiteral("guide_button"));
@@ -60,6 +60,8 @@ void Menu::open(Game& game, Shell& shell, std::function<void()> open_dev) {
 }
 
 void Menu::_fill(Game& game, Shell& shell, QWidget* stack, const std::function<void()>& open_dev) {
+    // Closed without an answer, the pages the menu opens go back to it.
+    const std::function<void()> back = [&game, &shell, open_dev] { open(game, shell, open_dev); };
     UI::add(stack, UI::lbl(QStringLiteral("Time flow (game time runs offline too):"), UI::SMALL,
                            UI::DIM, true));
     QWidget* speeds = UI::hbox(stack, 10);
@@ -128,13 +130,13 @@ void Menu::_fill(Game& game, Shell& shell, QWidget* stack, const std::function<v
     add_statistics_row(shell, stack);
     UI::add(stack, UI::btn(
                        QStringLiteral("How to play"),
-                       [&shell] {
-                           shell.close_modal();
+                       [&shell, back] {
                            shell.dialog(QStringLiteral("How to play"),
                                         QString::fromUtf8(HELP_TEXT));
+                           shell.return_to(back);
                        },
                        UI::SMALL));
-    _guide_row(game, shell, stack);
+    _guide_row(game, shell, stack, back);
     UI::add(stack, UI::btn(
                        QStringLiteral("Save now"),
                        [&game, &shell] {
@@ -146,7 +148,7 @@ void Menu::_fill(Game& game, Shell& shell, QWidget* stack, const std::function<v
     UI::add(stack,
             UI::accent(UI::btn(
                            QStringLiteral("Start a new game"),
-                           [&game, &shell] {
+                           [&game, &shell, back] {
                                shell.dialog(
                                    QStringLiteral("Start over?"),
                                    QStringLiteral("This erases your save permanently.") +
@@ -157,6 +159,7 @@ void Menu::_fill(Game& game, Shell& shell, QWidget* stack, const std::function<v
                                          shell.toast(QStringLiteral("A new frontier awaits."));
                                      },
                                      true}});
+                               shell.return_to(back);
                            },
                            UI::SMALL),
                        UI::RED));

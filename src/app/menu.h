@@ -26,8 +26,9 @@ class Menu {
   private:
     // What starting over throws away, for the confirmation.
     static std::string _what_is_lost(const Game& game);
-    // The row that opens the first-hour guide's steps.
-    static void _guide_row(Game& game, Shell& shell, QWidget* stack);
+    // The row that opens the first-hour guide's steps, whose Close leads `back` to the menu.
+    static void _guide_row(Game& game, Shell& shell, QWidget* stack,
+                           const std::function<void()>& back);
     static void _fill(Game& game, Shell& shell, QWidget* stack,
                       const std::function<void()>& open_dev);
     // The sound's volumes and mute, in a section of its own that rebuilds itself in place.

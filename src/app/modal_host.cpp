@@ -80,9 +80,12 @@ void ModalHost::rescale(const QRect& column) {
     _column = column;
     if (_modal && _reopen) {
         const std::function<void()> again = _reopen;
+        // The modal made again still leads back where it did.
+        const std::function<void()> back = _back;
         _quiet = true;
         again();
         _quiet = false;
+        _back = back;
         return;
     }
     place(column);
@@ -114,7 +117,7 @@ QWidget* ModalHost::open_modal(const QString& title) {
     t->setObjectName(QStringLiteral("modal_title"));
     Button* close = UI::add(
         head, UI::btn(
-                  QStringLiteral("Close"), [this] { close_modal(); }, UI::SMALL, UI::BUTTON_PAGE));
+                  QStringLiteral("Close"), [this] { go_back(); }, UI::SMALL, UI::BUTTON_PAGE));
     close->setObjectName(QStringLiteral("modal_close"));
     close->setFixedHeight(UI::px(56));
     UI::add(panel, new Rule);
@@ -177,8 +180,22 @@ void ModalHost::open_view(ModalView* view) {
     _take_focus(view);
 }
 
+void ModalHost::set_back(std::function<void()> back) {
+    if (_modal) _back = std::move(back);
+}
+
+void ModalHost::go_back() {
+    std::function<void()> back = std::move(_back);
+    close_modal();
+    if (!back) return;
+    back();
+    // What was opened again without a way to be made at a new scale is made again the same way.
+    if (_modal && !_reopen) _reopen = back;
+}
+
 void ModalHost::close_modal() {
     _reopen = nullptr;
+    _back = nullptr;
     if (!_modal) return;
     QWidget* m = _modal;
     _modal = nullptr;

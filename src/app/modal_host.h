@@ -25,6 +25,10 @@ class ModalHost {
     QWidget* open_modal(const QString& title);
     void open_view(ModalView* view);
     void close_modal();
+    // What Close and the back key lead back to while the open modal stays (Shell::return_to).
+    void set_back(std::function<void()> back);
+    // Close, or the back key: closes the open modal and opens what it leads back to, if anything.
+    void go_back();
     QWidget* modal() const { return _modal; }
     void pick(const QString& title, const std::vector<PickOption>& options,
               std::function<void(const QVariant&)> action, const QString& empty_text);
@@ -58,6 +62,7 @@ class ModalHost {
     QPointer<QWidget> _focus_before;
     QRect _column;
     std::function<void()> _reopen;
+    std::function<void()> _back;
     // Set while a modal is made again, which comes up without its entry animation.
     bool _quiet = false;
     QPointer<QScrollArea> _scroll;

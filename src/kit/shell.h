@@ -53,6 +53,10 @@ class Shell {
     // Puts a full-screen view in the modal place (closing the open modal first). Takes ownership.
     virtual void open_view(ModalView* view) = 0;
     virtual void close_modal() = 0;
+    // Where the open modal's Close (and the back key) lead: the screen that opened it, made
+    // again. Without one they close to the tab beneath. Choosing a row or pressing a dialog's
+    // button does what it says instead. A window without modals ignores it.
+    virtual void return_to(std::function<void()> /*opener*/) {}
     // The open modal or full-screen view, or null.
     virtual QWidget* modal() const = 0;
 

@@ -23,8 +23,11 @@ std::vector<Guide::Step> Guide::steps() const {
     const bool powered =
         std::any_of(s.harvesters.begin(), s.harvesters.end(),
                     [](const Harvester& h) { return h.tool != "energy" && h.power > 0.0; });
-    const bool crafted = s.craft_xp > 0 || std::any_of(s.cxp.begin(), s.cxp.end(),
-                                                       [](const auto& c) { return c.second > 0; });
+    // Training spends the XP a craft earned: a box trained beyond the starting one, or a
+    // blueprint, shows a craft as well.
+    const bool crafted =
+        s.craft_xp > 0 || s.skills.size() > 1 || !s.blueprints.empty() ||
+        std::any_of(s.cxp.begin(), s.cxp.end(), [](const auto& c) { return c.second > 0; });
     const bool sampled = s.survey_xp > 0 || !s.inventory.empty();
     return {
         {"survey", "Survey: pick a tool and a deposit on this screen to scan it.",
@@ -37,11 +40,16 @@ std::vector<Guide::Step> Guide::steps() const {
         {"extractor", "Pick MIN, choose an ore or iron deposit and place your Ore Extractor there.",
          has_tool(s, "mineral")},
         {"power",
-         "On Ops, empty the generator, then tap Power on the extractor and deposit the energy.",
+         "On Ops, empty the generator (or sample an energy deposit on Survey), then tap Power on "
+         "the extractor and deposit the energy.",
          powered},
-        {"train", "On Craft, open Professions and train a skill box with the XP you earn.",
+        // Crafting earns the XP a box is trained with, so the craft comes first.
+        {"craft",
+         "Craft a first item, such as an Alloy Plate from 20 iron and 10 ore (Craft > "
+         "Components).",
+         crafted},
+        {"train", "On Craft, open Professions and train a skill box with the XP your crafts earn.",
          s.skills.size() > 1},
-        {"craft", "Craft a first item from your resources (Craft > Craft now).", crafted},
         {"sell", "Walk or shuttle into a town and sell something on Market.", _flag("sold")},
         {"hunt", "On Hunt, head out of town and win a fight against a creature near your level.",
          s.kills > 0},

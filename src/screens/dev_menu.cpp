@@ -391,31 +391,35 @@ void DevMenu::_node_picker(Game& game, Shell& shell) {
     tools.push_back({QStringLiteral("Creature resources\nMeat, hide and bone"),
                      QVariant(QStringLiteral("creature"))});
 
+    shell.pick(QStringLiteral("Spawn node: resource type"), tools,
+               [&game, &shell](const QVariant& picked) {
+                   _node_class_picker(game, shell, picked.toString().toStdString());
+               });
+    shell.return_to([&game, &shell] { DevMenu::open(game, shell); });
+}
+
+void DevMenu::_node_class_picker(Game& game, Shell& shell, const std::string& tool) {
+    std::vector<PickOption> classes;
+    for (const auto& [name, id] : classes_of(game.db, tool))
+        classes.push_back(
+            {qs(name) + QLatin1Char('\n') + qs(game.db.class_path(id)), QVariant(qs(id))});
     shell.pick(
-        QStringLiteral("Spawn node: resource type"), tools,
-        [&game, &shell](const QVariant& picked) {
-            const std::string tool = picked.toString().toStdString();
-            std::vector<PickOption> classes;
-            for (const auto& [name, id] : classes_of(game.db, tool))
-                classes.push_back(
-                    {qs(name) + QLatin1Char('\n') + qs(game.db.class_path(id)), QVariant(qs(id))});
-            shell.pick(
-                QStringLiteral("Spawn node: class"), classes, [&game, &shell](const QVariant& cls) {
-                    const std::vector<PickOption> qualities = {
-                        {QStringLiteral("Random stats\nLike a normal spawn"),
-                         QVariant(QStringLiteral("random"))},
-                        {QStringLiteral("Great stats\n85-100% of the class maximum"),
-                         QVariant(QStringLiteral("great"))},
-                        {QStringLiteral("Perfect stats\nEvery attribute at its class maximum"),
-                         QVariant(QStringLiteral("perfect"))}};
-                    const std::string c = cls.toString().toStdString();
-                    shell.pick(
-                        QStringLiteral("Spawn node: quality"), qualities,
-                        [&game, &shell, c](const QVariant& q) {
-                            shell.toast(game.dev.dev_spawn_node(c, q.toString().toStdString()));
-                        });
-                });
+        QStringLiteral("Spawn node: class"), classes, [&game, &shell, tool](const QVariant& cls) {
+            const std::vector<PickOption> qualities = {
+                {QStringLiteral("Random stats\nLike a normal spawn"),
+                 QVariant(QStringLiteral("random"))},
+                {QStringLiteral("Great stats\n85-100% of the class maximum"),
+                 QVariant(QStringLiteral("great"))},
+                {QStringLiteral("Perfect stats\nEvery attribute at its class maximum"),
+                 QVariant(QStringLiteral("perfect"))}};
+            const std::string c = cls.toString().toStdString();
+            shell.pick(QStringLiteral("Spawn node: quality"), qualities,
+                       [&game, &shell, c](const QVariant& q) {
+                           shell.toast(game.dev.dev_spawn_node(c, q.toString().toStdString()));
+                       });
+            shell.return_to([&game, &shell, tool] { _node_class_picker(game, shell, tool); });
         });
+    shell.return_to([&game, &shell] { _node_picker(game, shell); });
 }
 
 void DevMenu::_creature_picker(Game& game, Shell& shell) {
@@ -447,7 +451,9 @@ void DevMenu::_creature_picker(Game& game, Shell& shell) {
                    [&game, &shell, id](const QVariant& level) {
                        shell.toast(game.dev.dev_spawn_creature(id, level.toInt()));
                    });
+        shell.return_to([&game, &shell] { _creature_picker(game, shell); });
     });
+    shell.return_to([&game, &shell] { DevMenu::open(game, shell); });
 }
 
 void DevMenu::_teleport_picker(Game& game, Shell& shell) {
@@ -476,5 +482,7 @@ void DevMenu::_teleport_picker(Game& game, Shell& shell) {
                        [&game, &shell, planet](const QVariant& st) {
                            shell.toast(game.dev.dev_teleport(planet, st.toString().toStdString()));
                        });
+            shell.return_to([&game, &shell] { _teleport_picker(game, shell); });
         });
+    shell.return_to([&game, &shell] { DevMenu::open(game, shell); });
 }

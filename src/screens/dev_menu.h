@@ -44,6 +44,8 @@ class DevMenu {
     static void _restore_scroll(QScrollArea* area);
 
     static void _node_picker(Game& game, Shell& shell);
+    // The second step of a node: the classes of one tool (or "creature").
+    static void _node_class_picker(Game& game, Shell& shell, const std::string& tool);
     static void _creature_picker(Game& game, Shell& shell);
     static void _teleport_picker(Game& game, Shell& shell);
 

@@ -1,7 +1,6 @@
 #include "screens/hunt_fight_page.h"
 
 #include <QBoxLayout>
-#include <QGuiApplication>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -44,7 +43,7 @@ HuntFightPage::~HuntFightPage() {
 void HuntFightPage::forget_widgets() {
     _pools = {};
     _arena = nullptr;
-    _c_hp_text = _log = nullptr;
+    _c_hp_text = _log = _paused = nullptr;
     _c_hp_bar = _stun_bar = _swing_bar = nullptr;
     _b_power = _b_aimed = _b_stim = _b_eat = _b_flee = nullptr;
 }
@@ -167,15 +166,11 @@ void HuntFightPage::build() {
     // The fight stands still while the window is not the player's (the frames skip it): the scene
     // says so, rather than looking frozen.
     auto* over = new QVBoxLayout(_arena);
-    Label* paused = UI::lbl(QStringLiteral("Paused"), 40, UI::ACCENT);
-    paused->setObjectName(QStringLiteral("fight_paused"));
-    paused->setAttribute(Qt::WA_TransparentForMouseEvents);
-    over->addWidget(paused, 0, Qt::AlignCenter);
-    auto show_paused = [this, paused](Qt::ApplicationState st) {
-        paused->setVisible(st != Qt::ApplicationActive && _fight && _fight->on());
-    };
-    show_paused(QGuiApplication::applicationState());
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, paused, show_paused);
+    _paused = UI::lbl(QStringLiteral("Paused"), 40, UI::ACCENT);
+    _paused->setObjectName(QStringLiteral("fight_paused"));
+    _paused->setAttribute(Qt::WA_TransparentForMouseEvents);
+    over->addWidget(_paused, 0, Qt::AlignCenter);
+    _show_paused();
 
     Panel* log_card = UI::card(&tab);
     log_card->setMinimumHeight(UI::px(150));
@@ -228,6 +223,15 @@ void HuntFightPage::build() {
 
     _fill_log();
     _update();
+}
+
+void HuntFightPage::set_in_front(bool in_front) {
+    _in_front = in_front;
+    _show_paused();
+}
+
+void HuntFightPage::_show_paused() {
+    if (_paused) _paused->setVisible(!_in_front && _fight && _fight->on());
 }
 
 void HuntFightPage::_update() {

@@ -45,6 +45,8 @@ class HuntFightPage {
     // True when the fight may take time this frame: there is one, it is on, the tab is shown and
     // nothing covers it.
     bool live() const;
+    // The window is in front, or not: a fight that stands still meanwhile says "Paused".
+    void set_in_front(bool in_front);
 
     void build();
     void forget_widgets();
@@ -58,9 +60,11 @@ class HuntFightPage {
     Button* stim_button() const { return _b_stim; }
     Button* eat_button() const { return _b_eat; }
     Button* flee_button() const { return _b_flee; }
+    Label* paused_sign() const { return _paused; }
 
   private:
     void _update();
+    void _show_paused();
     void _fill_log();
     void _on_event(const CombatEvent& e);
     void _on_finished(CombatState result);
@@ -74,12 +78,13 @@ class HuntFightPage {
     // Counts fights, so the end timer of one fight never acts on the next.
     int _serial = 0;
     double _since_update = 0.0;
+    bool _in_front = true;
     Connection _fight_event;
     Connection _fight_finished;
 
     HuntWidgets::Pools _pools;
     QPointer<Arena> _arena;
-    QPointer<Label> _c_hp_text, _log;
+    QPointer<Label> _c_hp_text, _log, _paused;
     QPointer<StatBar> _c_hp_bar, _stun_bar, _swing_bar;
     QPointer<Button> _b_power, _b_aimed, _b_stim, _b_eat, _b_flee;
 };

@@ -381,4 +381,6 @@ void HuntListPage::open_armor_picker(const std::string& slot) {
             open_armor();
         },
         QStringLiteral("No %1 in stores. Craft some in Craft > Armor.").arg(lower));
+    // Closed without a choice, the picker goes back to the Armor screen it was opened from.
+    _tab.shell().return_to([this] { open_armor(); });
 }

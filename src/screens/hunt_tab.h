@@ -29,6 +29,7 @@ class HuntTab : public TabBase {
     void tick() override;
     bool go_back() override;
     void frame(double delta) override;
+    void set_in_front(bool in_front) override { _fight.set_in_front(in_front); }
 
     Mode mode() const { return _mode; }
     // A fight with a creature of this planet, when it is still there.

@@ -245,7 +245,11 @@ void MapScreen::_here_card(QWidget* col) {
                                        : static_cast<QObject*>(QCoreApplication::instance());
                 close();
                 // The picker opens once the map has gone, at the end of the frame.
-                QTimer::singleShot(0, context, [&shell] { shell.pick_planet(); });
+                // Closed without a choice, the picker goes back to the map.
+                QTimer::singleShot(0, context, [&shell] {
+                    shell.pick_planet();
+                    shell.return_to([&shell] { shell.open_map(); });
+                });
             });
         }
     } else {

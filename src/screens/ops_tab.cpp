@@ -745,6 +745,7 @@ void OpsTab::open_power(const std::string& uid) {
                          [this, uid, stack](const QVariant& n) {
                              _after_action(game.harvesting.power_harvester(uid, stack, n.toInt()));
                          });
+            shell().return_to([this, uid] { open_power(uid); });
         },
         QStringLiteral("No energy resources in stores. Harvest Solar/Wind with a Power Generator, "
                        "or sample them in Survey (NRG)."));

@@ -273,6 +273,7 @@ void StoresTab::open_stack(const std::string& spawn_id) {
                        what,
                        {{QStringLiteral("Discard %1 units").arg(qs(Game::fmt_num(n))),
                          [this, id, n] { game.world.remove_resource(id, n); }, true}});
+        shell().return_to([this, id] { open_stack(id); });
     };
     QWidget* inner =
         shell().dialog(name, qs(body),

@@ -50,6 +50,9 @@ class TabBase : public QWidget {
     // Every displayed frame while the tab is the current one and the window is in front, with the
     // real seconds since the last frame: for what runs in real time (a fight).
     virtual void frame(double /*delta*/) {}
+    // The window came to the front, or went behind others or to the background: what runs in
+    // real time stands still meanwhile (it gets no frames) and may say so.
+    virtual void set_in_front(bool /*in_front*/) {}
 
     // Marks stale and rebuilds at once, visible or not (after a change of the tab's own view).
     void refresh();

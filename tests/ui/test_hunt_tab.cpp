@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/stat_bar.h"
 #include "kit/ui.h"
 #include "screens/arena.h"
 #include "screens/creature_art.h"
@@ -308,6 +309,80 @@ TEST_F(HuntTabTest, ALossToastsTheMedevacAfterAPauseAndListsTheTown) {
     EXPECT_EQ(tab->mode(), HuntTab::Mode::list);
     EXPECT_NE(game->world.settlement_here(), nullptr);
     EXPECT_NE(find(QStringLiteral("town_card")), nullptr);
+}
+
+TEST_F(HuntTabTest, ALostFightShowsTheLossUntilTheListShowsTheMedevacsHealth) {
+    open();
+    wilds({beast("c901", "scorch_jackal", 12)});
+    tab->list().engage("c901");
+    end_frame();
+    st().player.hp = 5;
+    fight_out();
+    ASSERT_EQ(tab->fight()->state(), CombatState::lost);
+    end_frame();
+    const int max_hp = static_cast<int>(game->gear.max_hp());
+    const double medevac = game->state().player.hp;
+    ASSERT_GT(medevac, 0.0) << "the medevac has given the player Health already";
+    auto health = [&]() -> Label* {
+        for (Label* l : tab->findChildren<Label*>())
+            if (l->isVisible() && l->text().startsWith(QStringLiteral("Health "))) return l;
+        return nullptr;
+    };
+    // The 1.1 s before the list: the fight's bar shows the loss.
+    Label* text = health();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text().toStdString(), "Health 0 / " + std::to_string(max_hp));
+    auto* bar = text->parentWidget()->findChild<StatBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->value(), 0.0);
+    ASSERT_TRUE(wait_until([&] { return tab->mode() == HuntTab::Mode::list; }));
+    text = health();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text().toStdString(), "Health " + std::to_string(static_cast<int>(medevac)) +
+                                              " / " + std::to_string(max_hp));
+}
+
+TEST_F(HuntTabTest, AFightFrozenBehindOtherWindowsSaysPausedOverItsScene) {
+    for (const QSize size :
+         {QSize(540, 960), QSize(720, 1280), QSize(1080, 1920), QSize(1280, 800)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        open(size);
+        wilds({beast("c901", "sandback", 2)});
+        tab->list().engage("c901");
+        end_frame();
+        ASSERT_TRUE(tab->fight());
+        auto sign = [&] { return tab->fight_page().paused_sign(); };
+        ASSERT_NE(sign(), nullptr);
+        EXPECT_FALSE(sign()->isVisible()) << "a running fight is not paused";
+        screen->app_state_changed(Qt::ApplicationInactive);
+        end_frame();
+        // Made again at another size while frozen, it still says so.
+        for (int pass = 0; pass < 2; ++pass) {
+            ASSERT_NE(sign(), nullptr);
+            EXPECT_TRUE(sign()->isVisible());
+            EXPECT_FALSE(sign()->elided());
+            Arena* arena = tab->fight_page().arena();
+            EXPECT_TRUE(
+                arena->rect().contains(QRect(sign()->mapTo(arena, QPoint(0, 0)), sign()->size())));
+            save_shot(screen.get(), QStringLiteral("hunt_fight_paused_%1x%2")
+                                        .arg(screen->width())
+                                        .arg(screen->height()));
+            screen->resize(size.height() > size.width() ? size + QSize(60, 0)
+                                                        : size - QSize(0, 60));
+            end_frame();
+        }
+        screen->app_state_changed(Qt::ApplicationActive);
+        end_frame();
+        EXPECT_FALSE(sign()->isVisible());
+        // A fight that has ended is not paused, whatever the window does.
+        tab->fight()->abort();
+        screen->app_state_changed(Qt::ApplicationInactive);
+        end_frame();
+        EXPECT_FALSE(sign() && sign()->isVisible());
+        screen->app_state_changed(Qt::ApplicationActive);
+        tab->loot().leave();
+        end_frame();
+    }
 }
 
 TEST_F(HuntTabTest, TheLootViewOffersWhatTheSpeciesDropsAndKeepsARefusedCorpse) {

@@ -167,6 +167,15 @@ TEST_F(MarketTabTest, EachSettlementOffersItsOwnGoods) {
     EXPECT_EQ(buttons_in(QStringLiteral("card_harvesters")),
               (QStringList{QStringLiteral("Ore Extractor  -  1,500 cr"),
                            QStringLiteral("Power Generator  -  1,500 cr")}));
+    // The hint names the box and profession the Craft screen shows, not a level it never does.
+    QStringList hints;
+    for (Label* l : find(QStringLiteral("card_harvesters"))->findChildren<Label*>())
+        hints << l->text();
+    EXPECT_TRUE(hints.contains(QStringLiteral("BER %1, hopper %2. Crafted ones (Artisan: "
+                                              "Engineering IV) can be far better.")
+                                   .arg(Harvesting::BASIC_HARVESTER.ber)
+                                   .arg(Harvesting::BASIC_HARVESTER.hopper_cap)))
+        << hints.join(u'|').toStdString();
     EXPECT_EQ(find(QStringLiteral("card_hunting")), nullptr);
     EXPECT_EQ(find(QStringLiteral("card_factory")), nullptr);
 

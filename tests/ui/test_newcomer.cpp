@@ -13,10 +13,15 @@
 #include "app/menu.h"
 #include "app/notices.h"
 #include "craft_ui_fixture.h"
+#include "kit/game_look.h"
+#include "kit/icon.h"
 #include "kit/nav_button.h"
 #include "kit/stat_bar.h"
 #include "model/formats.h"
+#include "screens/craft_fill_page.h"
+#include "screens/craft_tab.h"
 #include "screens/guide_card.h"
+#include "screens/hunt_tab.h"
 #include "screens/map_screen.h"
 #include "screens/market_tab.h"
 #include "screens/ops_tab.h"
@@ -301,6 +306,109 @@ TEST_P(Newcomer, TheFlightHudFollowsEveryResize) {
     look(QStringLiteral("flight_resized"));
 }
 
+// ---------------------------------------------------------------- armour and components
+
+TEST_P(Newcomer, TheArmorScreenDrawsEverySlotsIconBlueWhereAPieceIsWorn) {
+    make_game();
+    const Item pants = game->items.add_item(game->market.make_basic_gear("canvas_pants"));
+    ASSERT_TRUE(game->gear.equip(pants.uid).ok());
+    make_screen(size(), false);
+    dynamic_cast<HuntTab*>(screen->tab_nodes.at("hunt"))->list().open_armor();
+    settle();
+    int worn = 0;
+    for (const std::string& slot : game->db.ARMOR_SLOTS) {
+        SCOPED_TRACE(slot);
+        auto* card = in_modal<Panel>(qs("armor_" + slot));
+        auto* icon = in_modal<Icon>(qs("armor_icon_" + slot));
+        ASSERT_NE(card, nullptr);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->icon(), qs(game->db.ARMOR_SLOT_INFO.at(slot).icon));
+        EXPECT_TRUE(Icon::known(icon->icon()));
+        const bool on = !game->gear.armor_piece(slot).empty();
+        worn += on ? 1 : 0;
+        EXPECT_EQ(icon->color(), on ? GameLook::ARMOR_BLUE : UI::DIM);
+        // Drawn whole inside its card, at its size.
+        EXPECT_TRUE(icon->isVisibleTo(card));
+        EXPECT_EQ(icon->size(), QSize(UI::px(40), UI::px(40)));
+        EXPECT_TRUE(card->rect().contains(QRect(icon->mapTo(card, QPoint(0, 0)), icon->size())));
+    }
+    EXPECT_EQ(worn, 1);
+    look(QStringLiteral("armor_icons"));
+}
+
+TEST_P(Newcomer, TheComponentPickerNamesPropertiesAsTheCraftScreenDoes) {
+    make_game();
+    state_of(*game).inventory.clear();
+    stack("ferrous", 20);
+    stack("ore", 10);
+    stack("crystal", 4);
+    stack("bone", 8);
+    const Schematic& wiring = game->db.schem("conductive_wiring");
+    Item wire;
+    wire.schem = wiring.id;
+    wire.name = wiring.name;
+    wire.kind = wiring.kind;
+    wire.quality = 0.8;
+    QStringList named;
+    for (const SchematicProp& p : wiring.props) {
+        wire.props[p.id] = 0.8;
+        named << qs(p.name) + QStringLiteral(" 80%");
+    }
+    ASSERT_FALSE(named.isEmpty());
+    game->items.add_item(wire, false);
+    open_craft(size());
+    craft->open_schematic("vibro_knife");
+    end_frame();
+    const Schematic& knife = game->db.schem("vibro_knife");
+    int slot = -1;
+    for (std::size_t i = 0; i < knife.slots.size(); ++i)
+        if (!knife.slots[i].is_res()) slot = static_cast<int>(i);
+    ASSERT_GE(slot, 0);
+    auto* slot_row = in_craft<RowButton>(QStringLiteral("slot_%1").arg(slot));
+    ASSERT_NE(slot_row, nullptr);
+    click(slot_row);
+    settle();
+    const std::vector<RowButton*> rows = modal_rows(true);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front()->subtitle().toStdString(),
+              named.join(QStringLiteral(", ")).toStdString());
+    EXPECT_EQ(cut(), std::vector<std::string>{});
+    look(QStringLiteral("component_picker"));
+    // Behind the picker the slot waits empty, in the words of every other empty slot.
+    slot_row = in_craft<RowButton>(QStringLiteral("slot_%1").arg(slot));
+    ASSERT_NE(slot_row, nullptr);
+    EXPECT_EQ(slot_row->title().toStdString(), "(empty) tap to choose");
+}
+
+// ---------------------------------------------------------------- the top bar
+
+TEST_P(Newcomer, TheTopBarShowsTheLongestLocationWholeBesideTheDeveloperBadge) {
+    make_game();
+    // The spot of the planet whose reading is longest: far out, beside the longest town name.
+    Vec2 far{0, 0};
+    std::size_t most = 0;
+    for (double x = -6000; x <= 6000; x += 250)
+        for (double y = -6000; y <= 6000; y += 250) {
+            game->world.walk_to({x, y});
+            const std::size_t n = game->world.location_text().size();
+            if (n > most) {
+                most = n;
+                far = {x, y};
+            }
+        }
+    game->world.walk_to(far);
+    game->dev_set(DevKey::price_mult, 2.0);
+    game->set_time_scale(12);
+    make_screen(size(), false);
+    end_frame();
+    const QString where = screen->location_label()->text();
+    EXPECT_TRUE(qs(game->world.location_text()).endsWith(where)) << where.toStdString();
+    EXPECT_FALSE(screen->location_label()->elided()) << where.toStdString();
+    EXPECT_TRUE(screen->level_label()->text().endsWith(QStringLiteral("DEV")));
+    EXPECT_FALSE(screen->level_label()->elided());
+    look(QStringLiteral("top_bar_far_out"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, Newcomer,
                          ::testing::Values(WindowSize{540, 960}, WindowSize{720, 1280},
                                            WindowSize{1080, 1920}, WindowSize{1280, 800}));
@@ -507,12 +615,16 @@ TEST_F(OneTap, TheGuideTicksOffThroughAScriptedFirstHour) {
     place("mineral");
     EXPECT_TRUE(next().contains(QStringLiteral("Power on the extractor")));
     s.harvesters.back().power = 50.0;
-    EXPECT_TRUE(next().contains(QStringLiteral("train a skill box")));
-
-    // A box trained, a first craft, a sale, a kill and a mission.
-    s.skills.push_back("art_eng_1");
     EXPECT_TRUE(next().contains(QStringLiteral("Craft a first item")));
+
+    // A first craft, whose XP trains a box, a sale, a kill and a mission.
     s.craft_xp = 40;
+    EXPECT_TRUE(next().contains(QStringLiteral("train a skill box")));
+    // Training spends the XP: the craft stays done.
+    s.skills.push_back("art_eng_1");
+    s.craft_xp = 0;
+    s.cxp.clear();
+    EXPECT_TRUE(step_done("craft"));
     EXPECT_TRUE(next().contains(QStringLiteral("sell something")));
     const Settlement* port = game->db.starport(s.planet);
     game->world.walk_to({port->x, port->y + 100});
@@ -562,4 +674,110 @@ TEST_F(OneTap, TheMenuOpensTheGuideWhichShowsItOnSurveyAgain) {
     end_frame();
     EXPECT_FALSE(game->guide.hidden());
     EXPECT_NE(survey->guide_card(), nullptr);
+}
+
+// ---------------------------------------------------------------- the way back
+
+TEST_F(OneTap, PickersAndQuestionsCloseBackToTheScreenThatOpenedThem) {
+    make_game();
+    const std::string energy = stack("energy", 300, 500, "Steady Breeze");
+    const std::string iron = stack("iron", 40, 500, "Brightvein");
+    const Settlement* port = game->db.starport(game->world.planet());
+    ASSERT_NE(port, nullptr);
+    game->world.walk_to({port->x, port->y});
+    make_screen({720, 1280}, false);
+    auto* hunt = dynamic_cast<HuntTab*>(screen->tab_nodes.at("hunt"));
+    auto* stores = dynamic_cast<StoresTab*>(screen->tab_nodes.at("stores"));
+    auto* ops_tab = dynamic_cast<OpsTab*>(screen->tab_nodes.at("ops"));
+    const std::string slot = game->db.ARMOR_SLOTS.front();
+    ASSERT_TRUE(game->gear.armor_piece(slot).empty());
+
+    auto titled = [this](const QString& title) {
+        return [this, title] { return modal_title() == title; };
+    };
+    auto first_row = [this] {
+        std::vector<RowButton*> rows = modal_rows(true);
+        ASSERT_FALSE(rows.empty());
+        click(rows.front());
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> opener, open;
+        std::function<bool()> at_opener;
+    };
+    const Case cases[] = {
+        {"an empty armour picker", [&] { hunt->list().open_armor(); },
+         [&] {
+             auto* card = in_modal<Panel>(qs("armor_" + slot));
+             ASSERT_NE(card, nullptr);
+             click(card->findChild<Button*>());
+         },
+         titled(QStringLiteral("Armor"))},
+        {"the amount of energy", [&] { ops_tab->open_power("h-none"); }, first_row,
+         titled(QStringLiteral("Choose energy to deposit"))},
+        {"the discard question", [&] { stores->open_stack(iron); },
+         [&] { click(dialog_button(QStringLiteral("Discard entire stack"))); },
+         titled(QStringLiteral("Brightvein"))},
+        {"how to play", [&] { click(screen->menu_button()); },
+         [&] { click(dialog_button(QStringLiteral("How to play"))); },
+         titled(QStringLiteral("Menu"))},
+        {"the guide's steps", [&] { click(screen->menu_button()); },
+         [&] { click(dialog_button(QStringLiteral("First steps guide"))); },
+         titled(QStringLiteral("Menu"))},
+        {"starting over", [&] { click(screen->menu_button()); },
+         [&] { click(dialog_button(QStringLiteral("Start a new game"))); },
+         titled(QStringLiteral("Menu"))},
+        {"the developer menu", [&] { click(screen->menu_button()); },
+         [&] { click(in_modal<Button>(QStringLiteral("dev_menu_button"))); },
+         titled(QStringLiteral("Menu"))},
+        {"a developer picker",
+         [&] {
+             click(screen->menu_button());
+             click(in_modal<Button>(QStringLiteral("dev_menu_button")));
+         },
+         [&] { click(dialog_button(QStringLiteral("Spawn a resource node here..."))); },
+         titled(QStringLiteral("Developer Menu"))},
+        {"the next developer picker",
+         [&] {
+             click(screen->menu_button());
+             click(in_modal<Button>(QStringLiteral("dev_menu_button")));
+             click(dialog_button(QStringLiteral("Spawn a resource node here...")));
+         },
+         first_row, titled(QStringLiteral("Spawn node: resource type"))},
+        {"the starport's planets", [&] { screen->open_map(); },
+         [&] {
+             click(in_modal<Button>(QStringLiteral("map_starport")));
+             ASSERT_TRUE(wait_until([&] { return screen->modal() && !modal_title().isEmpty(); }));
+         },
+         [&] { return qobject_cast<MapScreen*>(screen->modal()) != nullptr; }},
+        // A picker opened from a tab closes to the tab.
+        {"the weapon picker",
+         [&] {
+             screen->show_tab("hunt");
+             settle();
+         },
+         [&] { click(hunt->findChild<Button*>(QStringLiteral("change_weapon"))); },
+         [&] { return screen->modal() == nullptr && screen->current == "hunt"; }},
+    };
+    for (const Case& c : cases)
+        for (const bool by_key : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (by_key ? ", by the back key" : ", by Close"));
+            c.opener();
+            settle();
+            ASSERT_TRUE(c.at_opener());
+            c.open();
+            settle();
+            ASSERT_NE(screen->modal(), nullptr);
+            ASSERT_FALSE(c.at_opener()) << modal_title().toStdString();
+            if (by_key)
+                screen->step_back(false);
+            else
+                click(in_modal<Button>(QStringLiteral("modal_close")));
+            settle();
+            EXPECT_TRUE(c.at_opener()) << "now at '" << modal_title().toStdString() << "'";
+            screen->close_modal();
+            end_frame();
+        }
+    EXPECT_EQ(game->world.units_of(iron), 40) << "closing the question threw nothing away";
+    EXPECT_EQ(game->world.units_of(energy), 300);
 }

@@ -83,9 +83,10 @@ class StatsScreenTest : public UiFixture, public ::testing::WithParamInterface<W
         std::vector<std::string> classes;
         for (const auto& [id, cls] : g.db.CLASSES)
             if (!cls.tool.empty() && cls.tool != "creature" && classes.size() < 6 &&
-                std::none_of(classes.begin(), classes.end(), [&](const std::string& c) {
-                    return g.db.CLASSES.at(c).tool == cls.tool;
-                }))
+                std::none_of(classes.begin(), classes.end(),
+                             [&g, &tool = cls.tool](const std::string& c) {
+                                 return g.db.CLASSES.at(c).tool == tool;
+                             }))
                 classes.push_back(id);
         int n = 0;
         for (const std::string& cls : classes) {
