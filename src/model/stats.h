@@ -123,6 +123,9 @@ class Stats : public Subsystem {
     // (or with fewer than two rolls).
     int demand_direction(const std::string& schem) const;
 
+    // Finds its series again at the next record: the state was changed behind the game's back.
+    void forget_series() { resolved_gen_ = -1; }
+
   private:
     static int64_t hour_of(double t);
     static int64_t day_of_hour(int64_t h);

@@ -16,6 +16,8 @@ struct GameTestAccess {
     // reference for changing those.
     static GameState& state(Game& g) {
         g.forget_kept();
+        // The history's series are found once per state; a state replaced by hand is another.
+        g.stats.forget_series();
         return g.s_;
     }
     static Rng& rng(Game& g) { return g.rng_; }
