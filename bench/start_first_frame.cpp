@@ -10,19 +10,28 @@
 //                               (its sounds rendered and its device opened on a thread of their
 //                               own)
 //   bench_start --bare          a bare Qt window of the same size, to its first paint
+//   ... --stay MS               (last, after any of the runs above) keeps the window running for
+//                               MS milliseconds of real time instead, the game showing each of its
+//                               tabs in turn, and then prints the process's peak memory (its
+//                               largest resident set) before it ends
 //
 // Each run prints its own milestones (milliseconds since main began) on standard error.
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -83,21 +92,46 @@ void mark_at(const char* what, StartUp::Clock::time_point at, StartUp::Clock::ti
                  std::chrono::duration<double, std::milli>(at - begun).count());
 }
 
+// With --stay MS last on the line, how long to keep running; else -1.
+int stay_ms(int& argc, char** argv) {
+    if (argc < 3 || std::string(argv[argc - 2]) != "--stay") return -1;
+    const int ms = std::atoi(argv[argc - 1]);
+    argc -= 2;
+    return ms;
+}
+
+// Ends the process after `ms` of real time, printing its peak memory; `each` runs every sixth of
+// that time meanwhile.
+void end_after(int ms, std::function<void()> each) {
+    auto* t = new QTimer(qApp);
+    QObject::connect(t, &QTimer::timeout, qApp, std::move(each));
+    t->start(std::max(1, ms / 6));
+    QTimer::singleShot(ms, qApp, [] {
+        rusage r{};
+        getrusage(RUSAGE_SELF, &r);
+        std::fprintf(stderr, "%-24s %8.1f MiB\n", "peak memory", double(r.ru_maxrss) / 1024.0);
+        std::fflush(stderr);
+        ::_exit(0);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     since_main.start();
     const auto begun = StartUp::Clock::now();
+    const int stay = stay_ms(argc, argv);
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "--prepare" && argc > 2) return prepare(argv[2]);
     if (mode == "--bare") {
         QApplication app(argc, argv);
         mark("application");
         FirstPaint first;
-        app.installEventFilter(&first);
+        if (stay < 0) app.installEventFilter(&first);
         QWidget w;
         w.resize(SIZE);
         w.show();
+        if (stay >= 0) end_after(stay, [] {});
         return app.exec();
     }
     if (mode != "--game" || argc < 3) {
@@ -122,7 +156,7 @@ int main(int argc, char** argv) {
     start.load();
     mark("application");
     FirstPaint first;
-    app.installEventFilter(&first);
+    if (stay < 0) app.installEventFilter(&first);
     const QScreen* scr = QGuiApplication::primaryScreen();
     start.prepare_window(SIZE, scr ? scr->devicePixelRatio() : 1.0);
     mark("fonts loaded");
@@ -140,5 +174,10 @@ int main(int argc, char** argv) {
     screen.show();
     screen.setFocus();
     screen.start_frame_loop();
+    std::size_t shown = 0;
+    if (stay >= 0)
+        end_after(stay, [&] {
+            screen.show_tab(MainScreen::TABS[++shown % std::size(MainScreen::TABS)].id);
+        });
     return app.exec();
 }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/frame_loop.h"
 #include "app/main_screen.h"
 #include "bench_fixture.h"
 #include "kit/ui.h"
@@ -96,17 +97,41 @@ void BM_CreatureCardPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_CreatureCardPaint)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
-// CPU time over ten real seconds of the frame loop with the fight on screen: the fight stepped,
-// the scene redrawn every frame and the live figures refreshed ten times a second.
+// CPU time over the span with the fight on screen, the frame loop running: the fight stepped,
+// the scene animated every frame and the live figures refreshed ten times a second. Its limit: a
+// bare window of the same size animating a region of the arena's size at the same rate.
 void BM_FightOnScreenCpu(benchmark::State& state) {
     FightOnScreen f;
+    Arena* arena = f.tab->fight_page().arena();
+    PaintTally tally;
     f.screen->start_frame_loop();
-    for (auto _ : state) {
-        const LoopCost c = run_loop_for(10000);
-        state.SetIterationTime(c.real);
-        state.counters["cpu_percent_of_one_core"] = c.percent_of_one_core();
-        state.counters["fight_on"] = f.tab->fight() && f.tab->fight()->on() ? 1 : 0;
-    }
+    arena->installEventFilter(&tally);
+    const QRect region(arena->mapTo(f.screen.get(), QPoint(0, 0)), arena->size());
+    double paints_per_s = 0.0, pixels_per_paint = 0.0;
+    cpu_beside_limit(
+        state,
+        [&](double seconds, bool warm_up) {
+            const bool on = f.tab->fight() && f.tab->fight()->on();
+            if (!on) return std::string("the fight ended");
+            if (warm_up && tally.paints < 40) return std::string("the scene did not animate");
+            paints_per_s = tally.paints / seconds;
+            pixels_per_paint = tally.paints > 0 ? tally.pixels / tally.paints : 0.0;
+            tally.reset();
+            return std::string();
+        },
+        [&] {
+            arena->removeEventFilter(&tally);
+            f.screen->findChild<FrameLoop*>()->stop();
+            f.screen->hide();
+        },
+        [&] { return std::make_unique<BareAnimation>(f.screen->size(), region, 16); });
+    state.counters["scene_paints_per_s"] = paints_per_s;
+    state.counters["scene_share_painted"] =
+        pixels_per_paint / std::max(1.0, double(region.width()) * region.height());
+    state.SetLabel(QStringLiteral("limit: a bare 720 x 1280 window animating %1 x %2 at 60 fps")
+                       .arg(region.width())
+                       .arg(region.height())
+                       .toStdString());
 }
 BENCHMARK(BM_FightOnScreenCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 

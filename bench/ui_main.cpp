@@ -117,7 +117,7 @@ void BM_SkyLayers(benchmark::State& state) {
 }
 BENCHMARK(BM_SkyLayers)->Unit(benchmark::kMillisecond);
 
-void BM_IconPaint(benchmark::State& state, QString name) {
+void BM_IconPaint(benchmark::State& state, const QString& name) {
     QImage img(36, 36, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         img.fill(Qt::transparent);
@@ -136,17 +136,10 @@ void settle(int ms = 400) {
     drain();
 }
 
-// Counts the paints a widget gets.
-struct PaintCount : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
-
-// CPU time the open window uses over ten real seconds with the frame loop running and nothing
-// happening but what each screen animates by itself.
+// CPU time the open window uses over the span with the frame loop running and nothing happening
+// but what each screen animates by itself, beside its limit: a bare window of the same size with
+// the same frame timer and nothing to draw, or, for the Survey map holding a survey, animating the
+// map's whole area at the map's own rate.
 // Arg 0..5: each tab on screen, as a new game shows it; 6: the Survey tab holding a survey, whose
 // map turns its sweep and pulses its peak and the player. Arg 1: 1 with the player's reduced
 // motion, under which the sky and the scope hold still.
@@ -162,78 +155,57 @@ void BM_IdleWindow(benchmark::State& state) {
     w.screen->show_tab(tab);
     settle();
     if (which == 6) w.survey_first_spawn();
-    PaintCount map_paints;
+    PaintTally map_paints;
     auto* survey = dynamic_cast<SurveyTab*>(w.screen->tab_nodes.at("survey"));
-    if (which == 6 && survey) survey->map()->installEventFilter(&map_paints);
-    w.screen->start_frame_loop();
-    for (auto _ : state) {
-        const int redraws0 = w.screen->backdrop()->redraws();
-        map_paints.paints = 0;
-        const LoopCost c = run_loop_for(10000);
-        state.SetIterationTime(c.real);
-        state.counters["cpu_percent_of_one_core"] = c.percent_of_one_core();
-        state.counters["sky_redraws_per_s"] = (w.screen->backdrop()->redraws() - redraws0) / c.real;
-        if (which == 6) state.counters["map_paints_per_s"] = map_paints.paints / c.real;
+    QRect square;
+    if (which == 6 && survey) {
+        survey->map()->installEventFilter(&map_paints);
+        square = QRect(survey->map()->mapTo(w.screen.get(), QPoint(0, 0)), survey->map()->size());
     }
-    if (which == 6 && survey) survey->map()->removeEventFilter(&map_paints);
-    state.SetLabel(std::string(which < 6 ? tab : "survey with a survey on the map") +
-                   (calm ? ", reduced motion" : ""));
+    const int redraws0 = w.screen->backdrop()->redraws();
+    double sky_per_s = 0.0, map_per_s = 0.0, measured = 0.0;
+    w.screen->start_frame_loop();
+    cpu_beside_limit(
+        state,
+        [&](double seconds, bool warm_up) {
+            if (which == 6 && !calm && warm_up && map_paints.paints < 20)
+                return std::string("the survey map did not animate");
+            if (!warm_up) {
+                measured = seconds;
+                map_per_s = map_paints.paints / seconds;
+            }
+            map_paints.reset();
+            return std::string();
+        },
+        [&] {
+            sky_per_s = measured > 0
+                            ? (w.screen->backdrop()->redraws() - redraws0) / (measured + 1.0)
+                            : 0.0;
+            if (survey) survey->map()->removeEventFilter(&map_paints);
+            w.screen->findChild<FrameLoop*>()->stop();
+            w.screen->hide();
+        },
+        [&] {
+            return std::make_unique<BareAnimation>(w.screen->size(), calm ? QRect() : square, 16,
+                                                   1000 / 16 / (1000 / SurveyMap::FRAME_MS));
+        });
+    state.counters["sky_redraws_per_s"] = sky_per_s;
+    if (which == 6) state.counters["map_paints_per_s"] = map_per_s;
+    state.SetLabel(
+        std::string(which < 6 ? tab : "survey with a survey on the map") +
+        (calm ? ", reduced motion" : "") +
+        (square.isEmpty() || calm
+             ? "; limit: a bare window, 16 ms timer"
+             : QStringLiteral("; limit: a bare window animating %1 x %2 at the map's rate")
+                   .arg(square.width())
+                   .arg(square.height())
+                   .toStdString()));
     // Leave the next window as a new game would start it.
     view.reduced_motion = false;
     w.game->set_view_settings(view);
 }
 BENCHMARK(BM_IdleWindow)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond);
-
-// The limits of an idle window: what Qt itself costs over the same ten seconds for a bare window
-// of the design size. Arg 0: a 16 ms timer and nothing else, as the frame loop with nothing to
-// draw; 1: a 484 px square (the survey map's size at the design width) drawn again 60 times a
-// second from one picture made once, as an animation whose every frame is one copy.
-void BM_IdleBareWindow(benchmark::State& state) {
-    const bool square = state.range(0) == 1;
-    struct Bare : QWidget {
-        QImage picture;
-        QRect at{118, 400, 484, 484};
-        void paintEvent(QPaintEvent*) override {
-            if (picture.isNull()) return;
-            QPainter p(this);
-            p.drawImage(at.topLeft(), picture);
-        }
-    } bare;
-    bare.resize(720, 1280);
-    if (square) {
-        bare.picture = QImage(bare.at.size(), QImage::Format_ARGB32_Premultiplied);
-        bare.picture.fill(QColor(0x10, 0x42, 0x4a));
-        QPainter p(&bare.picture);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0xe6, 0xbe, 0x45), 3));
-        p.drawEllipse(bare.picture.rect().adjusted(20, 20, -20, -20));
-    }
-    bare.show();
-    drain();
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    int ticks = 0;
-    QObject::connect(&timer, &QTimer::timeout, &bare, [&] {
-        ++ticks;
-        if (square) bare.update(bare.at);
-    });
-    timer.start(16);
-    for (auto _ : state) {
-        ticks = 0;
-        const LoopCost c = run_loop_for(10000);
-        state.SetIterationTime(c.real);
-        state.counters["cpu_percent_of_one_core"] = c.percent_of_one_core();
-        state.counters["frames_per_s"] = ticks / c.real;
-    }
-    state.SetLabel(square ? "limit: bare window, 484 px square at 60 frames a second"
-                          : "limit: bare window, 16 ms timer");
-}
-BENCHMARK(BM_IdleBareWindow)
-    ->DenseRange(0, 1)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

@@ -7,7 +7,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "bench_fixture.h"
 #include "screens/market_tab.h"
@@ -70,32 +72,69 @@ struct TabScene {
     Tab* tab = nullptr;
 };
 
+// Rebuilds a tab with its list shown, as the longest pass of the event loop from the rebuild asked
+// for until everything it queued has run, beside its limit in the same run: plain cards of only
+// the rows on screen, as many as the tab shows there, each with `lines` lines and `buttons`
+// buttons (with `lines` below 0, row buttons).
+template <class Tab>
+void rebuild_beside_limit(benchmark::State& state, TabScene<Tab>& s, int lines, int buttons) {
+    PlainCards plain(s.area->size());
+    auto on_screen = [&](QScrollArea* a) {
+        return lines < 0 ? rows_on_screen<RowButton>(a, 0) : cards_on_screen(a);
+    };
+    const int shown = on_screen(s.tab->scroll_area());
+    plain.build(shown, lines, buttons);
+    drain();
+    if (shown < 2 || on_screen(plain.scroll()) != shown) {
+        state.SkipWithError("the limit does not show the cards the tab shows");
+        return;
+    }
+    std::vector<double> real, limit;
+    for (auto _ : state) {
+        const double ms = longest_pass_ms([&] { s.tab->refresh(); });
+        real.push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+        limit.push_back(longest_pass_ms([&] { plain.build(shown, lines, buttons); }));
+    }
+    std::sort(real.begin(), real.end());
+    std::sort(limit.begin(), limit.end());
+    const double r = real[real.size() / 2], l = limit[limit.size() / 2];
+    state.counters["longest_pass_ms"] = r;
+    state.counters["limit_ms"] = l;
+    state.counters["ratio"] = l > 0 ? r / l : 0.0;
+    state.counters["on_screen"] = shown;
+}
+
 void BM_StoresRebuild(benchmark::State& state, const char* section) {
     TradeScene scene(300, 1000);
     TabScene<StoresTab> s(scene);
     s.tab->set_section(section);
-    drain_events();
-    for (auto _ : state) {
-        s.tab->refresh();
-        // The old rows go and the new slots are laid out and filled near the view, as at the end
-        // of the frame.
-        drain_events();
-        benchmark::DoNotOptimize(s.tab->rows());
-    }
+    drain();
+    rebuild_beside_limit(state, s, -1, 0);
     state.SetLabel(std::to_string(s.tab->rows()) + " rows, " +
-                   std::to_string(s.tab->filled_rows()) + " built");
+                   std::to_string(s.tab->filled_rows()) + " built; limit: plain rows on screen");
 }
-BENCHMARK_CAPTURE(BM_StoresRebuild, stacks_300, "res")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StoresRebuild, items_1000, "items")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StoresRebuild, stacks_300, "res")
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StoresRebuild, items_1000, "items")
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_MarketRebuildInACity(benchmark::State& state, const char* section, int items) {
     TradeScene scene(20, items);
     TabScene<MarketTab> s(scene);
     s.tab->set_section(section);
-    drain_events();
-    for (auto _ : state) {
-        s.tab->refresh();
-        drain_events();
+    drain();
+    if (items >= 1000) {
+        rebuild_beside_limit(state, s, 1, 2);
+    } else {
+        for (auto _ : state) {
+            s.tab->refresh();
+            drain_events();
+        }
     }
     state.SetLabel(std::to_string(scene.state().items.size()) + " items, " +
                    std::to_string(s.tab->filled_sell_rows()) + " cards built");
@@ -104,6 +143,8 @@ BENCHMARK_CAPTURE(BM_MarketRebuildInACity, sell_new_game, "sell", 0)->Unit(bench
 BENCHMARK_CAPTURE(BM_MarketRebuildInACity, sell_40_items, "sell", 36)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MarketRebuildInACity, sell_1000_items, "sell", 1000)
+    ->Iterations(30)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MarketRebuildInACity, resources_20, "res", 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MarketRebuildInACity, buy, "buy", 0)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
 // One frame of a flight as the player sees it: the flight's step and the view's paint, at the
 // busiest moment of the dreadnought fight (turrets, launched fighters, bolts and explosions), at
-// the design size and on a 1080 x 1920 phone; and what a whole flight costs the processor.
+// the design size and on a 1080 x 1920 phone; and what a flight on screen costs the processor.
 
 #include <benchmark/benchmark.h>
 
@@ -9,9 +9,13 @@
 #include <QPainter>
 
 #include "../tests/model/space_pilot.h"
+#include "app/frame_loop.h"
+#include "app/main_screen.h"
 #include "bench_fixture.h"
 #include "model/space_sim.h"
+#include "screens/space/space_screen.h"
 #include "screens/space/space_view.h"
+#include "ui_bench.h"
 
 namespace {
 
@@ -66,34 +70,58 @@ void BM_SpaceFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SpaceFrame)->Args({720, 1280})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
-// A whole flight at 60 frames a second, step and paint, reported as processor time per second of
-// flight: the share of one core the flight takes.
+// The CPU a flight costs on screen: the window at 720 x 1280 with the space screen open over the
+// tabs and its frame loop running (the flight stepped, drawn and flushed every frame, the HUD kept
+// up), over the span, the hunter's hull lasting. Its limit: a bare window of the same size
+// animating all of it at the same rate.
 void BM_SpaceFlightCpu(benchmark::State& state) {
-    const DB& db = bench_db();
-    SpaceView view;
-    view.resize(720, 1280);
-    QImage img(view.size(), QImage::Format_ARGB32_Premultiplied);
-    double flown = 0.0;
-    for (auto _ : state) {
-        Item ship;
-        ship.kind = ItemKind::ship;
-        SpaceSim sim(*db.mission("patrol"), ship, {}, 7);
-        view.set_sim(&sim);
-        ScriptedPilot pilot;
-        const QPointF centre(360, 800);
-        view.drag_start(centre);
-        while (!(sim.over() && sim.end_t() > 1.6) && sim.t() < 120.0) {
-            const FlightInput in = pilot.next(sim, 1.0 / 60);
-            if (in.roll) sim.barrel_roll();
-            view.drag_move(centre + QPointF(in.mx, -in.my) * SpaceView::STICK_REACH);
-            view.frame(1.0 / 60);
-            view.render(&img);
-            flown += 1.0 / 60;
-        }
+    BenchGame bench("flight", 7, true);
+    Game& g = bench.g();
+    g.dev_set(DevKey::god_mode, true);
+    g.dev_set(DevKey::free_travel, true);
+    Item ship = g.items.add_item(g.market.make_basic_gear("starfighter"));
+    g.gear.equip(ship.uid);
+    auto screen = std::make_unique<MainScreen>(g);
+    screen->resize(720, 1280);
+    screen->show();
+    drain();
+    screen->close_modal();
+    drain();
+    screen->open_space("patrol");
+    drain();
+    auto* flight = qobject_cast<SpaceScreen*>(screen->modal());
+    SpaceView* view = flight ? flight->findChild<SpaceView*>() : nullptr;
+    if (!view) {
+        state.SkipWithError("no flight opened");
+        return;
     }
-    state.counters["cpu_share"] =
-        benchmark::Counter(flown, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    PaintTally tally;
+    screen->start_frame_loop();
+    view->installEventFilter(&tally);
+    double paints_per_s = 0.0;
+    cpu_beside_limit(
+        state,
+        [&](double seconds, bool warm_up) {
+            if (!view->sim() || view->sim()->over()) return std::string("the flight ended");
+            if (warm_up && tally.paints < 40) return std::string("the flight did not animate");
+            paints_per_s = tally.paints / seconds;
+            tally.reset();
+            return std::string();
+        },
+        [&] {
+            view->removeEventFilter(&tally);
+            screen->findChild<FrameLoop*>()->stop();
+            screen->close_modal();
+            screen->hide();
+        },
+        [&] {
+            return std::make_unique<BareAnimation>(QSize(720, 1280), QRect(0, 0, 720, 1280), 16);
+        });
+    state.counters["flight_paints_per_s"] = paints_per_s;
+    state.SetLabel("limit: a bare 720 x 1280 window animating all of it at 60 fps");
+    screen.reset();
+    drain();
 }
-BENCHMARK(BM_SpaceFlightCpu)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SpaceFlightCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

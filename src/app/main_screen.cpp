@@ -153,7 +153,10 @@ void MainScreen::_build_layers() {
     _notices = new Notices(this);
     _notices->raise();
     _modals = std::make_unique<ModalHost>(this, _notices);
-    _modals->on_change = [this] { _notices->place(); };
+    _modals->on_change = [this] {
+        _notices->place();
+        _rest_behind_view();
+    };
     _notices->set_area([this] { return notice_strip(); });
 }
 
@@ -383,6 +386,7 @@ void MainScreen::resizeEvent(QResizeEvent* e) {
     else
         _modals->place(col);
     _notices->place();
+    _rest_behind_view();
 }
 
 // ---------------------------------------------------------------- top bar
@@ -669,13 +673,25 @@ void MainScreen::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
+void MainScreen::_rest_behind_view() {
+    // An opaque full-screen view (a flight) hides the tabs and the bars, and in a portrait window
+    // the sky too: what it hides is not painted while it is open (the Survey map's sweep, the
+    // stars' twinkle), and is painted once, whole, when it closes.
+    const auto* view = qobject_cast<ModalView*>(modal());
+    if (view && !view->opaque()) view = nullptr;
+    const QRect over = view ? view->geometry() : QRect();
+    _frame->setUpdatesEnabled(!over.contains(_frame->geometry()));
+    _sky_hidden = view && over.contains(rect());
+    _backdrop->setUpdatesEnabled(!_sky_hidden);
+}
+
 void MainScreen::start_frame_loop() {
     _loop->start(16);
 }
 
 void MainScreen::frame(double delta) {
     game.frame(delta);
-    _backdrop->advance(delta);
+    if (!_sky_hidden) _backdrop->advance(delta);
     // However a flight's screen closes, its bed gives way to the planet's.
     _sound.flight_opened(qobject_cast<SpaceScreen*>(modal()) != nullptr);
     if (auto* view = qobject_cast<ModalView*>(modal())) view->frame(delta);

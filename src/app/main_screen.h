@@ -181,6 +181,9 @@ class MainScreen : public QWidget, public Shell {
     // the notes the start left: they are made once that frame is on the screen, and fade in from
     // then on.
     bool _first_frame_painted = false;
+    // Set while a full-screen view covers the whole window, sky and all.
+    bool _sky_hidden = false;
+    void _rest_behind_view();
 
     Button* _planet_btn = nullptr;
     Icon* _planet_icon = nullptr;

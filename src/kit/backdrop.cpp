@@ -157,7 +157,7 @@ void Backdrop::advance(double dt) {
     if (Motion::reduced()) return;
     _t += dt;
     _gathered += dt;
-    if (_gathered < 1.0 / 15.0) return;
+    if (_gathered < 1.0 / TWINKLES) return;
     _gathered = 0;
     // The stars' boxes are laid out with the sky's pictures at its first paint.
     if (!isVisible() || _l.glows.empty()) return;

@@ -42,11 +42,14 @@ class Backdrop : public QWidget {
 
     QColor tint() const { return _tint; }
     void set_tint(const QColor& tint);
-    // Called every frame with the real seconds since the last one. Redraws at most 15 times a
-    // second, and then only the stars whose light has changed where it can be seen: a star
-    // behind a card shows a tenth of its twinkle through the card's face, so it is redrawn when
-    // that tenth has moved by a level of brightness, not every time.
+    // Called every frame with the real seconds since the last one. Redraws at most TWINKLES
+    // times a second, and then only the stars whose light has changed where it can be seen: a
+    // star behind a card shows a tenth of its twinkle through the card's face, so it is redrawn
+    // when that tenth has moved by a level of brightness, not every time.
     void advance(double dt);
+    // A star's light swings over three seconds or more, by a tenth of full brightness: eight
+    // steps a second show it as smoothly as more would, at half the paints of fifteen.
+    static constexpr double TWINKLES = 8.0;
     double clock() const { return _t; }
     int redraws() const { return _redraws; }
     // How many star boxes the last redraw asked for, for the tests and the benchmarks.

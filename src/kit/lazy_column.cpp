@@ -3,6 +3,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <climits>
 
 LazyColumn::LazyColumn(int spacing, QWidget* parent) : QWidget(parent), _spacing(spacing) {
     // The stack that holds the column gives it the height it asks for, no more and no less.
@@ -50,24 +51,48 @@ void LazyColumn::_queue_fill() {
     // one pass.
     QTimer::singleShot(0, this, [this] {
         _fill_queued = false;
-        fill_visible();
+        _fill_pass();
     });
 }
 
-void LazyColumn::fill_visible() {
-    QScrollArea* area = _area;
-    if (!area || !area->widget() || _slots.empty() || _filled == count()) return;
+int LazyColumn::_view_top_now() const {
     const int waiting = _view_top ? _view_top() : -1;
-    const int top = waiting >= 0 ? waiting : area->verticalScrollBar()->value();
-    const int view = area->viewport()->height();
+    return waiting >= 0 ? waiting : _area->verticalScrollBar()->value();
+}
+
+bool LazyColumn::_ready() const {
+    return _area && _area->widget() && !_slots.empty() && _filled < count();
+}
+
+void LazyColumn::fill_visible() {
+    if (!_ready()) return;
+    const int top = _view_top_now(), view = _area->viewport()->height();
     // A screen's worth above and below is ready before it scrolls into view.
-    const int lo = top - view, hi = top + 2 * view;
-    const int y0 = mapTo(area->widget(), QPoint(0, 0)).y();
+    _fill_between(top - view, top + 2 * view, INT_MAX);
+}
+
+void LazyColumn::_fill_pass() {
+    if (!_ready()) return;
+    const int top = _view_top_now(), view = _area->viewport()->height();
+    // What is on screen at once; the screen above and below a few rows a pass, so that no frame
+    // waits for a screenful of rows it does not show.
+    _fill_between(top, top + view, INT_MAX);
+    if (_fill_between(top - view, top + 2 * view, FILL_AHEAD) > 0) _queue_fill();
+}
+
+int LazyColumn::_fill_between(int lo, int hi, int budget) {
+    const int y0 = mapTo(_area->widget(), QPoint(0, 0)).y();
+    int left = 0;
     for (Slot& slot : _slots) {
         const int y = y0 + slot.y;
         if (y > hi) break;
-        if (!slot.filled && y + slot.h >= lo) _fill(slot);
+        if (slot.filled || y + slot.h < lo) continue;
+        if (budget-- > 0)
+            _fill(slot);
+        else
+            ++left;
     }
+    return left;
 }
 
 void LazyColumn::_fill(Slot& slot) {

@@ -34,8 +34,11 @@ class LazyColumn : public QWidget {
     // the area's list. `view_top`, when given, says where the view will stand if that is not
     // where the scroll bar is now (a rebuilt list about to go back to the reader's place), or -1.
     void follow(QScrollArea* area, std::function<int()> view_top = {});
-    // Makes every row that is on screen or within a screen of it, now.
+    // Makes every row that is on screen or within a screen of it, now. The rows follow the view
+    // by themselves in passes of the event loop: those on screen at once, the others within a
+    // screen FILL_AHEAD a pass.
     void fill_visible();
+    static constexpr int FILL_AHEAD = 3;
 
     // How many places the column has, and how many of their rows are made so far.
     int count() const { return static_cast<int>(_slots.size()); }
@@ -59,6 +62,12 @@ class LazyColumn : public QWidget {
 
     void _fill(Slot& slot);
     void _queue_fill();
+    void _fill_pass();
+    // Makes the rows that lie (in part) between lo and hi, in the area's list, at most `budget`
+    // of them; returns how many it left there.
+    int _fill_between(int lo, int hi, int budget);
+    int _view_top_now() const;
+    bool _ready() const;
     // The rows and the gaps between them.
     int _total_height() const;
 

@@ -15,4 +15,8 @@ class ModalView : public QWidget {
     // Where the window's notices may lie over the view, in the view's coordinates, clear of its
     // headings, buttons and gauges; an invalid rectangle leaves the choice to the window.
     virtual QRect notice_area() const { return {}; }
+    // True when the view paints every pixel of its area opaquely (the flight's sky): what lies
+    // behind it then need not be painted while it is open. A view that lets the screen behind
+    // show through keeps the default.
+    virtual bool opaque() const { return false; }
 };

@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPicture>
 #include <algorithm>
 #include <cmath>
 
@@ -91,7 +92,14 @@ void Arena::advance(double dt) {
     _texts.erase(std::remove_if(_texts.begin(), _texts.end(),
                                 [](const Floating& f) { return f.age >= TEXT_LIFE; }),
                  _texts.end());
-    update();
+    _update_moving();
+}
+
+void Arena::_update_moving() {
+    const double top = moving_top();
+    const int from = std::max(0, int(std::floor(std::min(top, _last_top))));
+    _last_top = top;
+    update(QRect(0, from, width(), height() - from));
 }
 
 void Arena::hit(Side side, const QString& text, const QColor& colour) {
@@ -115,8 +123,9 @@ void Arena::hit(Side side, const QString& text, const QColor& colour) {
         if (rises[i] - lift >= line) break;  // the gap below this text is room enough
         if (lift - rises[i] < line) lift = rises[i] + line;
     }
-    _texts.push_back({side, text, colour, 0.0, _rng.uniform(-30.0, 30.0), lift});
-    update();
+    _texts.push_back({side, text, colour, 0.0, _rng.uniform(-30.0, 30.0), lift, {}, {}});
+    _make_picture(_texts.back());
+    _update_moving();
 }
 
 double Arena::text_line() const {
@@ -140,16 +149,78 @@ QPointF Arena::creature_pos() const {
     return {0.66 * width() - l, G - 1.25 * k * size * lift};
 }
 
+double Arena::moving_top() const {
+    const double h = height(), k = k_for(h);
+    const double G = 0.66 * h + 30.0 * k;
+    // The far hills reach 116 k above the ground line at their highest; the hunter's hat 106 k
+    // above the feet as it bobs, with a margin for the smoothing.
+    double top = std::min(G - 116.0 * k, hunter_pos().y() - 110.0 * k) - 2.0;
+    // Until the creature's reach is measured for what it is now (at the next paint), all of it.
+    const bool measured =
+        _reach >= 0.0 && _reach_species == _species && _reach_k == k && _reach_dead == _dead;
+    top = measured ? std::min(top, creature_pos().y() - _reach) : 0.0;
+    const double line = text_line();
+    const QPointF at[2] = {hunter_pos(), creature_pos()};
+    for (const Floating& f : _texts)
+        top = std::min(top, at[f.side].y() - 120.0 * k - rise_of(f) - 1.5 * line - 4.0);
+    return std::max(0.0, top);
+}
+
+double Arena::_creature_reach() {
+    const double k = this->k();
+    if (_reach >= 0.0 && _reach_species == _species && _reach_k == k && _reach_dead == _dead)
+        return _reach;
+    _reach_species = _species;
+    _reach_k = k;
+    _reach_dead = _dead;
+    _reach = 0.0;
+    const auto it = _db.SPECIES.find(_species);
+    if (it == _db.SPECIES.end()) return _reach;
+    // Recorded, not drawn, at moments over six seconds: every motion of a creature repeats
+    // within that.
+    double top = 0.0;
+    for (int i = 0; i < 32; ++i) {
+        QPicture pic;
+        QPainter pp(&pic);
+        CreatureArt::draw_creature(pp, QPointF(0, 0), 1.25 * k, it->second, 0.2 * i, 0.0, _dead);
+        pp.end();
+        top = std::min(top, double(pic.boundingRect().top()));
+    }
+    _reach = -top + 6.0;
+    return _reach;
+}
+
+void Arena::_ensure_still() {
+    const qreal dpr = devicePixelRatioF();
+    const QSize px = size() * dpr;
+    if (!_still.isNull() && _still.size() == px && _still.devicePixelRatio() == dpr &&
+        _still_tint == _tint)
+        return;
+    const double w = width(), h = height();
+    const double G = 0.66 * h + 30.0 * k_for(h);
+    _still = QPixmap(px);
+    _still.setDevicePixelRatio(dpr);
+    _still.fill(UI::darkened(_tint, 0.70));
+    QPainter p(&_still);
+    p.setRenderHint(QPainter::Antialiasing);
+    _draw_sky(p, w, G);
+    _draw_ground_bands(p, w, h, G);
+    _still_tint = _tint;
+    ++_stills_made;
+}
+
 void Arena::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const double w = width(), h = height();
     const double k = k_for(h);
     const double G = 0.66 * h + 30.0 * k;
 
-    _draw_sky(p, w, G);
+    _ensure_still();
+    _creature_reach();
+    p.drawPixmap(0, 0, _still);
+    p.setRenderHint(QPainter::Antialiasing);
     _draw_hills(p, w, G, k);
-    _draw_ground(p, w, h, G, k);
+    _draw_ground_marks(p, w, G, k);
 
     const QPointF hunter = hunter_pos();
     const QPointF beast = creature_pos();
@@ -209,12 +280,15 @@ void Arena::_draw_hills(QPainter& p, double w, double G, double k) const {
     }
 }
 
-void Arena::_draw_ground(QPainter& p, double w, double h, double G, double k) const {
+void Arena::_draw_ground_bands(QPainter& p, double w, double h, double G) const {
     p.fillRect(QRectF(0, G, w, h - G), UI::darkened(_tint, 0.70));
     for (int i = 1; i <= 6; ++i) {
         const double y0 = G + (h - G) * (i - 1) / 6.0, y1 = G + (h - G) * i / 6.0;
         p.fillRect(QRectF(0, y0, w, y1 - y0 + 1), UI::with_alpha(Qt::black, 0.07 * i));
     }
+}
+
+void Arena::_draw_ground_marks(QPainter& p, double w, double G, double k) const {
     line(p, UI::darkened(_tint, 0.25), 2, QPointF(0, G), QPointF(w, G));
     const QColor mark = UI::with_alpha(UI::darkened(_tint, 0.45), 0.7);
     for (int i = 0; i < 9; ++i) {
@@ -256,6 +330,28 @@ void Arena::_draw_hunter(QPainter& p, QPointF foot, double k) const {
     p.restore();
 }
 
+void Arena::_make_picture(Floating& f) const {
+    const QFont& font = f.text.endsWith(u'!') ? _crit_font : _text_font;
+    QPainterPath path;
+    path.addText(QPointF(0, 0), font, f.text);
+    // The outline's pen reaches 2 pixels past the letters, and smoothing one more.
+    const QRect box = path.boundingRect().adjusted(-3, -3, 3, 3).toAlignedRect();
+    const qreal dpr = devicePixelRatioF();
+    f.picture = QPixmap(box.size() * dpr);
+    f.picture.setDevicePixelRatio(dpr);
+    f.picture.fill(Qt::transparent);
+    f.picture_at = box.topLeft();
+    QPainter p(&f.picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-box.topLeft());
+    p.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+    p.setPen(Qt::NoPen);
+    p.setBrush(f.color);
+    p.drawPath(path);
+}
+
 void Arena::_draw_texts(QPainter& p, double k) const {
     if (_texts.empty()) return;
     const QPointF at[2] = {hunter_pos(), creature_pos()};
@@ -263,15 +359,10 @@ void Arena::_draw_texts(QPainter& p, double k) const {
         const QFont& font = f.text.endsWith(u'!') ? _crit_font : _text_font;
         const QPointF base = at[f.side] + QPointF(f.offset * k, -120 * k - rise_of(f));
         const double wtext = QFontMetricsF(font).horizontalAdvance(f.text);
-        QPainterPath path;
-        path.addText(base - QPointF(wtext / 2, 0), font, f.text);
+        // Copied at whole pixels, which keeps the copy a plain blend.
+        const QPointF corner = base - QPointF(wtext / 2, 0) + f.picture_at;
         p.setOpacity(std::clamp(1.3 - f.age, 0.0, 1.0));
-        p.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
-        p.setPen(Qt::NoPen);
-        p.setBrush(f.color);
-        p.drawPath(path);
+        p.drawPixmap(QPoint(int(std::lround(corner.x())), int(std::lround(corner.y()))), f.picture);
     }
     p.setOpacity(1.0);
 }

@@ -12,6 +12,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QPointF>
 #include <QString>
 #include <QWidget>
@@ -35,6 +36,9 @@ class Arena : public QWidget {
         double age;
         double offset;  // horizontal, in pixels at k = 1
         double lift;    // pixels above the usual start, so texts never overlap (see `hit`)
+        // The text drawn once, outlined, and where its box lies from the text's start.
+        QPixmap picture;
+        QPointF picture_at;
     };
 
     explicit Arena(const DB& db, QWidget* parent = nullptr);
@@ -79,15 +83,31 @@ class Arena : public QWidget {
     double rise_of(const Floating& f) const { return TEXT_RISE * f.age + f.lift; }
     double text_line() const;
 
+    // The top of what moves in the scene now (the hills, the figures, the rising texts): a frame
+    // repaints from there down, and the sky above it is left as it is.
+    double moving_top() const;
+    // How many times the still layers (the sky, the sun, the ground) were drawn, for the tests.
+    int stills_made() const { return _stills_made; }
+
   protected:
     void paintEvent(QPaintEvent*) override;
 
   private:
+    // The sky, the sun and the ground's bands never move: they are drawn once for a size, a tint
+    // and a pixel ratio into a picture that every frame copies.
+    void _ensure_still();
+    // How far above its foot point the creature's drawing reaches at most, at this height and
+    // in its pose, over a whole cycle of its motion.
+    double _creature_reach();
+    // Asks for a repaint of what moved since the last frame.
+    void _update_moving();
     void _draw_sky(QPainter& p, double w, double G) const;
     void _draw_hills(QPainter& p, double w, double G, double k) const;
-    void _draw_ground(QPainter& p, double w, double h, double G, double k) const;
+    void _draw_ground_bands(QPainter& p, double w, double h, double G) const;
+    void _draw_ground_marks(QPainter& p, double w, double G, double k) const;
     void _draw_hunter(QPainter& p, QPointF foot, double k) const;
     void _draw_texts(QPainter& p, double k) const;
+    void _make_picture(Floating& f) const;
 
     const DB& _db;
     std::string _species;
@@ -101,4 +121,15 @@ class Arena : public QWidget {
     QFont _crit_font, _text_font;
     // The texts' sideways scatter; a scene of its own, so it draws nothing from the game's.
     Rng _rng{0x5eed};
+    QPixmap _still;
+    QColor _still_tint;
+    int _stills_made = 0;
+    // The creature's reach and what it was measured for.
+    double _reach = -1.0;
+    std::string _reach_species;
+    double _reach_k = 0.0;
+    bool _reach_dead = false;
+    // The top the last frame repainted from: the next repaints from the higher of the two, so
+    // what moved up leaves nothing behind.
+    double _last_top = 0.0;
 };

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "kit/game_look.h"
+#include "kit/lazy_column.h"
 #include "kit/shell.h"
 #include "model/formats.h"
 #include "model/game.h"
@@ -128,7 +129,7 @@ int OpsTab::_card_button_rows() const {
 
 void OpsTab::build() {
     _live.clear();
-    _slots.clear();
+    _harvester_rows = nullptr;
     _button_rows = _card_button_rows();
     _signature = flag_signature();
     const auto& hs = game.state().harvesters;
@@ -161,19 +162,15 @@ void OpsTab::build() {
         if (_passes(h, _tool, _status)) shown.push_back(&h);
     std::stable_partition(shown.begin(), shown.end(),
                           [&](const Harvester* h) { return h->planet == game.world.planet(); });
-    _slots.reserve(shown.size());
-    for (const Harvester* h : shown) {
-        // An empty slot is a bare widget of fixed height: no layout of its own for the list's
-        // layout to ask about.
-        Slot slot{new QWidget, h->uid, false};
-        if (_slots.empty()) {
-            // The first card is made at once: it gives every slot its height.
-            _fill_slot(slot);
-            _card_h = slot.w->sizeHint().height();
+    if (!shown.empty()) {
+        // Every harvester card has one height: the first is made at once and gives the others
+        // theirs, and a card is made only when it comes near the screen.
+        _harvester_rows = new LazyColumn(UI::px(10));
+        for (const Harvester* h : shown) {
+            const std::string uid = h->uid;
+            _harvester_rows->add(0, [this, uid] { return _make_card(uid); });
         }
-        slot.w->setFixedHeight(_card_h);
-        UI::add(list, slot.w.data());
-        _slots.push_back(slot);
+        UI::add(list, _harvester_rows.data());
     }
 
     if (!hs.empty() && shown.empty()) {
@@ -199,6 +196,7 @@ void OpsTab::build() {
         connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &OpsTab::_queue_fill);
         connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &OpsTab::_queue_fill);
         _queue_fill();
+        if (_harvester_rows) _harvester_rows->follow(area, [this] { return pending_offset(); });
     }
 }
 
@@ -360,15 +358,15 @@ void OpsTab::_build_card(QWidget* parent, const Harvester& h) {
     UI::add(parent, card);
 }
 
-void OpsTab::_fill_slot(Slot& slot) {
-    if (slot.filled || !slot.w) return;
-    const Harvester h = game.harvesting.find_harvester(slot.uid);
-    if (h.empty()) return;
-    slot.filled = true;
-    auto* l = new QVBoxLayout(slot.w);
+QWidget* OpsTab::_make_card(const std::string& uid) {
+    const Harvester h = game.harvesting.find_harvester(uid);
+    if (h.empty()) return nullptr;
+    auto* row = new QWidget;
+    auto* l = new QVBoxLayout(row);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
-    _build_card(slot.w, h);
+    _build_card(row, h);
+    return row;
 }
 
 void OpsTab::fill_visible() {
@@ -378,6 +376,7 @@ void OpsTab::fill_visible() {
     const int h = area->viewport()->height();
     // A screen's worth above and below is ready before it scrolls into view.
     _fill_between(top - h, top + 2 * h, INT_MAX);
+    if (_harvester_rows) _harvester_rows->fill_visible();
 }
 
 void OpsTab::_fill_pass() {
@@ -408,23 +407,6 @@ int OpsTab::_fill_between(int lo, int hi, int budget) {
             } else {
                 ++left;
             }
-        }
-    }
-    if (_slots.empty()) return left;
-    // Slots are stacked at equal steps from the first, so their places are known even before the
-    // new content has been laid out.
-    const int y0 = _slots.front().w ? _slots.front().w->mapTo(area->widget(), QPoint(0, 0)).y() : 0;
-    const int step = _card_h + 10;
-    for (std::size_t i = 0; i < _slots.size(); ++i) {
-        Slot& slot = _slots[i];
-        if (slot.filled || !slot.w) continue;
-        const int y = y0 + static_cast<int>(i) * step;
-        if (y + _card_h < lo || y > hi) continue;
-        if (budget > 0) {
-            _fill_slot(slot);
-            --budget;
-        } else {
-            ++left;
         }
     }
     return left;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "kit/chart.h"
+#include "kit/lazy_column.h"
 #include "kit/stat_bar.h"
 #include "kit/ui.h"
 #include "screens/tab_base.h"
@@ -51,7 +52,7 @@ class OpsTab : public TabBase {
     QString real_time(double game_hours) const;
     // How many harvester cards the last build made room for, and how many of them are filled in
     // so far (those on or near the screen).
-    int cards() const { return static_cast<int>(_slots.size()); }
+    int cards() const { return _harvester_rows ? _harvester_rows->count() : 0; }
     int filled_cards() const { return static_cast<int>(_live.size()); }
     // Fills in every card that is on screen or within a screen of it.
     void fill_visible();
@@ -99,10 +100,9 @@ class OpsTab : public TabBase {
         QPointer<Label> runs;
     };
 
-    // Room for one harvester's or factory's card: its content is built when it first comes near
-    // the screen, since hundreds of full cards cost far more than a frame to make. Every harvester
-    // card has the same height, so an empty slot takes exactly the room of its card; a factory
-    // card takes the height of the first card with or without a blueprint, as it has.
+    // Room for one factory's card: its content is built when it first comes near the screen,
+    // since many full cards cost far more than a frame to make. A factory card takes the height
+    // of the first card with or without a blueprint, as it has, and grows with a long shortage.
     struct Slot {
         QPointer<QWidget> w;
         std::string uid;
@@ -115,17 +115,19 @@ class OpsTab : public TabBase {
     bool _passes(const Harvester& h, const std::string& tool, const std::string& status) const;
     void _build_filters(QWidget* parent);
     void _build_card(QWidget* parent, const Harvester& h);
-    void _fill_slot(Slot& slot);
+    // A harvester's card, made as it nears the screen; null when the harvester is gone.
+    QWidget* _make_card(const std::string& uid);
     void _build_factories(QWidget* parent);
     void _build_factory_card(QWidget* parent, const Factory& f);
     void _fill_factory_slot(Slot& slot);
     void _fill_factory(FactoryLive& e, const Factory& f);
     void _queue_fill();
-    // Fills the cards that lie (in part) between lo and hi, at most `budget` of them; returns how
-    // many it left empty there.
+    // Fills the factory cards that lie (in part) between lo and hi, at most `budget` of them;
+    // returns how many it left empty there. The harvester cards follow the view by themselves.
     int _fill_between(int lo, int hi, int budget);
-    // The queued fill: every card on screen at once, the screen above and below a few cards at a
-    // time, so that no frame waits for a screenful of cards it does not show.
+    // The queued fill of the factory cards: every card on screen at once, the screen above and
+    // below a few cards at a time, so that no frame waits for a screenful of cards it does not
+    // show.
     void _fill_pass();
     void _update();
     void _update_factories();
@@ -140,11 +142,10 @@ class OpsTab : public TabBase {
     std::string _factory_signature;
     std::vector<Live> _live;
     std::vector<FactoryLive> _factory_live;
-    std::vector<Slot> _slots;
+    QPointer<LazyColumn> _harvester_rows;
     std::vector<Slot> _fslots;
     // The list of every section, which tells when its cards have their places.
     QPointer<QWidget> _list;
-    int _card_h = 0;
     // The height of a factory card without and with a blueprint, and the width and scale they
     // were measured at: kept from build to build, as buying or loading a factory rebuilds.
     int _fcard_h[2] = {0, 0};

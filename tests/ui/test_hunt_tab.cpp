@@ -815,3 +815,35 @@ TEST_F(HuntTabTest, EverySpeciesHasACardPicture) {
 }
 
 }  // namespace
+
+// A frame repaints only what moves: the sky above the hills, the figures and the texts is left as
+// the last frame drew it, and its still layers are drawn once for the whole fight. What the window
+// holds after many such frames is what one whole paint of the scene draws.
+TEST(ArenaScene, FramesRepaintWhatMovesAndLeaveTheSceneAsAWholePaintWould) {
+    for (const char* species : {"behemoth", "glasswing", "glacier_wyrm"}) {
+        ASSERT_TRUE(ui_db().SPECIES.count(species)) << species;
+        Arena a(ui_db());
+        a.resize(700, 470);
+        a.set_species(species);
+        a.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&a));
+        QCoreApplication::processEvents();
+        EXPECT_GT(a.moving_top(), 0.0) << species;
+        for (int i = 0; i < 90; ++i) {
+            if (i % 20 == 0) a.hit(Arena::creature, QStringLiteral("23!"), UI::RED);
+            if (i % 35 == 0) a.hit(Arena::player, QStringLiteral("-4"), UI::TEXT);
+            a.advance(1.0 / 60.0);
+            QCoreApplication::sendPostedEvents(&a, QEvent::UpdateRequest);
+        }
+        EXPECT_EQ(a.stills_made(), 1) << species;
+        const QImage shown =
+            a.screen()->grabWindow(a.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = a.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), whole.size());
+        int differ = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                if (shown.pixel(x, y) != whole.pixel(x, y)) ++differ;
+        EXPECT_EQ(differ, 0) << species;
+    }
+}

@@ -421,9 +421,9 @@ TEST_F(Main, FramesDriveTheGameAndTheSky) {
     for (int i = 0; i < 240; ++i) screen->frame(1.0 / 120);
     EXPECT_GT(state_of(*game).game_time, t0);
     EXPECT_NEAR(screen->backdrop()->clock(), 2.0, 1e-9);
-    // The sky redraws fifteen times a second at most.
-    EXPECT_LE(screen->backdrop()->redraws(), 30);
-    EXPECT_GE(screen->backdrop()->redraws(), 24);
+    // The sky redraws eight times a second at most.
+    EXPECT_LE(screen->backdrop()->redraws(), 16);
+    EXPECT_GE(screen->backdrop()->redraws(), 12);
 }
 
 namespace {
@@ -458,8 +458,8 @@ TEST_F(Main, AnIdleSkyRepaintsOnlyItsStars) {
         QCoreApplication::processEvents();
     }
     screen->backdrop()->removeEventFilter(&meter);
-    EXPECT_GE(meter.paints, 10) << "the stars twinkle";
-    EXPECT_LE(meter.paints, 16);
+    EXPECT_GE(meter.paints, 6) << "the stars twinkle";
+    EXPECT_LE(meter.paints, int(Backdrop::TWINKLES));
     EXPECT_LT(meter.largest, 720LL * 1280 / 20) << "a redraw covers the stars, not the screen";
 }
 

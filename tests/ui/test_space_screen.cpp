@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "../model/space_pilot.h"
+#include "screens/survey_tab.h"
 #include "space_fixture.h"
 
 namespace {
@@ -366,3 +367,47 @@ TEST_F(SpaceScreenTest, AScriptedPilotFliesAWholeMissionToItsBookedResults) {
 }
 
 }  // namespace
+
+// A flight covers the whole window: the Survey map's sweep and the sky's twinkle behind it are
+// not painted while it is open, and both are painted again once it closes.
+TEST_F(SpaceScreenTest, NothingBehindTheFlightIsPaintedWhileItIsOpen) {
+    make_screen({720, 1280}, false);
+    equip_ship();
+    screen->show_tab("survey");
+    settle();
+    auto* tab = dynamic_cast<SurveyTab*>(screen->tab_nodes.at("survey"));
+    ASSERT_NE(tab, nullptr);
+    const auto live = game->world.active_spawns(game->world.planet(), "mineral");
+    ASSERT_FALSE(live.empty());
+    tab->select_spawn(live.front().id);
+    end_frame();
+    struct Paints : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++n;
+            return false;
+        }
+    } map_paints, sky_paints;
+    tab->map()->installEventFilter(&map_paints);
+    screen->backdrop()->installEventFilter(&sky_paints);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            screen->frame(1.0 / 60.0);
+            QTest::qWait(16);
+        }
+    };
+    ASSERT_TRUE(wait_until([&] { return map_paints.n > 2; }));  // the sweep turns
+
+    fly();
+    frames(20);
+    map_paints.n = sky_paints.n = 0;
+    frames(40);
+    EXPECT_EQ(map_paints.n, 0);
+    EXPECT_EQ(sky_paints.n, 0);
+
+    screen->close_modal();
+    end_frame();
+    ASSERT_TRUE(wait_until([&] { return map_paints.n > 0 && sky_paints.n > 0; }));
+    tab->map()->removeEventFilter(&map_paints);
+    screen->backdrop()->removeEventFilter(&sky_paints);
+}

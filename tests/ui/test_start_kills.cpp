@@ -244,11 +244,15 @@ TEST(StartKills, TwoStartsOnOneFolderAtOnceLeaveOneGameAndNothingMoved) {
         EXPECT_FALSE(tells_of_a_bad_save(got.notes));
     }
 
-    // A start while the game runs touches no file of the folder.
+    // A start while the game runs touches no file of the folder. The game has finished its own
+    // start first: its load mark is gone and its first save has made the backup (the next is an
+    // autosave, far off), so only the second start could change the folder.
     Launch a(home, home / "a.log"), b(home, home / "b.log");
+    fs::remove(save.string() + ".bak");
     const pid_t pa = a.start();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!fs::exists(save.string() + ".bak") && std::chrono::steady_clock::now() < until)
+    while ((!fs::exists(save.string() + ".bak") || fs::exists(save.string() + ".loading")) &&
+           std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     auto listing = [&] {

@@ -50,6 +50,8 @@ class SpaceScreen : public ModalView {
     // Between what the flight shows at the top and middle (the HUD, the banner, the pause panel
     // or the results) and the ROLL and BOMB buttons.
     QRect notice_area() const override;
+    // The flight's view fills the screen with its sky.
+    bool opaque() const override { return true; }
 
     // The pause button, P and the back action.
     void toggle_pause();
