@@ -63,13 +63,30 @@ BENCHMARK(BM_SaveLargeStateGameThreadShare)
     ->Arg(10)
     ->Unit(benchmark::kMillisecond);
 
-// The state as text, the part of a save that reads the state.
+// The state as text, the part of a save that reads the state, streamed from the records; checked
+// first to be the very text the whole JSON tree printed, which is timed after it.
 void BM_SaveLargeStateText(benchmark::State& st) {
     LargeGame b(static_cast<int>(st.range(0)));
+    if (save_text(b.g().state()) != to_json(b.g().state()).dump()) {
+        st.SkipWithError("the streamed save differs from the tree's");
+        return;
+    }
     for (auto _ : st) benchmark::DoNotOptimize(save_text(b.g().state()));
     label(st, b);
 }
 BENCHMARK(BM_SaveLargeStateText)
+    ->ArgName("scale")
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SaveLargeStateTextByTree(benchmark::State& st) {
+    LargeGame b(static_cast<int>(st.range(0)));
+    for (auto _ : st) benchmark::DoNotOptimize(to_json(b.g().state()).dump());
+    label(st, b);
+}
+BENCHMARK(BM_SaveLargeStateTextByTree)
     ->ArgName("scale")
     ->Arg(1)
     ->Arg(3)

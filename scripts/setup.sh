@@ -10,7 +10,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # plays the sound.
 packages=(cmake ninja-build g++ clang libclang-rt-dev llvm-14 clang-tidy clang-format pkg-config
           qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev qt6-wayland
-          nlohmann-json3-dev libsimdjson-dev libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev
+          nlohmann-json3-dev libsimdjson-dev rapidjson-dev libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev
           woff2 ca-certificates
           weston desktop-file-utils appstream)
 # scripts/package.sh asks for Debian's packaging tools too: dpkg-shlibdeps and lintian.

@@ -5,9 +5,12 @@
 #include <climits>
 #include <cmath>
 #include <set>
+#include <string_view>
+#include <unordered_set>
 
 #include "model/save_dom.h"
 #include "model/save_table.h"
+#include "model/save_writer.h"
 
 // ---- number and field helpers ------------------------------------------------------------------
 
@@ -250,6 +253,7 @@ struct NestedItem {
         put(out, it);
         out.erase("uid");
     }
+    static void stream(const Item& it, SaveOut& o);
     template <class R, class V>
     static void read(const V& v, R& r, const char* what, const Range& range) {
         get(v, r.item, what, range);
@@ -268,7 +272,8 @@ struct ChoiceText {
 const KeyTable HARVESTER_KEYS{std::array{
     field<&Harvester::uid>("uid"),
     KeyRow<Harvester>{"item", [](const Harvester& h, json& out) { NestedItem::write(h.item, out); },
-                      NestedItem::read<Harvester>, NestedItem::read<Harvester>},
+                      NestedItem::read<Harvester>, NestedItem::read<Harvester>}
+        .streamed([](const Harvester& h, SaveOut& o) { NestedItem::stream(h.item, o); }),
     field<&Harvester::name>("name"),
     field<&Harvester::tool>("tool"),
     field<&Harvester::ber>("ber").in(0, STAT),
@@ -290,7 +295,8 @@ const KeyTable HARVESTER_KEYS{std::array{
                       [](const DomValue& v, Harvester& h, const char* what, const Range& range) {
                           get(v, h.output, what, range);
                       },
-                      [](const Harvester& h) { return saved(h.output); }},
+                      [](const Harvester& h) { return saved(h.output); }}
+        .streamed([](const Harvester& h, SaveOut& o) { emit(o, h.output); }),
 }};
 
 const KeyTable FACTORY_KEYS{std::array{
@@ -309,11 +315,13 @@ const KeyTable CHOICE_KEYS{std::array{
     KeyRow<BlueprintChoice>{"spawn", [](const BlueprintChoice& c, json& out) { put(out, c.spawn); },
                             ChoiceText<&BlueprintChoice::spawn>::read<json>,
                             ChoiceText<&BlueprintChoice::spawn>::read<DomValue>,
-                            [](const BlueprintChoice& c) { return c.type == "res"; }},
+                            [](const BlueprintChoice& c) { return c.type == "res"; }}
+        .streamed([](const BlueprintChoice& c, SaveOut& o) { emit(o, c.spawn); }),
     KeyRow<BlueprintChoice>{"schem", [](const BlueprintChoice& c, json& out) { put(out, c.schem); },
                             ChoiceText<&BlueprintChoice::schem>::read<json>,
                             ChoiceText<&BlueprintChoice::schem>::read<DomValue>,
-                            [](const BlueprintChoice& c) { return c.type != "res"; }},
+                            [](const BlueprintChoice& c) { return c.type != "res"; }}
+        .streamed([](const BlueprintChoice& c, SaveOut& o) { emit(o, c.schem); }),
 }};
 
 const KeyTable BLUEPRINT_KEYS{std::array{
@@ -322,7 +330,8 @@ const KeyTable BLUEPRINT_KEYS{std::array{
     field<&Blueprint::name>("name"),
     field<&Blueprint::choices>("choices"),
     KeyRow<Blueprint>{"item", [](const Blueprint& b, json& out) { NestedItem::write(b.item, out); },
-                      NestedItem::read<Blueprint>, NestedItem::read<Blueprint>},
+                      NestedItem::read<Blueprint>, NestedItem::read<Blueprint>}
+        .streamed([](const Blueprint& b, SaveOut& o) { NestedItem::stream(b.item, o); }),
 }};
 
 // A text or a list a slot choice holds for one of its types.
@@ -340,11 +349,13 @@ const KeyTable SLOT_CHOICE_KEYS{std::array{
     KeyRow<SlotChoice>{"spawn", [](const SlotChoice& c, json& out) { put(out, c.spawn); },
                        SlotChoiceField<&SlotChoice::spawn>::read<json>,
                        SlotChoiceField<&SlotChoice::spawn>::read<DomValue>,
-                       [](const SlotChoice& c) { return c.type == "res"; }},
+                       [](const SlotChoice& c) { return c.type == "res"; }}
+        .streamed([](const SlotChoice& c, SaveOut& o) { emit(o, c.spawn); }),
     KeyRow<SlotChoice>{"uids", [](const SlotChoice& c, json& out) { put(out, c.uids); },
                        SlotChoiceField<&SlotChoice::uids>::read<json>,
                        SlotChoiceField<&SlotChoice::uids>::read<DomValue>,
-                       [](const SlotChoice& c) { return c.type == "comp"; }},
+                       [](const SlotChoice& c) { return c.type == "comp"; }}
+        .streamed([](const SlotChoice& c, SaveOut& o) { emit(o, c.uids); }),
 }};
 
 // Caps and values are shares of a property's range; points only ever count down from what a
@@ -589,7 +600,79 @@ void get(const V& v, WindowPlace& wp, const char*, const Range&) {
     read_rows(need_object(v, "window"), wp, WINDOW_KEYS, nullptr);
 }
 
+// The streamed save: each record as its put above writes it.
+void NestedItem::stream(const Item& it, SaveOut& o) {
+    stream_rows(it, ITEM_KEYS, o, &it.extra, it.kind.name(), "uid");
+}
+void emit(SaveOut& o, const Item& it) {
+    stream_rows(it, ITEM_KEYS, o, &it.extra, it.kind.name());
+}
+void emit(SaveOut& o, const ResourceSpawn& sp) {
+    stream_rows(sp, SPAWN_KEYS, o);
+}
+void emit(SaveOut& o, const Harvester& h) {
+    stream_rows(h, HARVESTER_KEYS, o, &h.extra);
+}
+void emit(SaveOut& o, const Factory& f) {
+    stream_rows(f, FACTORY_KEYS, o, &f.extra);
+}
+void emit(SaveOut& o, const BlueprintChoice& c) {
+    stream_rows(c, CHOICE_KEYS, o);
+}
+void emit(SaveOut& o, const Blueprint& b) {
+    stream_rows(b, BLUEPRINT_KEYS, o, &b.extra);
+}
+void emit(SaveOut& o, const SlotChoice& c) {
+    stream_rows(c, SLOT_CHOICE_KEYS, o);
+}
+void emit(SaveOut& o, const CraftSession& c) {
+    stream_rows(c, CRAFT_KEYS, o, &c.extra);
+}
+void emit(SaveOut& o, const SurveyRecord& r) {
+    if (r.empty()) {
+        o.begin_object();
+        o.end_object();
+        return;
+    }
+    stream_rows(r, SURVEY_KEYS, o);
+}
+void emit(SaveOut& o, const PlayerVitals& p) {
+    stream_rows(p, VITALS_KEYS, o);
+}
+void emit(SaveOut& o, const Creature& c) {
+    stream_rows(c, CREATURE_KEYS, o);
+}
+void emit(SaveOut& o, const SoundSettings& v) {
+    stream_rows(v, SOUND_KEYS, o);
+}
+void emit(SaveOut& o, const SpaceProgress& sp) {
+    stream_rows(sp, SPACE_KEYS, o);
+}
+void emit(SaveOut& o, const ViewSettings& vs) {
+    stream_rows(vs, VIEW_KEYS, o);
+}
+void emit(SaveOut& o, const std::array<double, 4>& b) {
+    o.begin_list();
+    for (const double x : b) o.real(x);
+    o.end_list();
+}
+void emit(SaveOut& o, const DevValue& v) {
+    if (std::holds_alternative<bool>(v))
+        o.boolean(std::get<bool>(v));
+    else
+        o.real(std::get<double>(v));
+}
+void emit(SaveOut& o, const WindowPlace& wp) {
+    stream_rows(wp, WINDOW_KEYS, o);
+}
+
 }  // namespace save
+
+std::string save_text(const GameState& s) {
+    SaveOut o;
+    save::stream_rows(s, save::STATE_TABLE, o, &s.extra);
+    return o.take();
+}
 
 // ---- ids
 // ------------------------------------------------------------------------------------------
@@ -652,7 +735,9 @@ namespace {
 
 template <class R>
 int renumber_repeats(std::vector<R>& list, std::string R::*id, char prefix, int64_t& next) {
-    std::set<std::string> seen;
+    // Views of the ids in the list, which stays where it is while it is walked.
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(list.size());
     int renamed = 0;
     for (R& r : list) {
         if (seen.insert(r.*id).second) continue;

@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfloat>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -26,6 +28,7 @@
 #include "model/game_state.h"
 #include "model/numbers.h"
 #include "model/save_dom.h"
+#include "model/save_stream.h"
 
 namespace save {
 
@@ -167,6 +170,8 @@ bool saved(const HourRing& v);
 template <class V>
 void get(const V& v, HourRing& out, const char* what, const Range& range);
 void put(json& out, const StatsHistory& v);
+void emit(SaveOut& o, const HourRing& v);
+void emit(SaveOut& o, const StatsHistory& v);
 template <class V>
 void get(const V& v, StatsHistory& out, const char* what, const Range& range);
 
@@ -217,6 +222,95 @@ void get(const V& v, std::optional<T>& out, const char* what, const Range& range
     get(v, out.emplace(), what, range);
 }
 
+// ---- the streamed save
+// --------------------------------------------------------------------------------
+// emit writes what put writes, straight to the save's text.
+
+inline void emit(SaveOut& o, const std::string& v) {
+    o.text(v);
+}
+inline void emit(SaveOut& o, int v) {
+    o.number(v);
+}
+inline void emit(SaveOut& o, int64_t v) {
+    o.number(v);
+}
+inline void emit(SaveOut& o, double v) {
+    o.real(v);
+}
+inline void emit(SaveOut& o, bool v) {
+    o.boolean(v);
+}
+inline void emit(SaveOut& o, const Vec2& p) {
+    o.begin_list();
+    o.real(p.x);
+    o.real(p.y);
+    o.end_list();
+}
+template <class E, const auto& NAMES>
+void emit(SaveOut& o, const Named<E, NAMES>& v) {
+    o.text(v.name());
+}
+void emit(SaveOut& o, const Item& v);
+void emit(SaveOut& o, const ResourceSpawn& v);
+void emit(SaveOut& o, const Harvester& v);
+void emit(SaveOut& o, const Factory& v);
+void emit(SaveOut& o, const BlueprintChoice& v);
+void emit(SaveOut& o, const Blueprint& v);
+void emit(SaveOut& o, const SlotChoice& v);
+void emit(SaveOut& o, const CraftSession& v);
+void emit(SaveOut& o, const SurveyRecord& v);
+void emit(SaveOut& o, const PlayerVitals& v);
+void emit(SaveOut& o, const Creature& v);
+void emit(SaveOut& o, const SpaceProgress& v);
+void emit(SaveOut& o, const SoundSettings& v);
+void emit(SaveOut& o, const ViewSettings& v);
+void emit(SaveOut& o, const WindowPlace& v);
+void emit(SaveOut& o, const std::array<double, 4>& v);
+void emit(SaveOut& o, const DevValue& v);
+template <class T>
+void emit(SaveOut& o, const std::vector<T>& list) {
+    o.begin_list();
+    for (const T& e : list) emit(o, e);
+    o.end_list();
+}
+template <class T>
+void emit(SaveOut& o, const std::map<std::string, T>& m) {
+    o.begin_object();
+    for (const auto& [k, e] : m) {
+        o.key(k);
+        emit(o, e);
+    }
+    o.end_object();
+}
+// Attributes are held in code order and saved, as every object, in key order.
+inline void emit(SaveOut& o, const AttrValues& m) {
+    std::vector<const std::pair<std::string, int>*> sorted;
+    for (const auto& e : m) sorted.push_back(&e);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto* a, const auto* b) { return a->first < b->first; });
+    o.begin_object();
+    for (const auto* e : sorted) {
+        o.key(e->first);
+        o.number(e->second);
+    }
+    o.end_object();
+}
+// An optional member not set is written as nothing (null), as put leaves it.
+template <class T>
+void emit(SaveOut& o, const std::optional<T>& v) {
+    if (v)
+        emit(o, *v);
+    else
+        o.value(json());
+}
+inline void emit(SaveOut& o, const std::optional<double>& v) {
+    if (v)
+        o.real(*v);
+    else
+        o.value(json());
+}
+
 // ---- tables
 // ----------------------------------------------------------------------------------------
 
@@ -231,7 +325,14 @@ struct KeyRow {
     // The item kind the key belongs to; nullptr for keys of every record.
     const char* kind = nullptr;
     Range range = {};
+    // Writes the value to the streamed save; field() gives every row of a member one.
+    void (*stream)(const R&, SaveOut&) = nullptr;
 
+    constexpr KeyRow streamed(void (*f)(const R&, SaveOut&)) const {
+        KeyRow r = *this;
+        r.stream = f;
+        return r;
+    }
     // The same row for numbers from lo to hi.
     constexpr KeyRow in(double lo, double hi, OutOfRange out = OutOfRange::clamp) const {
         KeyRow r = *this;
@@ -252,13 +353,15 @@ struct member_of<M R::*> {
 template <auto Member>
 constexpr KeyRow<typename member_of<decltype(Member)>::record> field(const char* key) {
     using R = typename member_of<decltype(Member)>::record;
-    return {key, [](const R& r, json& out) { put(out, r.*Member); },
-            [](const json& v, R& r, const char* what, const Range& range) {
-                get(v, r.*Member, what, range);
-            },
-            [](const DomValue& v, R& r, const char* what, const Range& range) {
-                get(v, r.*Member, what, range);
-            }};
+    KeyRow<R> row{key, [](const R& r, json& out) { put(out, r.*Member); },
+                  [](const json& v, R& r, const char* what, const Range& range) {
+                      get(v, r.*Member, what, range);
+                  },
+                  [](const DomValue& v, R& r, const char* what, const Range& range) {
+                      get(v, r.*Member, what, range);
+                  }};
+    row.stream = [](const R& r, SaveOut& o) { emit(o, r.*Member); };
+    return row;
 }
 
 // The same row, written only when the member is not empty (a uid not yet given, an optional value
@@ -300,29 +403,65 @@ class KeyTable {
     constexpr explicit KeyTable(std::array<KeyRow<R>, N> rows) : rows_(rows) {
         for (std::size_t i = 0; i < N; ++i) order_[i] = i;
         std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-            return std::string_view(rows_[a].key) < std::string_view(rows_[b].key);
+            const std::string_view ka(rows_[a].key), kb(rows_[b].key);
+            return ka != kb ? ka < kb : a < b;
         });
+        for (std::size_t i = 0; i < N; ++i) {
+            keys_[i] = rows_[order_[i]].key;
+            if (rows_[order_[i]].kind) kinds_[i] = rows_[order_[i]].kind;
+        }
+        // Each key once, at the first of its rows in key order, in a table of open addressing
+        // at most a quarter full: a look-up hashes the key and compares it with one or two.
+        for (std::size_t i = 0; i < N; ++i) {
+            if (i > 0 && keys_[i] == keys_[i - 1]) continue;
+            std::size_t at = hash(keys_[i]) & (SLOTS - 1);
+            while (slots_[at] != 0) at = (at + 1) & (SLOTS - 1);
+            slots_[at] = static_cast<uint16_t>(i + 1);
+        }
     }
 
     const std::array<KeyRow<R>, N>& rows() const { return rows_; }
+    // The places of the rows in the order of their keys.
+    const std::array<std::size_t, N>& by_key() const { return order_; }
+    // The keys in their order: the key of the row at by_key()[i].
+    std::string_view sorted_key(std::size_t i) const { return keys_[i]; }
+    // True when the row at by_key()[i] belongs to items of `kind` or to every record.
+    bool sorted_kind_matches(std::size_t i, std::string_view kind) const {
+        return kinds_[i].empty() || kinds_[i] == kind;
+    }
 
-    // Rows under this key, in table order (a key may serve several kinds); empty when none.
+    // Rows under this key, in table order (a key may serve several kinds), those of `kind` alone
+    // when one is given; false when none.
     template <class F>
-    bool each_row(std::string_view key, F&& f) const {
-        auto it = std::lower_bound(
-            order_.begin(), order_.end(), key,
-            [&](std::size_t i, std::string_view k) { return std::string_view(rows_[i].key) < k; });
-        bool any = false;
-        for (; it != order_.end() && rows_[*it].key == key; ++it) {
-            any = true;
-            f(rows_[*it]);
+    bool each_row(std::string_view key, const std::string_view* kind, F&& f) const {
+        std::size_t at = hash(key) & (SLOTS - 1);
+        for (; slots_[at] != 0; at = (at + 1) & (SLOTS - 1)) {
+            std::size_t i = slots_[at] - 1u;
+            if (keys_[i] != key) continue;
+            bool any = false;
+            for (; i < N && keys_[i] == key; ++i)
+                if (!kind || sorted_kind_matches(i, *kind)) {
+                    f(rows_[order_[i]]);
+                    any = true;
+                }
+            return any;
         }
-        return any;
+        return false;
     }
 
   private:
+    static constexpr std::size_t SLOTS = std::bit_ceil(4 * N);
+    static constexpr std::size_t hash(std::string_view k) {
+        uint64_t h = 14695981039346656037ull;
+        for (const char c : k) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+
     std::array<KeyRow<R>, N> rows_;
     std::array<std::size_t, N> order_{};
+    std::array<uint16_t, SLOTS> slots_{};
+    std::array<std::string_view, N> keys_{};
+    std::array<std::string_view, N> kinds_{};
 };
 
 inline bool kind_matches(const char* row_kind, std::string_view kind) {
@@ -339,6 +478,63 @@ void write_rows(const R& r, const KeyTable<R, N>& table, json& out, std::string_
         if (row.present && !row.present(r)) continue;
         row.write(r, obj[row.key]);
     }
+}
+
+// The keys a record keeps unread in its `extra`, merged in key order with those it writes.
+class KeptKeys {
+  public:
+    explicit KeptKeys(const json* extra, std::string_view skip = {}) : skip_(skip) {
+        if (extra && extra->is_object()) {
+            obj_ = &extra->get_ref<const json::object_t&>();
+            next_ = obj_->begin();
+        }
+    }
+    // Writes the kept keys that sort before `key`, and passes over one equal to it: the value
+    // the record writes under it wins.
+    void up_to(SaveOut& o, std::string_view key) {
+        for (; left() && std::string_view(next_->first) < key; ++next_) write(o);
+        if (left() && next_->first == key) ++next_;
+    }
+    void rest(SaveOut& o) {
+        for (; left(); ++next_) write(o);
+    }
+
+  private:
+    bool left() const { return obj_ && next_ != obj_->end(); }
+    void write(SaveOut& o) const {
+        if (next_->first == skip_) return;
+        o.key(next_->first);
+        o.value(next_->second);
+    }
+    const json::object_t* obj_ = nullptr;
+    json::object_t::const_iterator next_;
+    std::string_view skip_;
+};
+
+// Streams a record as write_rows over its `extra` would leave it, in the order the tree printed
+// it: every key sorted, the rows' values over those of `extra`, and `skip` left out.
+template <class R, std::size_t N>
+void stream_rows(const R& r, const KeyTable<R, N>& table, SaveOut& o, const json* extra = nullptr,
+                 std::string_view kind = {}, std::string_view skip = {}) {
+    KeptKeys kept(extra, skip);
+    o.begin_object();
+    for (std::size_t i = 0; i < N;) {
+        // The rows of one key, and of those the last that writes (write_rows lets it win).
+        const std::string_view key = table.sorted_key(i);
+        const KeyRow<R>* row = nullptr;
+        for (; i < N && key == table.sorted_key(i); ++i) {
+            const KeyRow<R>& cand = table.rows()[table.by_key()[i]];
+            if (table.sorted_kind_matches(i, kind) && (!cand.present || cand.present(r)))
+                row = &cand;
+        }
+        if (!row) continue;
+        kept.up_to(o, key);
+        if (key == skip) continue;
+        o.key(key);
+        row->stream(r, o);
+    }
+    kept.rest(o);
+    o.end_object();
 }
 
 // Reads every key of `j` that a row takes; the others go to `extra` when given. `kind_of` picks the
@@ -378,12 +574,9 @@ void read_rows(const V& j, R& r, const KeyTable<R, N>& table, json* extra,
         // Named, not bound: clang before 16 cannot capture a structured binding in the lambda.
         const auto& k = entry_key(entry);
         const auto& v = entry_value(entry);
-        bool taken = false;
-        table.each_row(k, [&](const KeyRow<R>& row) {
-            if (kind && !kind_matches(row.kind, kind->name())) return;
-            read_row(v, r, row);
-            taken = true;
-        });
+        const std::string_view kind_name = kind ? kind->name() : std::string_view();
+        const bool taken = table.each_row(k, kind ? &kind_name : nullptr,
+                                          [&](const KeyRow<R>& row) { read_row(v, r, row); });
         if (!taken && extra) (*extra)[std::string(k)] = as_json(v);
     }
 }

@@ -3,10 +3,6 @@
 #include <exception>
 #include <utility>
 
-std::string save_text(const GameState& s) {
-    return to_json(s).dump();
-}
-
 SaveWriter::~SaveWriter() {
     {
         std::lock_guard lock(mutex_);

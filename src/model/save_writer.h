@@ -25,7 +25,8 @@
 #include "model/game_state.h"
 #include "model/save_file.h"
 
-// The state as the save file's text: compact JSON, one object.
+// The state as the save file's text: compact JSON, one object, written straight from the records
+// (game_state.cpp).
 std::string save_text(const GameState& s);
 
 class SaveWriter {

@@ -185,6 +185,86 @@ void get(const V& v, StatsHistory& st, const char* what, const Range&) {
     for (auto& [id, list] : st.demand.x) list.resize(st.demand.t.size(), 0.0);
 }
 
+// The same, streamed to the save's text in the tree's order of keys.
+namespace {
+
+template <std::size_t N>
+void emit_ring(SaveOut& o, const std::array<double, N>& ring) {
+    const double per = N == STAT_HOURS ? 10.0 : 1.0;
+    o.begin_list();
+    for (double v : ring) {
+        const double r = short_real(v, per);
+        if (r == std::floor(r) && std::fabs(r) < 9.0e15)
+            o.number(static_cast<int64_t>(r));
+        else
+            o.real(r);
+    }
+    o.end_list();
+}
+
+void emit_family(SaveOut& o, const std::map<std::string, StatSeries>& family) {
+    o.begin_object();
+    for (const auto& [id, series] : family) {
+        if (series.empty()) continue;
+        o.key(id);
+        o.begin_object();
+        o.key("d");
+        emit_ring(o, series.d);
+        o.key("h");
+        emit_ring(o, series.h);
+        o.end_object();
+    }
+    o.end_object();
+}
+
+}  // namespace
+
+void emit(SaveOut& o, const HourRing& ring) {
+    emit_ring(o, ring);
+}
+
+void emit(SaveOut& o, const StatsHistory& st) {
+    // The keys in order: "demand", the families and "hour" among them.
+    std::array<const char*, FAMILIES.size() + 2> keys{};
+    std::size_t n = 0;
+    keys[n++] = "demand";
+    keys[n++] = "hour";
+    for (const Family& f : FAMILIES) keys[n++] = f.key;
+    std::sort(keys.begin(), keys.end(),
+              [](const char* a, const char* b) { return std::string_view(a) < b; });
+    KeptKeys kept(&st.extra);
+    o.begin_object();
+    for (const char* key : keys) {
+        kept.up_to(o, key);
+        o.key(key);
+        const std::string_view k(key);
+        if (k == "hour") {
+            o.number(st.hour);
+        } else if (k == "demand") {
+            o.begin_object();
+            o.key("t");
+            o.begin_list();
+            for (double v : st.demand.t) o.real(v);
+            o.end_list();
+            o.key("x");
+            o.begin_object();
+            for (const auto& [id, list] : st.demand.x) {
+                o.key(id);
+                o.begin_list();
+                for (double v : list) o.real(short_real(v, 100.0));
+                o.end_list();
+            }
+            o.end_object();
+            o.end_object();
+        } else {
+            for (const Family& f : FAMILIES)
+                if (k == f.key) emit_family(o, st.*f.member);
+        }
+    }
+    kept.rest(o);
+    o.end_object();
+}
+
 template void get(const json&, HourRing&, const char*, const Range&);
 template void get(const DomValue&, HourRing&, const char*, const Range&);
 template void get(const json&, StatsHistory&, const char*, const Range&);

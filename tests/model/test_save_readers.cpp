@@ -60,6 +60,62 @@ TEST(SaveReaders, BothParsersReadEverySaveAlike) {
     }
 }
 
+// The save is written straight from the records; the file must be the very file the whole JSON
+// tree printed, for every save of the test data (unknown keys, every kind of item, a craft under
+// way) and for a large state made by playing.
+std::string tree_text(const GameState& s) {
+    return to_json(s).dump();
+}
+
+TEST(SaveWriter, WritesTheFileTheTreePrintedByteForByte) {
+    for (const fs::path& path : saves()) {
+        SCOPED_TRACE(path.filename().string());
+        const std::optional<json> j = parse_save_json(save_files::read(path));
+        if (!j || !j->is_object()) continue;
+        try {
+            const GameState s = state_from_json(*j).state;
+            EXPECT_EQ(save_text(s), tree_text(s));
+        } catch (const SaveFormatError&) {
+        }
+    }
+    // Reals of every size, texts that need escaping and keys this version does not know.
+    GameState s;
+    s.credits = 12345678901;
+    s.game_time = 1e-7;
+    s.last_real = 1.8e9 + 0.25;
+    s.pos["kessra"] = {-0.0, 1e21};
+    s.names = {"plain", "quote \" and \\ back", "tab\tnew\nline\x01\x1f", "caf\xc3\xa9"};
+    s.extra["zz_later"] = json::parse(R"({"b":[1,2.5,"x\u0007"],"a":null})");
+    s.extra["aa_first"] = -3;
+    Item it;
+    it.uid = "i1";
+    it.kind = ItemKind::weapon;
+    it.props = {{"z", 1e300}, {"a", 3.0}, {"m", 0.1}};
+    it.extra["wmin"] = 99;  // a row of the item's kind wins over the kept value
+    it.extra["hull"] = 7;   // a key of another kind stays as it was
+    it.extra["uid"] = "kept";
+    s.items.push_back(it);
+    Harvester h;
+    h.uid = "h1";
+    h.item = it;
+    h.extra["note"] = "x";
+    h.output[3] = 12.34;
+    h.output[5] = 7.0;
+    s.harvesters.push_back(h);
+    // The production history, with short numbers of every kind and a key of a newer version.
+    s.stats.hour = 4321;
+    s.stats.units["metal_iron"].h[0] = 0.04;  // rounds to nothing
+    s.stats.units["metal_iron"].h[1] = 2.25;
+    s.stats.units["metal_iron"].d[2] = 1e16;
+    s.stats.factory["alloy_plate"].d[0] = 3.0;
+    s.stats.spent["purchases"].h[23] = 1.0 / 3.0;
+    s.stats.demand.t = {3600.5, 7200.0};
+    s.stats.demand.x["alloy_plate"] = {1.234, 0.8};
+    s.stats.extra["graphs"] = json::array({1, 2});
+    s.stats.extra["aaa"] = true;
+    EXPECT_EQ(save_text(s), tree_text(s));
+}
+
 // A hand-edited save may list a deposit's attributes in any order, and a code twice. Either
 // parser reads them into code order with the last value of a code, so the game saves the same
 // file as from the tidy text.
