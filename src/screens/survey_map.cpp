@@ -267,7 +267,8 @@ QRegion SurveyMap::_moving(double from, double to) const {
     // The peak's outline pulses; its glow reaches half its widest pen outside the box.
     if (_peak >= 0) {
         const double c = sq.width() / N;
-        const QRectF cell(sq.left() + (_peak % N) * c, sq.top() + double(_peak / N) * c, c, c);
+        const int row = _peak / N, col = _peak % N;
+        const QRectF cell(sq.left() + col * c, sq.top() + row * c, c, c);
         const double g = UI::pxf(6);
         r += cell.adjusted(-g, -g, g, g).toAlignedRect() & bounds;
     }
@@ -450,7 +451,8 @@ void SurveyMap::_make_pulses(const QRectF& sq) {
         _peak_rect = QRect();
         if (_peak >= 0) {
             const double c = sq.width() / N;
-            const QRectF cell(sq.left() + (_peak % N) * c, sq.top() + double(_peak / N) * c, c, c);
+            const int row = _peak / N, col = _peak % N;
+            const QRectF cell(sq.left() + col * c, sq.top() + row * c, c, c);
             // A corner cell's outline follows the map's bevel.
             const double a = UI::pxf(3), b = UI::pxf(6);
             _peak_box = QPolygonF(cell.adjusted(a, a, -a, -a))
