@@ -54,7 +54,7 @@ struct Playing {
     Playing() {
         mixer.set_levels(LEVELS);
         mixer.set_bed(Bed::flight);
-        std::vector<float> warm(2 * BLOCK);
+        std::vector<float> warm(std::size_t{2} * BLOCK);
         for (int done = 0; done < static_cast<int>(Mixer::CROSSFADE * RATE) + BLOCK; done += BLOCK)
             mixer.mix(warm.data(), BLOCK, 2);
         for (Sound s : FOUR)
@@ -77,7 +77,7 @@ void plain_second(int bed_at, float* out) {
         if (++b == bed.size()) b = 0;
         for (int k = 0; k < 4; ++k) s += fx[k][i] * g_fx;
         s = limit(s);
-        out[2 * i] = s;
+        out[std::size_t{2} * i] = s;
         out[2 * i + 1] = s;
     }
 }
@@ -99,7 +99,7 @@ void core_share(benchmark::State& state, Clock::duration spent) {
 }
 
 void BM_MixOneSecondBedAndFourEffects(benchmark::State& state) {
-    std::vector<float> out(2 * SECOND);
+    std::vector<float> out(std::size_t{2} * SECOND);
     Clock::duration spent{};
     for (auto _ : state) {
         state.PauseTiming();
@@ -107,7 +107,7 @@ void BM_MixOneSecondBedAndFourEffects(benchmark::State& state) {
         state.ResumeTiming();
         const auto t0 = Clock::now();
         for (int done = 0; done < SECOND; done += BLOCK)
-            p.mixer.mix(out.data() + 2 * done, std::min(BLOCK, SECOND - done), 2);
+            p.mixer.mix(out.data() + std::ptrdiff_t{2} * done, std::min(BLOCK, SECOND - done), 2);
         benchmark::DoNotOptimize(out.data());
         spent += Clock::now() - t0;
         state.PauseTiming();
@@ -120,12 +120,12 @@ void BM_MixOneSecondBedAndFourEffects(benchmark::State& state) {
 BENCHMARK(BM_MixOneSecondBedAndFourEffects)->Unit(benchmark::kMicrosecond);
 
 void BM_MixLimitPlainSums(benchmark::State& state) {
-    std::vector<float> out(2 * SECOND), mixed(2 * SECOND);
+    std::vector<float> out(std::size_t{2} * SECOND), mixed(std::size_t{2} * SECOND);
     {
         Playing p;
         const int at = p.bed_pos();
         for (int done = 0; done < SECOND; done += BLOCK)
-            p.mixer.mix(mixed.data() + 2 * done, std::min(BLOCK, SECOND - done), 2);
+            p.mixer.mix(mixed.data() + std::ptrdiff_t{2} * done, std::min(BLOCK, SECOND - done), 2);
         plain_second(at, out.data());
         check_same(out, mixed);
     }

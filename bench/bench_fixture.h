@@ -60,7 +60,7 @@ inline void make_large_state(Game& g, int scale = 1) {
             if (!c.attrs.empty() && g.db.TOOLS.count(g.db.tool_of(id))) out.push_back(id);
         return out;
     }();
-    while (s.spawns.size() < static_cast<std::size_t>(300 * scale)) {
+    while (s.spawns.size() < std::size_t{300} * static_cast<std::size_t>(scale)) {
         const std::string& planet = g.db.PLANET_ORDER[rnd() % g.db.PLANET_ORDER.size()];
         const ResourceSpawn sp =
             g.world.create_spawn(planet, classes[rnd() % classes.size()], true);

@@ -117,7 +117,7 @@ void BM_SkyLayers(benchmark::State& state) {
 }
 BENCHMARK(BM_SkyLayers)->Unit(benchmark::kMillisecond);
 
-void BM_IconPaint(benchmark::State& state, QString name) {
+void BM_IconPaint(benchmark::State& state, const QString& name) {
     QImage img(36, 36, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         img.fill(Qt::transparent);

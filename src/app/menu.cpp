@@ -51,7 +51,7 @@ void add_statistics_row(Shell& shell, QWidget* stack) {
 
 }  // namespace
 
-void Menu::open(Game& game, Shell& shell, std::function<void()> open_dev) {
+void Menu::open(Game& game, Shell& shell, const std::function<void()>& open_dev) {
     QWidget* stack = shell.open_modal(QStringLiteral("Menu"));
     // A list that scrolls, so that a large text size still shows every row whole.
     QWidget* content = UI::scroll(stack);

@@ -18,7 +18,7 @@ class Menu {
 
     // `open_dev` opens the developer menu in this one's place; the developer menu by itself when
     // empty.
-    static void open(Game& game, Shell& shell, std::function<void()> open_dev = {});
+    static void open(Game& game, Shell& shell, const std::function<void()>& open_dev = {});
 
     // The text sizes the menu offers, in the order of its buttons.
     static constexpr double TEXT_SIZES[] = {0.85, 1.0, 1.25, 1.5};

@@ -210,8 +210,8 @@ std::vector<float> render_bed(Bed b) {
     for (int k = 0; k < TAIL; ++k) {
         const float g = static_cast<float>(k) / TAIL;
         const float a = std::sin(0.5f * 3.14159265f * g), t = std::cos(0.5f * 3.14159265f * g);
-        out[static_cast<size_t>(k)] =
-            a * out[static_cast<size_t>(k)] + t * out[static_cast<size_t>(LOOP + k)];
+        out[static_cast<size_t>(k)] = a * out[static_cast<size_t>(k)] +
+                                      t * out[static_cast<size_t>(LOOP) + static_cast<size_t>(k)];
     }
     out.resize(static_cast<size_t>(LOOP));
     // A bed sits under the effects: its peak is well below theirs, and it has no offset.

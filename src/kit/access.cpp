@@ -248,7 +248,7 @@ QString Access::name_of(QWidget* w) {
     if (auto* r = qobject_cast<RichText*>(w)) return r->plain_text();
     if (auto* rb = qobject_cast<RowButton*>(w)) return rb->title();
     if (auto* b = qobject_cast<Button*>(w)) {
-        const QString spoken = b->spoken_name();
+        QString spoken = b->spoken_name();
         if (!spoken.isEmpty()) return spoken;
     }
     if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) return b->text();

@@ -522,7 +522,7 @@ Item Crafting::finish_craft(const CraftSession& sess, bool make_blueprint) {
     const Schematic& sc = db.schem(done.schem);
     const Item made = _build_item(done.schem, done.values);
     game.stats.crafted(done.schem, made.count);
-    const Item added = game.items.add_item(made);
+    Item added = game.items.add_item(made);
     raise(GameEvent::craft_finished);
     add_craft_xp(db.schem_line(done.schem), sc.xp);
     if (make_blueprint) {

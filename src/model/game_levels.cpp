@@ -53,7 +53,7 @@ std::string Game::add_xp(const std::string& key, int64_t amount) {
     announce(Change::xp);
     const int after = level_for(*counter);
     if (after <= before) return "";
-    const std::string msg = strf("%s level %d reached!", name, after);
+    std::string msg = strf("%s level %d reached!", name, after);
     notify.emit(msg);
     raise(GameEvent::level_up);
     return msg;
@@ -68,10 +68,8 @@ std::string Game::fmt_time(double seconds) {
     const int64_t sec = total % 60;
     if (h >= 24)
         return strf("%lldd %lldh", static_cast<long long>(h / 24), static_cast<long long>(h % 24));
-    else if (h >= 1)
-        return strf("%lldh %02lldm", static_cast<long long>(h), static_cast<long long>(m));
-    else
-        return strf("%lldm %02llds", static_cast<long long>(m), static_cast<long long>(sec));
+    if (h >= 1) return strf("%lldh %02lldm", static_cast<long long>(h), static_cast<long long>(m));
+    return strf("%lldm %02llds", static_cast<long long>(m), static_cast<long long>(sec));
 }
 
 std::string Game::fmt_num(int64_t n) {
@@ -99,8 +97,6 @@ std::string Game::compass(Vec2 d) {
 }
 
 std::string Game::fmt_dist(double metres) {
-    if (metres >= 1000.0)
-        return strf("%.1f km", metres / 1000.0);
-    else
-        return strf("%lld m", static_cast<long long>(cut(metres)));
+    if (metres >= 1000.0) return strf("%.1f km", metres / 1000.0);
+    return strf("%lld m", static_cast<long long>(cut(metres)));
 }

@@ -263,7 +263,8 @@ struct GameState {
     int kills = 0;
     std::map<std::string, bool> settings;
     SpaceProgress space;
-    // The first-hour guide's own flags ("hidden", "sold"); empty, and not saved, until it has one.
+    // The first-hour guide's own flags ("hidden", "sold", "powered"); empty, and not saved, until
+    // it has one.
     std::map<std::string, bool> guide;
     // Absent until a developer setting is first changed.
     std::optional<std::map<std::string, DevValue>> dev;

@@ -121,17 +121,11 @@ double Gear::gear_bonus(const std::string& key) const {
 }
 
 std::string Gear::armor_bonus_text(const Item& it) const {
-    if (it.b_hit) {
-        return strf("Hit +%.1f%%", *it.b_hit * 100.0);
-    } else if (it.b_dmg) {
-        return strf("Dmg +%.1f%%", *it.b_dmg * 100.0);
-    } else if (it.b_hp) {
-        return strf("Health +%d", clamp_int<int>(cut(*it.b_hp)));
-    } else if (it.b_stride) {
-        return strf("Stride +%d%%", clamp_int<int>(round_int(*it.b_stride * 100.0)));
-    } else {
-        return "";
-    }
+    if (it.b_hit) return strf("Hit +%.1f%%", *it.b_hit * 100.0);
+    if (it.b_dmg) return strf("Dmg +%.1f%%", *it.b_dmg * 100.0);
+    if (it.b_hp) return strf("Health +%d", clamp_int<int>(cut(*it.b_hp)));
+    if (it.b_stride) return strf("Stride +%d%%", clamp_int<int>(round_int(*it.b_stride * 100.0)));
+    return "";
 }
 
 bool Gear::wearable(ItemKind kind) {

@@ -20,7 +20,9 @@ bool Guide::_flag(const char* key) const {
 
 std::vector<Guide::Step> Guide::steps() const {
     // A harvester that needs power and has some was powered by the player: a new one has none.
+    // Power that has run out since is remembered.
     const bool powered =
+        _flag("powered") ||
         std::any_of(s.harvesters.begin(), s.harvesters.end(),
                     [](const Harvester& h) { return h.tool != "energy" && h.power > 0.0; });
     // Training spends the XP a craft earned: a box trained beyond the starting one, or a
@@ -71,6 +73,11 @@ void Guide::set_hidden(bool on) {
     if (hidden() == on) return;
     s.guide["hidden"] = on;
     announce(Change::settings);
+}
+
+void Guide::note_powered() {
+    if (_flag("powered")) return;
+    s.guide["powered"] = true;
 }
 
 void Guide::note_sale() {

@@ -30,6 +30,8 @@ class Guide : public Subsystem {
     void set_hidden(bool on);
     // A sale to a vendor happened: the step that asks for one stays done.
     void note_sale();
+    // Power went into a harvester that needs it: the step stays done once the power runs out.
+    void note_powered();
 
   private:
     bool _flag(const char* key) const;

@@ -346,6 +346,7 @@ Result Harvesting::power_harvester(const std::string& uid, const std::string& sp
     const double per = unit_power(spawn_id);
     const double added = units * per;
     h->power += added;
+    if (needs_power(*h)) game.guide.note_powered();
     game.world.remove_resource(spawn_id, units);
     announce(Change::harvesters);
     raise(GameEvent::stack_deposited);
@@ -649,6 +650,7 @@ Harvesting::ServiceDone Harvesting::_apply_service(const ServiceReach& r,
                 if (!h) break;
                 const double gained = take * st.per_unit;
                 h->power += gained;
+                game.guide.note_powered();
                 need -= gained;
                 done.power_added += gained;
                 done.units_used += take;

@@ -333,7 +333,7 @@ Result Hunting::harvest_corpse(Corpse& corpse, const std::string& kind) {
 
 std::string Hunting::on_incapacitated() {
     const int64_t fee =
-        std::clamp<int64_t>(60 * game.hunt_level(), 0, std::max<int64_t>(0, s.credits));
+        std::clamp<int64_t>(int64_t{60} * game.hunt_level(), 0, std::max<int64_t>(0, s.credits));
     s.credits -= fee;
     game.stats.spent(Cause::fees, fee);
     s.player.hp = 0.4 * game.gear.max_hp();

@@ -299,7 +299,7 @@ struct SaveFile::Watch {
         // its own, unless the thread already has one (a sanitizer gives every thread its own).
         stack_t current{};
         if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
-            constexpr std::size_t size = 64 * 1024;
+            constexpr std::size_t size = std::size_t{64} * 1024;
             stack_memory = std::make_unique<char[]>(size);
             own_stack.ss_sp = stack_memory.get();
             own_stack.ss_size = size;

@@ -75,7 +75,7 @@ void Stats::_roll_to(int64_t hour) {
     if (hour <= st.hour) return;
     if (st.hour < 0) {
         // The first thing counted: every slot is of the past and cleared.
-        _clear_slots(hour - STAT_DAYS * 24, hour);
+        _clear_slots(hour - int64_t{STAT_DAYS} * 24, hour);
     } else {
         _clear_slots(st.hour, hour);
     }

@@ -223,8 +223,8 @@ const ResourceSpawn* World::_make_spawn(const std::string& planet, const std::st
         SpawnNode node = _take_spare(counter);
         node.key() = std::move(id);
         at = s.spawns.insert(hint, std::move(node));
-        // The node is still held when the id was taken.
-        if (node) _keep_spare(std::move(node), SIZE_MAX);
+        // The node is still held when the id was taken: insert leaves it in the handle then.
+        if (node) _keep_spare(std::move(node), SIZE_MAX);  // NOLINT(bugprone-use-after-move)
     } else {
         at = s.spawns.try_emplace(hint, std::move(id));
     }
@@ -596,7 +596,7 @@ SurveyRecord World::survey(const std::string& spawn_id, int range) {
     rec.range = range;
     rec.center = c;
     rec.planet = s.planet;
-    rec.grid.reserve(GRID_N * GRID_N);
+    rec.grid.reserve(static_cast<std::size_t>(GRID_N) * GRID_N);
     for (int j = 0; j < GRID_N; ++j) {
         for (int i = 0; i < GRID_N; ++i) {
             const auto [x, y] = survey_cell(rec, i, j);
@@ -798,8 +798,7 @@ std::string World::location_text() const {
 }
 
 std::string World::band_text(const Settlement& st) const {
-    const std::string buf = strf("L%d-%d", st.band[0], st.band[1]);
-    return buf;
+    return strf("L%d-%d", st.band[0], st.band[1]);
 }
 
 int World::shuttle_fare(const Settlement& a, const Settlement& b) const {

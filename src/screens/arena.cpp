@@ -340,7 +340,9 @@ void Arena::_make_picture(Floating& f) const {
     f.picture = QPixmap(box.size() * dpr);
     f.picture.setDevicePixelRatio(dpr);
     f.picture.fill(Qt::transparent);
-    f.picture_at = box.topLeft();
+    // The text stands centred over its point.
+    f.picture_at =
+        QPointF(box.topLeft()) - QPointF(QFontMetricsF(font).horizontalAdvance(f.text) / 2, 0);
     QPainter p(&f.picture);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(-box.topLeft());
@@ -356,11 +358,9 @@ void Arena::_draw_texts(QPainter& p, double k) const {
     if (_texts.empty()) return;
     const QPointF at[2] = {hunter_pos(), creature_pos()};
     for (const Floating& f : _texts) {
-        const QFont& font = f.text.endsWith(u'!') ? _crit_font : _text_font;
         const QPointF base = at[f.side] + QPointF(f.offset * k, -120 * k - rise_of(f));
-        const double wtext = QFontMetricsF(font).horizontalAdvance(f.text);
         // Copied at whole pixels, which keeps the copy a plain blend.
-        const QPointF corner = base - QPointF(wtext / 2, 0) + f.picture_at;
+        const QPointF corner = base + f.picture_at;
         p.setOpacity(std::clamp(1.3 - f.age, 0.0, 1.0));
         p.drawPixmap(QPoint(int(std::lround(corner.x())), int(std::lround(corner.y()))), f.picture);
     }

@@ -36,7 +36,7 @@ class Arena : public QWidget {
         double age;
         double offset;  // horizontal, in pixels at k = 1
         double lift;    // pixels above the usual start, so texts never overlap (see `hit`)
-        // The text drawn once, outlined, and where its box lies from the text's start.
+        // The text drawn once, outlined, and where its box lies from the point it stands over.
         QPixmap picture;
         QPointF picture_at;
     };

@@ -1,8 +1,10 @@
 #include "screens/hunt_list_page.h"
 
 #include <QBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "kit/game_look.h"
 #include "kit/icon.h"
@@ -109,7 +111,9 @@ void HuntListPage::_build_status(QWidget* parent) {
     _pools.ap_text = UI::add(card, UI::lbl({}, UI::SMALL));
     _pools.ap_bar = UI::add(card, UI::stat_bar(0, -1, UI::ACCENT, 14));
 
-    // One gear line: its title and stats on the left, its button on the right.
+    // One gear line: its title and stats on the left, its button on the right. The buttons
+    // share one width, so that they stand in a column.
+    std::vector<Button*> gear_buttons;
     auto gear_line = [&](const QString& title, const QString& stats, const QString& button,
                          const QString& name, std::function<void()> action) {
         QWidget* row = UI::hbox(card, 10);
@@ -119,6 +123,7 @@ void HuntListPage::_build_status(QWidget* parent) {
         UI::expand(words);
         Button* b = UI::add(row, UI::btn(button, std::move(action), UI::TINY, UI::BUTTON_ROW));
         b->setObjectName(name);
+        gear_buttons.push_back(b);
     };
 
     const Item w = game.gear.weapon();
@@ -138,6 +143,9 @@ void HuntListPage::_build_status(QWidget* parent) {
                   QStringLiteral("Change"), QStringLiteral("change_") + QString::fromLatin1(slot),
                   [this, s = std::string(slot)] { open_gear_picker(s); });
     }
+    int widest = 0;
+    for (Button* b : gear_buttons) widest = std::max(widest, b->sizeHint().width());
+    for (Button* b : gear_buttons) b->setMinimumWidth(widest);
     Label* counts =
         UI::add(card, UI::lbl(qsf("Stimpacks x%d   Food x%d   Kills %d",
                                   game.gear.consumable_count(ItemKind::medicine),
@@ -263,13 +271,12 @@ void HuntListPage::engage(const std::string& creature_id) {
     if (!c) return;
     const double hp = game.state().player.hp, max_hp = game.gear.max_hp();
     if (hp < 0.25 * max_hp) {
-        const std::string id = creature_id;
         _tab.shell().dialog(
             QStringLiteral("You're badly hurt"),
             qsf("Health is low (%d / %d). Rest a bit (Health regenerates over time) "
                 "or use a stimpack first.",
                 whole(hp), whole(max_hp)),
-            {{QStringLiteral("Fight anyway"), [this, id] { _tab.start_fight(id); }}});
+            {{QStringLiteral("Fight anyway"), [this, id = creature_id] { _tab.start_fight(id); }}});
         return;
     }
     _tab.start_fight(creature_id);

@@ -65,7 +65,7 @@ void MapScreen::_build() {
     auto* col = new QVBoxLayout(this);
     _map = new PlanetMap(_game);
     _map->setObjectName(QStringLiteral("planet_map"));
-    connect(_map, &PlanetMap::picked, this, [this](QPointF, QString) { rebuild(); });
+    connect(_map, &PlanetMap::picked, this, [this](QPointF, const QString&) { rebuild(); });
     col->addWidget(_map);
     _build_sized();
     // Sizes taken at one scale are wrong at the next: the header and the column are made again,

@@ -250,12 +250,11 @@ void StoresTab::open_stack(const std::string& spawn_id) {
         strf("\nUnits: %s   Sells for %.2f cr/unit",
              Game::fmt_num(game.world.units_of(spawn_id)).c_str(), game.market.res_price(spawn_id));
 
-    const std::string id = spawn_id;
     const QString name = qs(sp->name);
     const bool irreplaceable = !game.world.is_active(*sp);
     // Units thrown away are gone: the whole stack, or a last part of one that can never be
     // sampled again, is only thrown away once the player has said so.
-    auto discard = [this, id, name, irreplaceable](int most) {
+    auto discard = [this, id = spawn_id, name, irreplaceable](int most) {
         const int held = game.world.units_of(id);
         const int n = std::min(most, held);
         if (n < held && !irreplaceable) {

@@ -226,7 +226,7 @@ QRegion SurveyMap::_moving(double from, double to) const {
         wedge[0] = at;
         wedge[1] = at + ahead;
         wedge[2] = far(lead) + ahead;
-        for (int k = 0; k <= ARC; ++k) wedge[std::size_t(3 + k)] = far(lead - span * k / ARC);
+        for (int k = 0; k <= ARC; ++k) wedge[3 + std::size_t(k)] = far(lead - span * k / ARC);
         // The wedge is drawn again in bands that follow its slant: each band as wide as the
         // wedge is within it. One rectangle round the whole wedge would be twice its area.
         double top = at.y(), bottom = at.y();
@@ -267,7 +267,7 @@ QRegion SurveyMap::_moving(double from, double to) const {
     // The peak's outline pulses; its glow reaches half its widest pen outside the box.
     if (_peak >= 0) {
         const double c = sq.width() / N;
-        const QRectF cell(sq.left() + (_peak % N) * c, sq.top() + (_peak / N) * c, c, c);
+        const QRectF cell(sq.left() + (_peak % N) * c, sq.top() + double(_peak / N) * c, c, c);
         const double g = UI::pxf(6);
         r += cell.adjusted(-g, -g, g, g).toAlignedRect() & bounds;
     }
@@ -450,7 +450,7 @@ void SurveyMap::_make_pulses(const QRectF& sq) {
         _peak_rect = QRect();
         if (_peak >= 0) {
             const double c = sq.width() / N;
-            const QRectF cell(sq.left() + (_peak % N) * c, sq.top() + (_peak / N) * c, c, c);
+            const QRectF cell(sq.left() + (_peak % N) * c, sq.top() + double(_peak / N) * c, c, c);
             // A corner cell's outline follows the map's bevel.
             const double a = UI::pxf(3), b = UI::pxf(6);
             _peak_box = QPolygonF(cell.adjusted(a, a, -a, -a))
@@ -595,7 +595,8 @@ void SurveyMap::_paint_grid(QPainter& p, const QRectF& sq) {
     p.setRenderHint(QPainter::Antialiasing, false);
     for (int j = 0; j < N; ++j) {
         for (int i = 0; i < N; ++i) {
-            const double v = _survey.grid[static_cast<std::size_t>(N * j + i)];
+            const double v =
+                _survey.grid[static_cast<std::size_t>(j) * N + static_cast<std::size_t>(i)];
             const QRectF cell(sq.left() + i * c, sq.top() + j * c, c + 1, c + 1);
             p.fillRect(cell, heat(v));
         }
@@ -614,7 +615,8 @@ void SurveyMap::_paint_grid(QPainter& p, const QRectF& sq) {
     p.setFont(f);
     for (int j = 0; j < N; ++j) {
         for (int i = 0; i < N; ++i) {
-            const double v = _survey.grid[static_cast<std::size_t>(N * j + i)];
+            const double v =
+                _survey.grid[static_cast<std::size_t>(j) * N + static_cast<std::size_t>(i)];
             if (v < 0) continue;
             const QRectF cell(sq.left() + i * c, sq.top() + j * c, c, c);
             const QString t = QString::number(static_cast<int>(std::lround(v)));

@@ -129,7 +129,7 @@ TEST_F(MixerTest, TheBedFadesInAndCrossfadesToTheNextAtTheAmbienceVolume) {
     block(fade + RATE);
     const std::vector<float>& dunes = bank().bed(Bed::kessra);
     std::vector<float> out = block(1000);
-    const size_t at = static_cast<size_t>(fade + RATE);
+    const size_t at = static_cast<size_t>(fade) + RATE;
     for (size_t i = 0; i < 1000; i += 50) ASSERT_NEAR(out[i], 0.5f * dunes[at + i], 1e-5) << i;
 
     mixer.set_bed(Bed::orrin);
@@ -143,7 +143,7 @@ TEST_F(MixerTest, TheBedFadesInAndCrossfadesToTheNextAtTheAmbienceVolume) {
     EXPECT_GT(off_ice, 1.0);
     block(fade);
     out = block(1000);
-    const size_t ice_at = static_cast<size_t>(fade / 2 + 1000 + fade);
+    const size_t ice_at = static_cast<size_t>(fade / 2) + 1000 + static_cast<size_t>(fade);
     for (size_t i = 0; i < 1000; i += 50) ASSERT_NEAR(out[i], 0.5f * ice[ice_at + i], 1e-5) << i;
 
     mixer.set_bed(std::nullopt);

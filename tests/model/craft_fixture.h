@@ -57,5 +57,5 @@ class CraftFixture : public GameFixture {
     }
 
     static SlotChoice res(const std::string& spawn) { return SlotChoice::res(spawn); }
-    static SlotChoice comp(std::vector<std::string> uids) { return SlotChoice::comp(uids); }
+    static SlotChoice comp(const std::vector<std::string>& uids) { return SlotChoice::comp(uids); }
 };

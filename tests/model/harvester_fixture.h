@@ -53,7 +53,7 @@ class HarvesterFixture : public GameFixture {
 
     // An energy stack of `units` whose spawn has the given PE.
     std::string energy_stack(Game& g, int units, int pe) {
-        const std::string id = deposit(g, "solar", wilds(g, 7), 50.0, 500.0);
+        std::string id = deposit(g, "solar", wilds(g, 7), 50.0, 500.0);
         state_of(g).spawns[id].attrs["PE"] = pe;
         g.world.add_resource(id, units);
         return id;

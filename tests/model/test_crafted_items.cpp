@@ -87,8 +87,8 @@ TEST_F(CraftedItemsTest, ABuiltItemCarriesItsQualityValueAndBatch) {
 // Finishing a craft whose values the test sets on the open craft.
 class FinishTest : public CraftFixture {
   protected:
-    Item finish(Game& g, const std::string& id, std::vector<SlotChoice> choices,
-                std::map<std::string, double> values, bool blueprint) {
+    Item finish(Game& g, const std::string& id, const std::vector<SlotChoice>& choices,
+                const std::map<std::string, double>& values, bool blueprint) {
         g.dev_set(DevKey::lucky_craft, true);
         AssemblyResult r = g.crafting.assemble(id, choices);
         EXPECT_EQ(r.error, "");

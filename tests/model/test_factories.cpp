@@ -295,7 +295,7 @@ TEST_F(FactoryTest, ManyItemsAtOnceAgreeWithOneByOne) {
                     component(g, c, r.uniform(0.1, 0.9), static_cast<int>(r.randint(1, 25)));
             const int n = static_cast<int>(r.randint(1, 4));
             for (int k = 0; k < n; ++k) {
-                const std::string schem = schems[r.randint(0, schems.size() - 1)];
+                const std::string& schem = schems[r.randint(0, schems.size() - 1)];
                 std::vector<std::string> picks;
                 for (const auto& sl : g.db.schem(schem).slots) {
                     // Stacks are shared among factories; any stack will do for the materials.

@@ -17,7 +17,7 @@ Item piece(const std::string& slot, double armor, double mobility) {
 }
 
 std::string wear(Game& g, Item it) {
-    const std::string uid = g.items.add_item(std::move(it)).uid;
+    std::string uid = g.items.add_item(std::move(it)).uid;
     g.gear.equip(uid);
     return uid;
 }

@@ -51,7 +51,7 @@ Item crafted(const std::string& kind, int value, const std::string& schem = "all
 // A stack of a spawn with the given OQ, made by hand so its price is known.
 std::string stack_of(Game& g, int oq, int units) {
     GameState& s = state_of(g);
-    const std::string id = g.new_id("r");
+    std::string id = g.new_id("r");
     ResourceSpawn sp;
     sp.id = id;
     sp.name = "Stack" + id;

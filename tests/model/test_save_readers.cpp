@@ -172,6 +172,7 @@ TEST(SaveReaders, BytesReadAheadAreTakenOnlyFromTheSameUnchangedFile) {
         if (c.taken) {
             EXPECT_EQ(got, before);
             // Taken once: a second load reads the file again.
+            // NOLINTNEXTLINE(bugprone-use-after-move): what a spent read-ahead gives is the point
             EXPECT_EQ(SaveFile::take_ahead(std::move(ahead), read), std::nullopt);
         } else {
             EXPECT_EQ(got, std::nullopt);

@@ -45,8 +45,8 @@ void coast(SpaceSim& s, double seconds, double hz = 60.0, bool firing = false) {
 }
 
 // A flight with an empty sky and the ship at the centre of the box.
-SpaceSim quiet_flight(const std::string& id = "patrol", Item ship = starfighter(),
-                      std::vector<Item> torps = {}) {
+SpaceSim quiet_flight(const std::string& id = "patrol", const Item& ship = starfighter(),
+                      const std::vector<Item>& torps = {}) {
     SpaceSim s(mission(id), ship, torps, 1);
     SpaceSimProbe::hold_waves(s);
     SpaceSimProbe::place(s, 0.0, 0.0);

@@ -49,7 +49,7 @@ class StatsTest : public HarvesterFixture {
     // A factory making power cells from stacks for `runs` runs, with `queued` runs queued.
     void power_cell_factory(Game& g, int runs, int queued) {
         auto stack = [&](const std::string& cls, int units) {
-            const std::string id = deposit(g, cls, wilds(g, 3), 50.0, 5000.0);
+            std::string id = deposit(g, cls, wilds(g, 3), 50.0, 5000.0);
             g.world.add_resource(id, units);
             return id;
         };

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 // A home folder of its own under the system's temporary folder, emptied.
 inline fs::path fresh_home(const std::string& name) {
-    const fs::path home =
+    fs::path home =
         fs::temp_directory_path() / ("ferrovane_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(home);
     fs::create_directories(home / "Ferrovane");

@@ -572,7 +572,7 @@ TEST_F(MapTest, EachPlanetsTerrainIsTheSameFromRunToRun) {
         QCryptographicHash sha(QCryptographicHash::Sha1);
         for (int y = 0; y < img.height(); ++y)
             sha.addData(QByteArrayView(reinterpret_cast<const char*>(img.constScanLine(y)),
-                                       img.width() * 4));
+                                       qsizetype{4} * img.width()));
         EXPECT_EQ(h, c.hash);
         EXPECT_DOUBLE_EQ(TerrainImage::elevation(h, 7, 3), c.e7);
         EXPECT_DOUBLE_EQ(TerrainImage::elevation(h, 50, 120), c.e50);

@@ -313,7 +313,14 @@ TEST_P(Newcomer, TheArmorScreenDrawsEverySlotsIconBlueWhereAPieceIsWorn) {
     const Item pants = game->items.add_item(game->market.make_basic_gear("canvas_pants"));
     ASSERT_TRUE(game->gear.equip(pants.uid).ok());
     make_screen(size(), false);
-    dynamic_cast<HuntTab*>(screen->tab_nodes.at("hunt"))->list().open_armor();
+    auto* hunt = dynamic_cast<HuntTab*>(screen->tab_nodes.at("hunt"));
+    screen->show_tab("hunt");
+    settle();
+    // The Armor button stands in one column with the gear lines' Change buttons.
+    const int armor_width = hunt->findChild<Button*>(QStringLiteral("open_armor"))->width();
+    for (const char* name : {"change_weapon", "change_scanner", "change_vehicle"})
+        EXPECT_EQ(hunt->findChild<Button*>(QString::fromLatin1(name))->width(), armor_width);
+    hunt->list().open_armor();
     settle();
     int worn = 0;
     for (const std::string& slot : game->db.ARMOR_SLOTS) {
@@ -614,8 +621,13 @@ TEST_F(OneTap, TheGuideTicksOffThroughAScriptedFirstHour) {
     EXPECT_TRUE(next().contains(QStringLiteral("Ore Extractor")));
     place("mineral");
     EXPECT_TRUE(next().contains(QStringLiteral("Power on the extractor")));
-    s.harvesters.back().power = 50.0;
+    ASSERT_TRUE(
+        game->harvesting.power_harvester(s.harvesters.back().uid, stack("energy", 20, 600), 20)
+            .ok());
     EXPECT_TRUE(next().contains(QStringLiteral("Craft a first item")));
+    // The power runs out: the step stays done.
+    s.harvesters.back().power = 0.0;
+    EXPECT_TRUE(step_done("power"));
 
     // A first craft, whose XP trains a box, a sale, a kill and a mission.
     s.craft_xp = 40;

@@ -412,7 +412,7 @@ class FirstSession : public OpsTabTest {
         auto best = std::max_element(live.begin(), live.end(), [](const auto& a, const auto& b) {
             return a.blobs.front()[3] < b.blobs.front()[3];
         });
-        const std::string id = best->id;
+        std::string id = best->id;
         click(s->findChild<QWidget*>(QString::fromStdString("spawn_" + id)));
         click(s->findChild<QWidget*>(QStringLiteral("range_1024")));
         for (int step = 0; step < 12; ++step) {
