@@ -65,8 +65,8 @@ class Stats : public Subsystem {
     void demand_rolled();
 
     // ---- the harvest pass ----
-    // The series of a resource class, made when first asked for. Valid until the state is
-    // replaced (a new game, a load), which moves the game's stamp.
+    // The series of a resource class, made when first asked for. Valid until the game forgets
+    // what it keeps between steps (Game::forget_kept: a change, a new game, a load).
     StatSeries* class_series(const std::string& cls);
     // What one pass over the harvesters needs to record their output. While the steps stay in
     // one game hour (every tick but one an hour, three catch-up steps in four), a harvester only
