@@ -12,8 +12,13 @@ cd "$root"
 build="${1:-build/release}"
 jobs="${2:-$(nproc 2>/dev/null || echo 2)}"
 
-mapfile -t files < <(git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \
-                                     'bench/*.cpp' 'bench/*.h')
+# The files on disk, not git's list: a copied tree with no git (a fresh machine's check) is
+# checked whole too.
+mapfile -t files < <(find src tests bench -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+if [ "${#files[@]}" = 0 ]; then
+    echo "format check: no C++ files found under src, tests and bench of $root"
+    exit 1
+fi
 echo "format check: ${#files[@]} files"
 clang-format --dry-run -Werror "${files[@]}"
 

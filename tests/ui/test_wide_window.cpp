@@ -164,7 +164,7 @@ TEST_P(WideWindow, TheMapAFightAFlightTheDeveloperMenuAndADialogFit) {
     // The flight in the middle of the window, as large as it goes.
     const QRect g = screen->modal()->geometry();
     EXPECT_EQ(g.height(), size().height());
-    EXPECT_NEAR(g.center().x(), size().width() / 2, 2);
+    EXPECT_NEAR(g.center().x(), size().width() / 2.0, 2.0);
     shot("flight");
 }
 
